@@ -1,0 +1,90 @@
+// Files with the Windows file calls' semantics, over host paths mapped by paths.h.
+#pragma once
+#include <cstddef>
+
+#include "platform/core/sync.h"
+#include "platform/core/wintypes.h"
+
+namespace win {
+
+constexpr DWORD GENERIC_READ = 0x80000000u;
+constexpr DWORD GENERIC_WRITE = 0x40000000u;
+constexpr DWORD FILE_SHARE_READ = 1;
+constexpr DWORD FILE_SHARE_WRITE = 2;
+constexpr DWORD CREATE_NEW = 1;
+constexpr DWORD CREATE_ALWAYS = 2;
+constexpr DWORD OPEN_EXISTING = 3;
+constexpr DWORD OPEN_ALWAYS = 4;
+constexpr DWORD TRUNCATE_EXISTING = 5;
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
+constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x02;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x20;
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+constexpr DWORD FILE_FLAG_SEQUENTIAL_SCAN = 0x08000000u;
+constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
+constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFFu;
+constexpr DWORD FILE_BEGIN = 0;
+constexpr DWORD FILE_CURRENT = 1;
+constexpr DWORD FILE_END = 2;
+constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
+constexpr DWORD ERROR_ACCESS_DENIED = 5;
+constexpr DWORD ERROR_FILE_EXISTS = 80;
+constexpr DWORD ERROR_SHARING_VIOLATION = 32;
+constexpr UINT DRIVE_UNKNOWN = 0;
+constexpr UINT DRIVE_NO_ROOT_DIR = 1;
+constexpr UINT DRIVE_REMOVABLE = 2;
+constexpr UINT DRIVE_FIXED = 3;
+constexpr UINT DRIVE_REMOTE = 4;
+constexpr UINT DRIVE_CDROM = 5;
+
+struct FILETIME {
+  DWORD dwLowDateTime = 0;
+  DWORD dwHighDateTime = 0;
+};
+struct WIN32_FIND_DATA {
+  DWORD dwFileAttributes = 0;
+  FILETIME ftCreationTime, ftLastAccessTime, ftLastWriteTime;
+  DWORD nFileSizeHigh = 0;
+  DWORD nFileSizeLow = 0;
+  char cFileName[MAX_PATH] = {};
+};
+
+HANDLE CreateFile(const char* name, DWORD access, DWORD share, void* security, DWORD creation, DWORD flags,
+                  HANDLE templateFile);
+BOOL ReadFile(HANDLE file, void* buffer, DWORD toRead, DWORD* read, void* overlapped);
+BOOL WriteFile(HANDLE file, const void* buffer, DWORD toWrite, DWORD* written, void* overlapped);
+DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method);
+DWORD GetFileSize(HANDLE file, DWORD* high);
+BOOL SetEndOfFile(HANDLE file);
+BOOL FlushFileBuffers(HANDLE file);
+BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* access, FILETIME* write);
+BOOL SetFileTime(HANDLE file, const FILETIME* creation, const FILETIME* access, const FILETIME* write);
+BOOL DeleteFile(const char* name);
+BOOL CopyFile(const char* from, const char* to, BOOL failIfExists);
+BOOL MoveFile(const char* from, const char* to);
+BOOL CreateDirectory(const char* name, void* security);
+BOOL RemoveDirectory(const char* name);
+DWORD GetFileAttributes(const char* name);
+BOOL SetFileAttributes(const char* name, DWORD attributes);
+HANDLE FindFirstFile(const char* pattern, WIN32_FIND_DATA* data);  // '*' and '?' wildcards
+BOOL FindNextFile(HANDLE find, WIN32_FIND_DATA* data);
+BOOL FindClose(HANDLE find);
+DWORD GetCurrentDirectory(DWORD size, char* buffer);
+BOOL SetCurrentDirectory(const char* name);
+DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD size);  // "<dir>\<program>.exe"
+UINT GetWindowsDirectory(char* buffer, UINT size);
+UINT GetSystemDirectory(char* buffer, UINT size);
+UINT GetDriveType(const char* root);  // DRIVE_FIXED for mapped drives, unless a test sets another type
+DWORD GetTempPath(DWORD size, char* buffer);
+UINT GetTempFileName(const char* dir, const char* prefix, UINT unique, char* name);
+
+}  // namespace win
+
+namespace hako::files {
+// Tests: the type GetDriveType reports for a drive letter.
+void SetDriveTypeForTests(char drive, win::UINT type);
+// Sets the program file name GetModuleFileName reports (set by each program's main).
+void SetProgramPath(const char* windowsPath);
+}  // namespace hako::files

@@ -1,0 +1,59 @@
+// Live input state shared by the families: keys by virtual-key code and two joysticks.
+// Fed by the SDL backend's events, or headless by the input script (HAKO_INPUT).
+//
+// Input script: one event a line, "<frame> <event>", '#' starts a comment. An event of frame N
+// takes effect once N frames have been presented (frame 0: before the first frame).
+//   <frame> key down|up <KEY>          KEY: LEFT RIGHT UP DOWN SPACE RETURN ESCAPE TAB SHIFT
+//                                           CONTROL MENU A..Z 0..9 NUMPAD0..NUMPAD9 F1..F12
+//                                           INSERT DELETE HOME END PRIOR NEXT BACK, or 0xNN
+//   <frame> joy <1|2> plug|unplug      a joystick appears or goes away (none at start)
+//   <frame> joy <1|2> axis <x|y|z|r|u|v> <-32768..32767>
+//   <frame> joy <1|2> button <1..32> down|up
+//   <frame> msgbox <OK|CANCEL|ABORT|RETRY|IGNORE|YES|NO>   answer to the next message box
+//   <frame> focus lost|gained          the window loses or gains the focus
+//   <frame> quit                       the user closes the program
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace hako::input {
+
+struct Event {
+  enum class Kind { KeyDown, KeyUp, JoyPlug, JoyUnplug, JoyAxis, JoyButtonDown, JoyButtonUp, FocusLost, FocusGained, Quit };
+  Kind kind = Kind::KeyDown;
+  long frame = 0;
+  int vk = 0;        // keys
+  int joystick = 0;  // 0 or 1
+  int axis = 0;      // 0..5 = x y z r u v
+  int value = 0;     // axis position
+  int button = 0;    // 0..31
+};
+
+// Parses a script; false with a message naming the line on a bad line (nothing is loaded then).
+bool LoadScript(std::string_view text, std::string* error);
+bool LoadScriptFile(const std::string& hostPath, std::string* error);
+// Applies every event due once `presented` frames have been shown (called by the frame counter).
+void ApplyDue(long presented);
+
+// Current state (thread-safe).
+bool KeyDown(int vk);
+struct Joystick {
+  bool present = false;
+  int axes[6] = {};          // -32768..32767, 0 at rest
+  std::uint32_t buttons = 0;  // bit n = button n+1
+};
+Joystick GetJoystick(int index);
+
+// Backends feed events here; each one updates the state and reaches the listener.
+void Feed(const Event& event);
+// The window family listens to turn events into window messages and focus changes.
+void SetListener(std::function<void(const Event&)> listener);
+
+// Answer for the next message box from the script, or fallback when none is queued.
+int NextMessageBoxAnswer(int fallback);
+
+void ResetForTests();
+
+}  // namespace hako::input

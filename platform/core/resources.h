@@ -1,0 +1,34 @@
+// Resources embedded in a program: bitmaps, "WAVE" data and strings, found by type and id.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/core/wintypes.h"
+
+namespace win {
+
+// Integer ids and types are passed as MAKEINTRESOURCE values, as on Windows.
+constexpr const char* MAKEINTRESOURCE(std::uintptr_t id) { return reinterpret_cast<const char*>(id); }
+constexpr bool IS_INTRESOURCE(const char* p) { return (reinterpret_cast<std::uintptr_t>(p) >> 16) == 0; }
+inline const char* const RT_BITMAP = MAKEINTRESOURCE(2);
+inline const char* const RT_STRING = MAKEINTRESOURCE(6);
+inline const char* const RT_RCDATA = MAKEINTRESOURCE(10);
+
+HMODULE GetModuleHandle(const char* name);  // null: the program
+HRSRC FindResource(HMODULE module, const char* name, const char* type);
+HGLOBAL LoadResource(HMODULE module, HRSRC resource);
+void* LockResource(HGLOBAL data);
+DWORD SizeofResource(HMODULE module, HRSRC resource);
+BOOL FreeResource(HGLOBAL data);
+int LoadString(HINSTANCE module, UINT id, char* buffer, int size);
+
+}  // namespace win
+
+namespace hako::resources {
+// Registers a resource of the program (type and name as MAKEINTRESOURCE or a string such as "WAVE").
+// Bitmaps are stored as on Windows: the file without its 14-byte file header.
+void Add(const char* type, const char* name, std::vector<unsigned char> bytes);
+void AddString(unsigned id, std::string text);
+void ResetForTests();
+}  // namespace hako::resources
