@@ -1,0 +1,54 @@
+// The emulated desktop shared with the display family: its size, the window shown to the user,
+// hooks through which the display draws window backgrounds and maps the pointer, and test resets.
+#pragma once
+#include <functional>
+
+#include "platform/core/wintypes.h"
+
+union SDL_Event;
+
+namespace hako::desktop {
+
+// The emulated screen: 640x480 at start. The display family sets it on a display mode change;
+// GetSystemMetrics(SM_CXSCREEN/SM_CYSCREEN) and the desktop window follow at once.
+void SetSize(int width, int height);
+win::SIZE Size();
+
+// The top-level window shown to the user: the last top-level window made visible that is still
+// visible and alive; null when there is none. The display presents into it and takes its title
+// (GetWindowText) and client area (GetClientRect, ClientToScreen).
+win::HWND MainWindow();
+
+// True while the program has the user's focus (the real window's, or the input script's); the
+// active window (GetActiveWindow) is null whenever this is false.
+bool HasFocus();
+// True once the program was asked to quit (frame limit, the script's "quit", the real window's
+// close button).
+bool QuitRequested();
+
+// Device contexts for BeginPaint and the default WM_ERASEBKGND, provided by the display family.
+// Without them BeginPaint gives a null device context and erasing does nothing (it still counts
+// as done when the class has a brush).
+struct PaintHooks {
+  std::function<win::HDC(win::HWND)> getDC;
+  std::function<void(win::HWND, win::HDC)> releaseDC;
+  std::function<void(win::HDC, const win::RECT&, win::HBRUSH)> fillRect;
+};
+void SetPaintHooks(PaintHooks hooks);
+
+// SDL backend: maps a position in the real window to emulated screen coordinates (false when it
+// is outside the picture). Without a mapper the real window's coordinates are used as they are.
+void SetPointerMapper(std::function<bool(int x, int y, win::POINT* screen)> mapper);
+// SDL backend: sees every SDL event pumped by the message functions, before they handle it.
+void SetSdlEventWatcher(std::function<void(const SDL_Event&)> watcher);
+
+// Handles pending host events now (SDL backend; headless: the script's focus changes). The message
+// functions do this themselves; the display may call it during long waits.
+void PumpEvents();
+
+// Tests: destroys every window without messages, forgets classes, timers, queued messages,
+// activation and the cursor count, sets the desktop back to 640x480, and installs the input
+// listener and the quit handler again.
+void ResetForTests();
+
+}  // namespace hako::desktop
