@@ -42,6 +42,10 @@ void SetPointerMapper(std::function<bool(int x, int y, win::POINT* screen)> mapp
 // SDL backend: sees every SDL event pumped by the message functions, before they handle it.
 void SetSdlEventWatcher(std::function<void(const SDL_Event&)> watcher);
 
+// Called at the start of every PeekMessage, GetMessage and WaitMessage call (one pass of a message
+// loop): the display presents a desktop changed since the last pass (display::PresentPending).
+void SetLoopPassHook(std::function<void()> hook);
+
 // Handles pending host events now (SDL backend; headless: the script's focus changes). The message
 // functions do this themselves; the display may call it during long waits.
 void PumpEvents();
