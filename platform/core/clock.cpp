@@ -1,0 +1,237 @@
+// The run's clock: virtual milliseconds with tasks run in due-time order when headless, the
+// steady clock with one timer thread per task otherwise.
+#include "platform/core/clock.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/core/env.h"
+#include "platform/core/kernel.h"
+
+namespace hako::clock {
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+struct Task {
+  TaskId id = 0;
+  std::uint32_t period = 1;
+  std::shared_ptr<std::function<void()>> fn;
+  // Headless: due time (virtual ms, wraps with the clock); whether a call is in progress.
+  std::uint32_t due = 0;
+  bool running = false;
+  std::thread::id runner;
+  // Real mode: the timer thread and its stop flag.
+  std::thread thread;
+  bool stop = false;
+};
+
+std::mutex g_mutex;
+std::condition_variable g_cv;
+std::atomic<std::uint32_t> g_now{0};
+std::map<TaskId, std::shared_ptr<Task>> g_tasks;
+TaskId g_nextId = 1;
+
+Steady::time_point RealStart() {
+  static const Steady::time_point start = Steady::now();
+  return start;
+}
+
+std::uint32_t RealNow() {
+  return static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - RealStart()).count());
+}
+
+// Signed distance from a to b on the wrapping 32-bit clock.
+std::int64_t Until(std::uint32_t now, std::uint32_t due) { return static_cast<std::int32_t>(due - now); }
+
+// Headless: the earliest idle task due at or before `limit` (ties: lowest id).
+std::shared_ptr<Task> NextTask(std::uint32_t now, std::int64_t* dueIn) {
+  std::shared_ptr<Task> best;
+  std::int64_t bestIn = 0;
+  for (auto& [id, task] : g_tasks) {
+    if (task->running) continue;
+    std::int64_t in = Until(now, task->due);
+    if (!best || in < bestIn) {
+      best = task;
+      bestIn = in;
+    }
+  }
+  *dueIn = bestIn;
+  return best;
+}
+
+void RunTaskHeadless(const std::shared_ptr<Task>& task, std::unique_lock<std::mutex>& lock) {
+  task->running = true;
+  task->runner = std::this_thread::get_id();
+  task->due += task->period;
+  auto fn = task->fn;
+  lock.unlock();
+  (*fn)();
+  lock.lock();
+  task->running = false;
+  g_cv.notify_all();
+}
+
+void AdvanceHeadless(std::uint32_t ms) {
+  const std::uint32_t start = g_now.load();
+  const std::uint32_t target = start + ms;
+  std::unique_lock<std::mutex> lock(g_mutex);
+  for (;;) {
+    const std::uint32_t now = g_now.load();
+    const std::int64_t left = Until(now, target);
+    if (left < 0) break;  // a nested advance already moved past the target
+    std::int64_t taskIn = 0;
+    auto task = NextTask(now, &taskIn);
+    lock.unlock();
+    auto waitDue = hako::sync::detail::EarliestDeadline(now);
+    lock.lock();
+    std::int64_t waitIn = waitDue ? std::max<std::int64_t>(0, Until(now, *waitDue)) : left + 1;
+    if (task) taskIn = std::max<std::int64_t>(0, taskIn);
+    const bool taskFirst = task && taskIn <= waitIn;
+    const std::int64_t in = taskFirst ? taskIn : waitIn;
+    if (in > left) break;
+    g_now.store(now + static_cast<std::uint32_t>(in));
+    if (taskFirst) {
+      RunTaskHeadless(task, lock);
+    } else {
+      lock.unlock();
+      hako::sync::detail::WakeExpired(g_now.load());
+      lock.lock();
+    }
+  }
+  if (Until(g_now.load(), target) > 0) g_now.store(target);
+}
+
+void TimerThread(std::shared_ptr<Task> task) {
+  Steady::time_point next = Steady::now() + std::chrono::milliseconds(task->period);
+  std::unique_lock<std::mutex> lock(g_mutex);
+  for (;;) {
+    if (g_cv.wait_until(lock, next, [&] { return task->stop; })) return;
+    if (Steady::now() < next) continue;
+    task->running = true;
+    auto fn = task->fn;
+    lock.unlock();
+    (*fn)();
+    lock.lock();
+    task->running = false;
+    g_cv.notify_all();
+    next += std::chrono::milliseconds(task->period);
+    Steady::time_point now = Steady::now();
+    if (next < now) next = now;  // a slow callback does not queue a burst of calls
+  }
+}
+
+}  // namespace
+
+std::uint32_t Peek() { return env::Headless() ? g_now.load() : RealNow(); }
+
+void Advance(std::uint32_t ms) {
+  if (env::Headless()) {
+    AdvanceHeadless(ms);
+  } else if (ms > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
+}
+
+void WaitVerticalBlank() {
+  const std::uint64_t now = Peek();
+  std::uint64_t k = now * 60 / 1000 + 1;
+  while (k * 1000 / 60 <= now) ++k;
+  Advance(static_cast<std::uint32_t>(k * 1000 / 60 - now));
+}
+
+TaskId AddPeriodic(std::uint32_t periodMs, std::function<void()> task) {
+  auto t = std::make_shared<Task>();
+  t->period = std::max<std::uint32_t>(1, periodMs);
+  t->fn = std::make_shared<std::function<void()>>(std::move(task));
+  std::lock_guard<std::mutex> lock(g_mutex);
+  t->id = g_nextId++;
+  if (env::Headless()) {
+    t->due = g_now.load() + t->period;
+  } else {
+    t->thread = std::thread(TimerThread, t);
+  }
+  g_tasks.emplace(t->id, t);
+  return t->id;
+}
+
+void Remove(TaskId id) {
+  std::unique_lock<std::mutex> lock(g_mutex);
+  auto it = g_tasks.find(id);
+  if (it == g_tasks.end()) return;
+  auto task = it->second;
+  g_tasks.erase(it);
+  task->stop = true;
+  g_cv.notify_all();
+  if (task->thread.joinable()) {
+    lock.unlock();
+    if (task->thread.get_id() == std::this_thread::get_id()) {
+      task->thread.detach();  // removed from inside its own call: the thread ends after it returns
+    } else {
+      task->thread.join();
+    }
+    return;
+  }
+  // Headless: wait for a call in progress on another thread (never for our own).
+  g_cv.wait(lock, [&] { return !task->running || task->runner == std::this_thread::get_id(); });
+}
+
+void ResetForTests() {
+  std::map<TaskId, std::shared_ptr<Task>> tasks;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    tasks.swap(g_tasks);
+    for (auto& [id, task] : tasks) task->stop = true;
+    g_now.store(0);
+    g_cv.notify_all();
+  }
+  for (auto& [id, task] : tasks) {
+    if (task->thread.joinable()) {
+      if (task->thread.get_id() == std::this_thread::get_id()) {
+        task->thread.detach();
+      } else {
+        task->thread.join();
+      }
+    }
+  }
+}
+
+namespace detail {
+std::optional<std::uint32_t> NextDueIn() {
+  std::unique_lock<std::mutex> lock(g_mutex);
+  const std::uint32_t now = g_now.load();
+  std::int64_t taskIn = 0;
+  auto task = NextTask(now, &taskIn);
+  lock.unlock();
+  std::optional<std::uint32_t> best;
+  if (task) best = static_cast<std::uint32_t>(std::max<std::int64_t>(0, taskIn));
+  if (auto waitDue = hako::sync::detail::EarliestDeadline(now)) {
+    auto in = static_cast<std::uint32_t>(std::max<std::int64_t>(0, Until(now, *waitDue)));
+    if (!best || in < *best) best = in;
+  }
+  return best;
+}
+}  // namespace detail
+
+}  // namespace hako::clock
+
+namespace mm {
+win::DWORD timeGetTime() {
+  if (!hako::env::Headless()) return hako::clock::Peek();
+  win::DWORD now = hako::clock::Peek();
+  hako::clock::Advance(1);
+  return now;
+}
+}  // namespace mm
+
+namespace win {
+void Sleep(DWORD ms) { hako::clock::Advance(ms); }
+DWORD GetTickCount() { return mm::timeGetTime(); }
+}  // namespace win

@@ -1,0 +1,176 @@
+// The presented-frame counter and what a headless run records of each frame: the trace line,
+// the screenshots, the frame limit; the script's input events are applied after each frame.
+#include "platform/core/frames.h"
+
+#include <png.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/core/env.h"
+#include "platform/core/input.h"
+
+namespace hako::frames {
+namespace {
+
+std::mutex g_mutex;
+long g_presented = 0;
+bool g_quitCalled = false;
+std::function<void()> g_quit;
+FILE* g_trace = nullptr;
+bool g_traceOpened = false;
+
+void MakeDirs(const std::string& path) {
+  for (std::size_t pos = 1; pos <= path.size(); ++pos) {
+    if (pos == path.size() || path[pos] == '/') ::mkdir(path.substr(0, pos).c_str(), 0755);
+  }
+}
+
+struct PngWriter {
+  FILE* file = nullptr;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  ~PngWriter() {
+    if (png != nullptr) png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+    if (file != nullptr) std::fclose(file);
+  }
+};
+
+}  // namespace
+
+std::uint64_t Hash(const Picture& picture) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  auto byte = [&h](std::uint8_t b) {
+    h ^= b;
+    h *= 0x100000001b3ull;
+  };
+  auto word = [&byte](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) byte(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  const int width = picture.width > 0 ? picture.width : 0;
+  const int height = picture.height > 0 ? picture.height : 0;
+  word(static_cast<std::uint32_t>(width));
+  word(static_cast<std::uint32_t>(height));
+  if (picture.pixels != nullptr) {
+    for (int y = 0; y < height; ++y) {
+      const std::uint8_t* row = picture.pixels + static_cast<std::ptrdiff_t>(y) * picture.pitch;
+      for (int x = 0; x < width; ++x) byte(row[x]);
+    }
+  }
+  for (int i = 0; i < 256; ++i) {
+    win::PALETTEENTRY e = picture.palette != nullptr ? picture.palette[i] : win::PALETTEENTRY{};
+    byte(e.peRed);
+    byte(e.peGreen);
+    byte(e.peBlue);
+  }
+  return h;
+}
+
+bool WritePng(const Picture& picture, const std::string& hostPath) {
+  if (picture.pixels == nullptr || picture.width <= 0 || picture.height <= 0 || picture.pitch < picture.width)
+    return false;
+  PngWriter w;
+  w.file = std::fopen(hostPath.c_str(), "wb");
+  if (w.file == nullptr) return false;
+  w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (w.png == nullptr) return false;
+  w.info = png_create_info_struct(w.png);
+  if (w.info == nullptr) return false;
+  std::vector<png_byte> row(static_cast<std::size_t>(picture.width) * 3);
+  if (setjmp(png_jmpbuf(w.png))) return false;
+  png_init_io(w.png, w.file);
+  png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(picture.width),
+               static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(w.png, w.info);
+  for (int y = 0; y < picture.height; ++y) {
+    const std::uint8_t* src = picture.pixels + static_cast<std::ptrdiff_t>(y) * picture.pitch;
+    for (int x = 0; x < picture.width; ++x) {
+      win::PALETTEENTRY e = picture.palette != nullptr ? picture.palette[src[x]] : win::PALETTEENTRY{};
+      row[static_cast<std::size_t>(x) * 3] = e.peRed;
+      row[static_cast<std::size_t>(x) * 3 + 1] = e.peGreen;
+      row[static_cast<std::size_t>(x) * 3 + 2] = e.peBlue;
+    }
+    png_write_row(w.png, row.data());
+  }
+  png_write_end(w.png, nullptr);
+  return std::fflush(w.file) == 0;
+}
+
+void OnPresented(const Picture& picture) {
+  long frame;
+  bool quit = false;
+  std::function<void()> handler;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    frame = ++g_presented;
+    const std::string tracePath = env::Get("HAKO_TRACE");
+    if (!tracePath.empty()) {
+      if (!g_traceOpened) {
+        g_traceOpened = true;
+        g_trace = std::fopen(tracePath.c_str(), "wb");  // a run's trace starts empty
+        if (g_trace == nullptr) std::fprintf(stderr, "hako: cannot write trace %s\n", tracePath.c_str());
+      }
+      if (g_trace != nullptr) {
+        std::fprintf(g_trace, "%ld %u %016llx\n", frame, static_cast<unsigned>(clock::Peek()),
+                     static_cast<unsigned long long>(Hash(picture)));
+        std::fflush(g_trace);
+      }
+    }
+    const std::string shots = env::Get("HAKO_SHOTS");
+    if (!shots.empty()) {
+      long every = std::strtol(env::Get("HAKO_SHOT_EVERY").c_str(), nullptr, 10);
+      if (every <= 0) every = 1;
+      if (frame % every == 0) {
+        MakeDirs(shots);
+        char name[64];
+        std::snprintf(name, sizeof name, "/frame_%06ld.png", frame);
+        if (!WritePng(picture, shots + name))
+          std::fprintf(stderr, "hako: cannot write %s%s\n", shots.c_str(), name);
+      }
+    }
+    const long limit = env::FramesLimit();
+    if (limit > 0 && frame >= limit && !g_quitCalled) {
+      g_quitCalled = true;
+      quit = true;
+      handler = g_quit;
+    }
+  }
+  input::ApplyDue(frame);
+  if (quit) {
+    if (handler) {
+      handler();
+    } else {
+      input::Event e;
+      e.kind = input::Event::Kind::Quit;
+      e.frame = frame;
+      input::Feed(e);
+    }
+  }
+}
+
+long Presented() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_presented;
+}
+
+void SetQuitHandler(std::function<void()> handler) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_quit = std::move(handler);
+}
+
+void ResetForTests() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_presented = 0;
+  g_quitCalled = false;
+  g_quit = nullptr;
+  if (g_trace != nullptr) std::fclose(g_trace);
+  g_trace = nullptr;
+  g_traceOpened = false;
+}
+
+}  // namespace hako::frames

@@ -1,0 +1,341 @@
+// Live input state (keys, two joysticks), the headless input script and message-box answers.
+#include "platform/core/input.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+#include "platform/core/debug.h"
+#include "platform/core/env.h"
+
+namespace hako::input {
+namespace {
+
+struct Answer {
+  long frame = 0;
+  int id = 0;
+};
+
+std::mutex g_mutex;
+bool g_loaded = false;  // HAKO_INPUT looked at
+bool g_keys[256] = {};
+Joystick g_joysticks[2];
+std::vector<Event> g_script;  // sorted by frame, stable
+std::size_t g_nextEvent = 0;
+std::vector<Answer> g_answers;
+std::size_t g_nextAnswer = 0;
+long g_presented = 0;
+std::function<void(const Event&)> g_listener;
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+bool ParseInt(const std::string& s, long* out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (*end != '\0' || errno != 0) return false;
+  *out = v;
+  return true;
+}
+
+int KeyCode(const std::string& name) {
+  static const struct {
+    const char* name;
+    int vk;
+  } kNamed[] = {{"LEFT", 0x25},   {"RIGHT", 0x27},  {"UP", 0x26},     {"DOWN", 0x28},  {"SPACE", 0x20},
+                {"RETURN", 0x0D}, {"ESCAPE", 0x1B}, {"TAB", 0x09},    {"SHIFT", 0x10}, {"CONTROL", 0x11},
+                {"MENU", 0x12},   {"INSERT", 0x2D}, {"DELETE", 0x2E}, {"HOME", 0x24},  {"END", 0x23},
+                {"PRIOR", 0x21},  {"NEXT", 0x22},   {"BACK", 0x08}};
+  std::string u = Upper(name);
+  for (auto& k : kNamed)
+    if (u == k.name) return k.vk;
+  if (u.size() == 1 && ((u[0] >= 'A' && u[0] <= 'Z') || (u[0] >= '0' && u[0] <= '9'))) return u[0];
+  if (u.size() == 7 && u.compare(0, 6, "NUMPAD") == 0 && u[6] >= '0' && u[6] <= '9')
+    return 0x60 + (u[6] - '0');
+  if (u.size() >= 2 && u.size() <= 3 && u[0] == 'F') {
+    long n;
+    if (ParseInt(u.substr(1), &n) && n >= 1 && n <= 12) return 0x70 + static_cast<int>(n) - 1;
+  }
+  if (u.size() >= 3 && u.size() <= 4 && u[0] == '0' && u[1] == 'X') {
+    char* end = nullptr;
+    long v = std::strtol(u.c_str() + 2, &end, 16);
+    if (*end == '\0' && v > 0 && v <= 0xFF) return static_cast<int>(v);
+  }
+  return -1;
+}
+
+int AnswerCode(const std::string& name) {
+  static const struct {
+    const char* name;
+    int id;
+  } kAnswers[] = {{"OK", 1}, {"CANCEL", 2}, {"ABORT", 3}, {"RETRY", 4}, {"IGNORE", 5}, {"YES", 6}, {"NO", 7}};
+  std::string u = Upper(name);
+  for (auto& a : kAnswers)
+    if (u == a.name) return a.id;
+  return -1;
+}
+
+// Parses one line's words into an event or an answer; returns an error text or "".
+std::string ParseLine(const std::vector<std::string>& w, Event* event, Answer* answer, bool* isAnswer) {
+  long frame;
+  if (!ParseInt(w[0], &frame) || frame < 0) return "bad frame number \"" + w[0] + "\"";
+  if (w.size() < 2) return "missing event";
+  event->frame = frame;
+  *isAnswer = false;
+  std::string what = Upper(w[1]);
+  auto need = [&](std::size_t n) { return w.size() == n; };
+  if (what == "KEY") {
+    if (!need(4)) return "expected: key down|up <KEY>";
+    std::string dir = Upper(w[2]);
+    if (dir != "DOWN" && dir != "UP") return "expected down or up, got \"" + w[2] + "\"";
+    int vk = KeyCode(w[3]);
+    if (vk < 0) return "unknown key \"" + w[3] + "\"";
+    event->kind = dir == "DOWN" ? Event::Kind::KeyDown : Event::Kind::KeyUp;
+    event->vk = vk;
+    return "";
+  }
+  if (what == "JOY") {
+    if (w.size() < 4) return "expected: joy <1|2> ...";
+    if (w[2] != "1" && w[2] != "2") return "joystick must be 1 or 2, got \"" + w[2] + "\"";
+    event->joystick = w[2][0] - '1';
+    std::string op = Upper(w[3]);
+    if (op == "PLUG" || op == "UNPLUG") {
+      if (!need(4)) return "unexpected words after " + w[3];
+      event->kind = op == "PLUG" ? Event::Kind::JoyPlug : Event::Kind::JoyUnplug;
+      return "";
+    }
+    if (op == "AXIS") {
+      if (!need(6)) return "expected: joy <n> axis <x|y|z|r|u|v> <value>";
+      static const char kAxes[] = "XYZRUV";
+      std::string a = Upper(w[4]);
+      const char* at = a.size() == 1 ? std::strchr(kAxes, a[0]) : nullptr;
+      if (at == nullptr || a[0] == '\0') return "unknown axis \"" + w[4] + "\"";
+      long v;
+      if (!ParseInt(w[5], &v) || v < -32768 || v > 32767)
+        return "axis value out of -32768..32767: \"" + w[5] + "\"";
+      event->kind = Event::Kind::JoyAxis;
+      event->axis = static_cast<int>(at - kAxes);
+      event->value = static_cast<int>(v);
+      return "";
+    }
+    if (op == "BUTTON") {
+      if (!need(6)) return "expected: joy <n> button <1..32> down|up";
+      long b;
+      if (!ParseInt(w[4], &b) || b < 1 || b > 32) return "button must be 1..32, got \"" + w[4] + "\"";
+      std::string dir = Upper(w[5]);
+      if (dir != "DOWN" && dir != "UP") return "expected down or up, got \"" + w[5] + "\"";
+      event->kind = dir == "DOWN" ? Event::Kind::JoyButtonDown : Event::Kind::JoyButtonUp;
+      event->button = static_cast<int>(b) - 1;
+      return "";
+    }
+    return "unknown joystick event \"" + w[3] + "\"";
+  }
+  if (what == "MSGBOX") {
+    if (!need(3)) return "expected: msgbox <answer>";
+    int id = AnswerCode(w[2]);
+    if (id < 0) return "unknown message box answer \"" + w[2] + "\"";
+    *isAnswer = true;
+    answer->frame = frame;
+    answer->id = id;
+    return "";
+  }
+  if (what == "FOCUS") {
+    if (!need(3)) return "expected: focus lost|gained";
+    std::string s = Upper(w[2]);
+    if (s != "LOST" && s != "GAINED") return "expected lost or gained, got \"" + w[2] + "\"";
+    event->kind = s == "LOST" ? Event::Kind::FocusLost : Event::Kind::FocusGained;
+    return "";
+  }
+  if (what == "QUIT") {
+    if (!need(2)) return "unexpected words after quit";
+    event->kind = Event::Kind::Quit;
+    return "";
+  }
+  return "unknown event \"" + w[1] + "\"";
+}
+
+void ApplyToState(const Event& e) {
+  switch (e.kind) {
+    case Event::Kind::KeyDown:
+    case Event::Kind::KeyUp:
+      if (e.vk >= 0 && e.vk < 256) g_keys[e.vk] = e.kind == Event::Kind::KeyDown;
+      break;
+    case Event::Kind::JoyPlug:
+    case Event::Kind::JoyUnplug:
+      if (e.joystick >= 0 && e.joystick < 2) {
+        g_joysticks[e.joystick] = Joystick{};
+        g_joysticks[e.joystick].present = e.kind == Event::Kind::JoyPlug;
+      }
+      break;
+    case Event::Kind::JoyAxis:
+      if (e.joystick >= 0 && e.joystick < 2 && e.axis >= 0 && e.axis < 6)
+        g_joysticks[e.joystick].axes[e.axis] = std::clamp(e.value, -32768, 32767);
+      break;
+    case Event::Kind::JoyButtonDown:
+    case Event::Kind::JoyButtonUp:
+      if (e.joystick >= 0 && e.joystick < 2 && e.button >= 0 && e.button < 32) {
+        std::uint32_t bit = 1u << e.button;
+        if (e.kind == Event::Kind::JoyButtonDown) {
+          g_joysticks[e.joystick].buttons |= bit;
+        } else {
+          g_joysticks[e.joystick].buttons &= ~bit;
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool LoadLocked(std::string_view text, std::string* error) {
+  std::vector<Event> events;
+  std::vector<Answer> answers;
+  std::istringstream in{std::string(text)};
+  std::string line;
+  long number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    std::size_t hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    if (w.empty()) continue;
+    Event e;
+    Answer a;
+    bool isAnswer = false;
+    std::string problem = ParseLine(w, &e, &a, &isAnswer);
+    if (!problem.empty()) {
+      if (error != nullptr) *error = "input script line " + std::to_string(number) + ": " + problem;
+      return false;
+    }
+    if (isAnswer) {
+      answers.push_back(a);
+    } else {
+      events.push_back(e);
+    }
+  }
+  std::stable_sort(events.begin(), events.end(),
+                   [](const Event& x, const Event& y) { return x.frame < y.frame; });
+  std::stable_sort(answers.begin(), answers.end(),
+                   [](const Answer& x, const Answer& y) { return x.frame < y.frame; });
+  g_script = std::move(events);
+  g_answers = std::move(answers);
+  g_nextEvent = 0;
+  g_nextAnswer = 0;
+  g_loaded = true;
+  return true;
+}
+
+// Loads HAKO_INPUT the first time input is used; a bad script is reported and ignored.
+void EnsureLoaded(std::unique_lock<std::mutex>& lock) {
+  if (g_loaded) return;
+  g_loaded = true;
+  std::string path = env::Get("HAKO_INPUT");
+  if (path.empty()) return;
+  std::ifstream file(path, std::ios::binary);
+  std::string error;
+  if (!file) {
+    error = "cannot read input script " + path;
+  } else {
+    std::stringstream all;
+    all << file.rdbuf();
+    if (LoadLocked(all.str(), &error)) return;
+  }
+  lock.unlock();
+  std::fprintf(stderr, "hako: %s\n", error.c_str());
+  win::OutputDebugString(("hako: " + error + "\n").c_str());
+  lock.lock();
+}
+
+}  // namespace
+
+bool LoadScript(std::string_view text, std::string* error) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return LoadLocked(text, error);
+}
+
+bool LoadScriptFile(const std::string& hostPath, std::string* error) {
+  std::ifstream file(hostPath, std::ios::binary);
+  if (!file) {
+    if (error != nullptr) *error = "cannot read input script " + hostPath;
+    return false;
+  }
+  std::stringstream all;
+  all << file.rdbuf();
+  return LoadScript(all.str(), error);
+}
+
+void ApplyDue(long presented) {
+  std::vector<Event> due;
+  {
+    std::unique_lock<std::mutex> lock(g_mutex);
+    EnsureLoaded(lock);
+    if (presented > g_presented) g_presented = presented;
+    while (g_nextEvent < g_script.size() && g_script[g_nextEvent].frame <= g_presented)
+      due.push_back(g_script[g_nextEvent++]);
+  }
+  for (const Event& e : due) Feed(e);
+}
+
+bool KeyDown(int vk) {
+  ApplyDue(0);  // events of frame 0 hold before the first frame
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return vk >= 0 && vk < 256 && g_keys[vk];
+}
+
+Joystick GetJoystick(int index) {
+  ApplyDue(0);
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return index >= 0 && index < 2 ? g_joysticks[index] : Joystick{};
+}
+
+void Feed(const Event& event) {
+  std::function<void(const Event&)> listener;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    ApplyToState(event);
+    listener = g_listener;
+  }
+  if (listener) listener(event);
+}
+
+void SetListener(std::function<void(const Event&)> listener) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_listener = std::move(listener);
+}
+
+int NextMessageBoxAnswer(int fallback) {
+  std::unique_lock<std::mutex> lock(g_mutex);
+  EnsureLoaded(lock);
+  if (g_nextAnswer < g_answers.size() && g_answers[g_nextAnswer].frame <= g_presented)
+    return g_answers[g_nextAnswer++].id;
+  return fallback;
+}
+
+void ResetForTests() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_loaded = false;
+  std::fill(std::begin(g_keys), std::end(g_keys), false);
+  g_joysticks[0] = Joystick{};
+  g_joysticks[1] = Joystick{};
+  g_script.clear();
+  g_answers.clear();
+  g_nextEvent = 0;
+  g_nextAnswer = 0;
+  g_presented = 0;
+  g_listener = nullptr;
+}
+
+}  // namespace hako::input

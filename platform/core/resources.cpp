@@ -1,0 +1,148 @@
+// The program's embedded resources, registered at start-up and found by type and name.
+#include "platform/core/resources.h"
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/core/kernel.h"
+#include "platform/core/sjis.h"
+#include "platform/core/sync.h"
+
+namespace win {
+struct Module {};
+struct ResourceInfo {
+  std::vector<unsigned char> bytes;
+};
+}  // namespace win
+
+namespace {
+
+win::Module g_program;
+
+// A type or name: an integer id, or a string compared without regard to ASCII case.
+struct Id {
+  bool isInt = false;
+  std::uintptr_t number = 0;
+  std::string text;  // upper case
+  bool operator<(const Id& o) const {
+    if (isInt != o.isInt) return isInt;
+    return isInt ? number < o.number : text < o.text;
+  }
+};
+
+bool MakeId(const char* p, Id* id) {
+  if (p == nullptr) return false;
+  if (win::IS_INTRESOURCE(p)) {
+    id->isInt = true;
+    id->number = reinterpret_cast<std::uintptr_t>(p);
+    return true;
+  }
+  if (p[0] == '#') {  // "#101" names the integer id 101
+    char* end = nullptr;
+    unsigned long n = std::strtoul(p + 1, &end, 10);
+    if (end != p + 1 && *end == '\0' && n <= 0xFFFF) {
+      id->isInt = true;
+      id->number = n;
+      return true;
+    }
+  }
+  id->text = hako::sjis::ToUpperAscii(p);
+  return true;
+}
+
+std::mutex g_mutex;
+std::map<std::pair<Id, Id>, std::unique_ptr<win::ResourceInfo>> g_resources;
+std::vector<std::unique_ptr<win::ResourceInfo>> g_replaced;  // kept so old pointers stay valid
+std::map<unsigned, std::string> g_strings;
+
+}  // namespace
+
+namespace hako::resources {
+
+void Add(const char* type, const char* name, std::vector<unsigned char> bytes) {
+  Id t, n;
+  if (!MakeId(type, &t) || !MakeId(name, &n)) return;
+  auto info = std::make_unique<win::ResourceInfo>();
+  info->bytes = std::move(bytes);
+  if (info->bytes.empty()) info->bytes.reserve(1);  // the data pointer of an empty resource is not null
+  std::lock_guard<std::mutex> lock(g_mutex);
+  auto& slot = g_resources[{t, n}];
+  if (slot) g_replaced.push_back(std::move(slot));
+  slot = std::move(info);
+}
+
+void AddString(unsigned id, std::string text) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_strings[id] = std::move(text);
+}
+
+void ResetForTests() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_resources.clear();
+  g_replaced.clear();
+  g_strings.clear();
+}
+
+}  // namespace hako::resources
+
+namespace win {
+
+HMODULE GetModuleHandle(const char* name) {
+  if (name == nullptr) return &g_program;
+  SetLastError(126);  // ERROR_MOD_NOT_FOUND: the program is the only module
+  return nullptr;
+}
+
+HRSRC FindResource(HMODULE, const char* name, const char* type) {
+  Id t, n;
+  if (!MakeId(type, &t) || !MakeId(name, &n)) {
+    SetLastError(hako::kernel::kErrorResourceNameNotFound);
+    return nullptr;
+  }
+  std::lock_guard<std::mutex> lock(g_mutex);
+  auto it = g_resources.find({t, n});
+  if (it == g_resources.end()) {
+    SetLastError(hako::kernel::kErrorResourceNameNotFound);
+    return nullptr;
+  }
+  return it->second.get();
+}
+
+HGLOBAL LoadResource(HMODULE, HRSRC resource) {
+  if (resource == nullptr) return nullptr;
+  return resource->bytes.data();
+}
+
+void* LockResource(HGLOBAL data) { return data; }
+
+DWORD SizeofResource(HMODULE, HRSRC resource) {
+  return resource == nullptr ? 0 : static_cast<DWORD>(resource->bytes.size());
+}
+
+BOOL FreeResource(HGLOBAL) { return FALSE; }  // resources live as long as the program
+
+int LoadString(HINSTANCE, UINT id, char* buffer, int size) {
+  if (buffer == nullptr || size <= 0) return 0;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  auto it = g_strings.find(id);
+  if (it == g_strings.end()) {
+    buffer[0] = '\0';
+    SetLastError(hako::kernel::kErrorResourceNameNotFound);
+    return 0;
+  }
+  std::size_t n = it->second.size() < static_cast<std::size_t>(size - 1) ? it->second.size()
+                                                                         : static_cast<std::size_t>(size - 1);
+  // Never cut a double-byte character in half.
+  if (n < it->second.size()) {
+    std::size_t i = 0;
+    while (i < n) i += (hako::sjis::IsLead(static_cast<unsigned char>(it->second[i])) ? 2 : 1);
+    if (i > n) --n;
+  }
+  std::memcpy(buffer, it->second.data(), n);
+  buffer[n] = '\0';
+  return static_cast<int>(n);
+}
+
+}  // namespace win
