@@ -72,6 +72,19 @@ std::vector<std::string> Split(std::string_view path) {
   return parts;
 }
 
+// Splits a host path at '/' only: host names may be UTF-8, whose bytes are not Shift-JIS.
+std::vector<std::string> SplitHost(std::string_view path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    if (slash == std::string_view::npos) slash = path.size();
+    if (slash > start) parts.emplace_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return parts;
+}
+
 // The host folder of a drive letter (upper case); C: is created when missing.
 std::string DriveHost(char letter) {
   if (letter == 'Z') return "";
@@ -145,47 +158,55 @@ std::string WindowsDir() { return "C:\\WINDOWS"; }
 std::string SystemDir() { return "C:\\WINDOWS\\SYSTEM"; }
 
 std::string ToHost(std::string_view windowsPath) {
-  std::string base;  // host folder the components are relative to ("" is the host root)
+  // The host folder the path starts from, and the drive folder that ".." never climbs above.
+  std::string base, floor;
   std::string_view rest = windowsPath;
+  const std::string cwd = CurrentDirectory();
+  std::string cwdRest;
+  const char cwdDrive = DriveOf(cwd, &cwdRest);
+  auto onCurrentDrive = [&] {
+    base = cwd;
+    floor = DriveHost(cwdDrive);
+  };
   if (rest.size() >= 2 && rest[1] == ':' &&
       ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
-    char letter = static_cast<char>(rest[0] & ~0x20);
+    const char letter = static_cast<char>(rest[0] & ~0x20);
     rest.remove_prefix(2);
-    std::string cwdRest;
-    std::string cwd = CurrentDirectory();
-    if (!rest.empty() && IsSeparator(rest[0])) {
-      base = DriveHost(letter);
-    } else if (DriveOf(cwd, &cwdRest) == letter) {
-      base = cwd == "/" ? "" : cwd;  // "C:x" is relative to the current folder when it is on C:
+    if ((rest.empty() || !IsSeparator(rest[0])) && cwdDrive == letter) {
+      onCurrentDrive();  // "C:x" is relative to the current folder when that is on C:
     } else {
-      base = DriveHost(letter);
+      base = floor = DriveHost(letter);
     }
   } else if (rest.size() >= 2 && IsSeparator(rest[0]) && IsSeparator(rest[1])) {
-    base = Root() + "/unc";  // network names have no host meaning; keep them inside the root
+    base = floor = Root() + "/unc";  // network names have no host meaning; keep them inside the root
   } else if (!rest.empty() && IsSeparator(rest[0])) {
-    char letter = DriveOf(CurrentDirectory(), nullptr);
-    base = DriveHost(letter);
+    base = floor = DriveHost(cwdDrive);
   } else {
-    base = CurrentDirectory();
-    if (base == "/") base.clear();
+    onCurrentDrive();
   }
 
   // Components, with "." and ".." applied lexically (never above the drive's folder).
-  std::vector<std::string> parts;
+  const std::size_t floorCount = SplitHost(floor).size();
+  std::vector<std::string> parts = SplitHost(base);
+  std::vector<bool> given(parts.size(), false);  // components spelled by the caller
   for (std::string& part : Split(rest)) {
     if (part == ".") continue;
     if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
+      if (parts.size() > floorCount) {
+        parts.pop_back();
+        given.pop_back();
+      }
       continue;
     }
     parts.push_back(std::move(part));
+    given.push_back(true);
   }
-  std::string host = base;
+  std::string host;
   bool resolving = true;
-  for (const std::string& part : parts) {
-    std::string name = part;
-    if (resolving) {
-      std::string found = FindEntry(host, part);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    std::string name = parts[i];
+    if (resolving && given[i]) {
+      std::string found = FindEntry(host, parts[i]);
       if (found.empty()) {
         resolving = false;
       } else {
@@ -201,7 +222,7 @@ std::string ToWindows(std::string_view hostPath) {
   std::string path(hostPath);
   if (path.empty() || path.front() != '/') path = CurrentDirectory() + "/" + path;
   std::vector<std::string> parts;
-  for (std::string& part : Split(path)) {
+  for (std::string& part : SplitHost(path)) {
     if (part == ".") continue;
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();

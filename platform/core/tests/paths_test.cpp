@@ -1,0 +1,73 @@
+// Windows paths over the host tree: drives, relative and rooted names, case-insensitive lookup.
+#include "platform/core/paths.h"
+
+#include "platform/core/files.h"
+#include "platform/core/tests/core_fixture.h"
+
+namespace {
+
+using hako::testing::CoreTest;
+using namespace hako::paths;
+
+class PathsTest : public CoreTest {};
+
+TEST_F(PathsTest, DrivesAndSystemFolders) {
+  EXPECT_EQ(Root(), root_);
+  EXPECT_EQ(ToHost("C:\\WINDOWS\\kloq.ini"), root_ + "/c/windows/kloq.ini");
+  EXPECT_TRUE(std::filesystem::is_directory(root_ + "/c/windows/system"));
+  EXPECT_EQ(ToHost(SystemDir()), root_ + "/c/windows/system");
+  EXPECT_EQ(ToHost("d:/Data/x.bin"), root_ + "/d/Data/x.bin");
+  EXPECT_EQ(ToHost("C:\\a\\..\\..\\b"), root_ + "/c/b");  // ".." never climbs out of a drive
+  EXPECT_EQ(ToWindows(root_ + "/c/windows/x.ini"), "C:\\windows\\x.ini");
+  EXPECT_EQ(ToWindows(root_ + "/d"), "D:\\");
+  EXPECT_EQ(ToWindows("/usr/share/x"), "Z:\\usr\\share\\x");
+  EXPECT_EQ(ToHost("Z:\\usr\\share"), "/usr/share");
+}
+
+TEST_F(PathsTest, RelativeAndRootedNamesFollowTheCurrentFolder) {
+  WriteFile(work_ + "/BM/Chr_St1.BMP", "x");
+  EXPECT_EQ(ToHost("bm\\chr_st1.bmp"), work_ + "/BM/Chr_St1.BMP");
+  EXPECT_EQ(ToHost(".\\BM\\CHR_ST1.bmp"), work_ + "/BM/Chr_St1.BMP");
+  // The missing part keeps its spelling so it can be created.
+  EXPECT_EQ(ToHost("bm\\New\\File.TXT"), work_ + "/BM/New/File.TXT");
+  // Outside the root the current folder is on Z:, so a rooted name is a host path.
+  EXPECT_EQ(ToHost("\\tmp"), "/tmp");
+
+  std::filesystem::create_directories(root_ + "/c/Game/Data");
+  ASSERT_TRUE(win::SetCurrentDirectory("C:\\GAME"));
+  EXPECT_EQ(std::filesystem::current_path(), root_ + "/c/Game");
+  char cwd[win::MAX_PATH];
+  EXPECT_EQ(win::GetCurrentDirectory(sizeof cwd, cwd), 7u);
+  EXPECT_STREQ(cwd, "C:\\Game");
+  EXPECT_EQ(ToHost("\\game\\data"), root_ + "/c/Game/Data");
+  EXPECT_EQ(ToHost("C:data"), root_ + "/c/Game/Data");
+  EXPECT_EQ(ToHost("..\\windows"), root_ + "/c/windows");
+}
+
+TEST_F(PathsTest, ShiftJisNamesKeepTheirBytes) {
+  // "表示" (95 5C 8E A6): the first trail byte is '\'; "Ａ" (82 60) must not match "ａ" (82 81).
+  const std::string hyoji = "\x95\x5C\x8E\xA6";
+  std::filesystem::create_directories(work_ + "/" + hyoji);
+  WriteFile(work_ + "/" + hyoji + "/Save.dat", "x");
+  EXPECT_EQ(ToHost(hyoji + "\\save.DAT"), work_ + "/" + hyoji + "/Save.dat");
+  EXPECT_EQ(FileName("dir\\" + hyoji), hyoji);
+  EXPECT_EQ(Directory("dir\\" + hyoji + "\\f"), "dir\\" + hyoji);
+  EXPECT_EQ(Directory(hyoji), "");
+  WriteFile(work_ + "/\x82\x60", "x");
+  EXPECT_EQ(ToHost("\x82\x81"), work_ + "/\x82\x81");
+}
+
+TEST_F(PathsTest, NameHelpers) {
+  EXPECT_EQ(FileName("C:\\dir\\x.ini"), "x.ini");
+  EXPECT_EQ(FileName("C:x.ini"), "x.ini");
+  EXPECT_EQ(FileName("x.ini"), "x.ini");
+  EXPECT_EQ(Directory("C:\\dir\\x.ini"), "C:\\dir");
+  EXPECT_EQ(Directory("C:x.ini"), "C:");
+  EXPECT_EQ(Join("C:\\dir", "x"), "C:\\dir\\x");
+  EXPECT_EQ(Join("C:\\dir\\", "\\x"), "C:\\dir\\x");
+  EXPECT_EQ(Join("", "x"), "x");
+  // A directory whose last character ends in a '\' trail byte still gets its separator.
+  EXPECT_EQ(Join("\x95\x5C", "x"), "\x95\x5C\\x");
+}
+
+}  // namespace
