@@ -1,0 +1,224 @@
+// Events, threads and mutexes; the headless baton that makes threaded programs deterministic.
+#include "platform/core/sync.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/core/files.h"
+#include "platform/core/tests/core_fixture.h"
+
+namespace {
+
+using hako::testing::CoreTest;
+
+class SyncTest : public CoreTest {};
+
+std::string g_log;
+win::HANDLE g_events[3];
+
+void Log(const std::string& s) { g_log += s + " "; }
+
+win::DWORD FirstWaitThread(void* parameter) {
+  Log("t-start");
+  win::WaitForSingleObject(static_cast<win::HANDLE>(parameter), win::INFINITE);
+  Log("t-woken");
+  win::WaitForSingleObject(static_cast<win::HANDLE>(parameter), win::INFINITE);
+  Log("t-end");
+  return 7;
+}
+
+TEST_F(SyncTest, NewThreadRunsUntilItWaitsAndSetEventHandsOver) {
+  g_log.clear();
+  win::HANDLE ev = win::CreateEvent(nullptr, win::FALSE, win::FALSE, nullptr);
+  win::DWORD tid = 0;
+  win::HANDLE t = win::CreateThread(nullptr, 0, FirstWaitThread, ev, 0, &tid);
+  ASSERT_NE(t, nullptr);
+  EXPECT_NE(tid, 0u);
+  Log("main");
+  win::SetEvent(ev);
+  Log("main2");
+  win::DWORD code = 0;
+  EXPECT_TRUE(win::GetExitCodeThread(t, &code));
+  EXPECT_EQ(code, 259u);  // still active
+  win::SetEvent(ev);
+  Log("main3");
+  EXPECT_EQ(win::WaitForSingleObject(t, 0), win::WAIT_OBJECT_0);
+  EXPECT_TRUE(win::GetExitCodeThread(t, &code));
+  EXPECT_EQ(code, 7u);
+  EXPECT_EQ(g_log, "t-start main t-woken main2 t-end main3 ");
+  // The auto-reset event was consumed by the waiter each time.
+  EXPECT_EQ(win::WaitForSingleObject(ev, 0), win::WAIT_TIMEOUT);
+  win::CloseHandle(t);
+  win::CloseHandle(ev);
+}
+
+// A stream thread as a sound engine writes it: three auto-reset events, ExitThread on the third.
+win::DWORD StreamThread(void*) {
+  for (;;) {
+    win::DWORD r = win::WaitForMultipleObjects(3, g_events, win::FALSE, win::INFINITE);
+    Log("w" + std::to_string(r - win::WAIT_OBJECT_0) + "@" + std::to_string(hako::clock::Peek()));
+    if (r == win::WAIT_OBJECT_0 + 2) win::ExitThread(1);
+  }
+}
+
+std::string RunStream() {
+  hako::clock::ResetForTests();
+  g_log.clear();
+  for (auto& e : g_events) e = win::CreateEvent(nullptr, win::FALSE, win::FALSE, nullptr);
+  win::HANDLE thread = win::CreateThread(nullptr, 0, StreamThread, nullptr, 0, nullptr);
+  int tick = 0;
+  // The mixer signals block ends from a clock task; the stream thread reacts before the task returns.
+  hako::clock::AddPeriodic(10, [&] {
+    ++tick;
+    win::SetEvent(g_events[tick % 2]);
+    Log("m" + std::to_string(tick));
+  });
+  for (int frame = 0; frame < 3; ++frame) hako::clock::WaitVerticalBlank();
+  win::SetEvent(g_events[2]);
+  EXPECT_EQ(win::WaitForSingleObject(thread, win::INFINITE), win::WAIT_OBJECT_0);
+  win::DWORD code = 0;
+  win::GetExitCodeThread(thread, &code);
+  EXPECT_EQ(code, 1u);
+  hako::clock::ResetForTests();
+  win::CloseHandle(thread);
+  for (auto& e : g_events) win::CloseHandle(e);
+  return g_log;
+}
+
+TEST_F(SyncTest, StreamThreadDrivenByAClockTaskIsDeterministic) {
+  std::string first = RunStream();
+  EXPECT_EQ(first, "w1@10 m1 w0@20 m2 w1@30 m3 w0@40 m4 w1@50 m5 w2@50 ");
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(RunStream(), first);
+}
+
+win::DWORD TimedWaitThread(void* parameter) {
+  win::DWORD r = win::WaitForSingleObject(static_cast<win::HANDLE>(parameter), 30);
+  Log(std::string(r == win::WAIT_TIMEOUT ? "timeout" : "signalled") + "@" +
+      std::to_string(hako::clock::Peek()));
+  r = win::WaitForSingleObject(static_cast<win::HANDLE>(parameter), 1000);
+  Log(std::string(r == win::WAIT_TIMEOUT ? "timeout" : "signalled") + "@" +
+      std::to_string(hako::clock::Peek()));
+  return 0;
+}
+
+TEST_F(SyncTest, TimedWaitsExpireWithVirtualTime) {
+  g_log.clear();
+  win::HANDLE ev = win::CreateEvent(nullptr, win::FALSE, win::FALSE, nullptr);
+  win::HANDLE t = win::CreateThread(nullptr, 0, TimedWaitThread, ev, 0, nullptr);
+  win::Sleep(20);
+  Log("main@" + std::to_string(hako::clock::Peek()));
+  win::Sleep(20);  // passes the thread's deadline at 30
+  Log("main@" + std::to_string(hako::clock::Peek()));
+  win::SetEvent(ev);
+  EXPECT_EQ(g_log, "main@20 timeout@30 main@40 signalled@40 ");
+
+  // The main thread's own waits move the clock: to the signal, or by the whole timeout.
+  hako::clock::AddPeriodic(15, [&] { win::SetEvent(ev); });
+  std::uint32_t before = hako::clock::Peek();
+  EXPECT_EQ(win::WaitForSingleObject(ev, 100), win::WAIT_OBJECT_0);
+  EXPECT_EQ(hako::clock::Peek() - before, 15u);
+  hako::clock::ResetForTests();
+  before = hako::clock::Peek();
+  EXPECT_EQ(win::WaitForSingleObject(ev, 100), win::WAIT_TIMEOUT);
+  EXPECT_EQ(hako::clock::Peek() - before, 100u);
+  // Nothing can ever signal it: the wait fails instead of hanging.
+  EXPECT_EQ(win::WaitForSingleObject(ev, win::INFINITE), win::WAIT_FAILED);
+  EXPECT_EQ(win::WaitForSingleObject(t, 0), win::WAIT_OBJECT_0);
+  win::CloseHandle(t);
+  win::CloseHandle(ev);
+}
+
+win::DWORD ManualWaiter(void* parameter) {
+  win::WaitForSingleObject(g_events[0], win::INFINITE);
+  Log("waiter" + std::to_string(reinterpret_cast<std::uintptr_t>(parameter)));
+  return 0;
+}
+
+TEST_F(SyncTest, ManualResetWakesEveryWaiterOldestFirst) {
+  g_log.clear();
+  g_events[0] = win::CreateEvent(nullptr, win::TRUE, win::FALSE, nullptr);
+  win::HANDLE a = win::CreateThread(nullptr, 0, ManualWaiter, reinterpret_cast<void*>(1), 0, nullptr);
+  win::HANDLE b = win::CreateThread(nullptr, 0, ManualWaiter, reinterpret_cast<void*>(2), 0, nullptr);
+  win::SetEvent(g_events[0]);
+  Log("main");
+  EXPECT_EQ(g_log, "waiter1 waiter2 main ");
+  EXPECT_EQ(win::WaitForSingleObject(g_events[0], 0), win::WAIT_OBJECT_0);  // stays signalled
+  win::ResetEvent(g_events[0]);
+  EXPECT_EQ(win::WaitForSingleObject(g_events[0], 0), win::WAIT_TIMEOUT);
+  win::HANDLE both[] = {a, b};
+  EXPECT_EQ(win::WaitForMultipleObjects(2, both, win::TRUE, 0), win::WAIT_OBJECT_0);
+  for (win::HANDLE h : {a, b, g_events[0]}) win::CloseHandle(h);
+}
+
+TEST_F(SyncTest, NamedMutexIsSharedWithOtherProcesses) {
+  win::SetLastError(0);
+  win::HANDLE m = win::CreateMutex(nullptr, win::FALSE, "vn2mutex");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(win::GetLastError(), 0u);
+  EXPECT_EQ(win::WaitForSingleObject(m, 0), win::WAIT_OBJECT_0);
+  EXPECT_EQ(win::WaitForSingleObject(m, 0), win::WAIT_OBJECT_0);  // recursive for its owner
+  EXPECT_TRUE(win::ReleaseMutex(m));
+  EXPECT_TRUE(win::ReleaseMutex(m));
+  EXPECT_FALSE(win::ReleaseMutex(m));
+
+  win::HANDLE again = win::CreateMutex(nullptr, win::FALSE, "vn2mutex");
+  EXPECT_EQ(win::GetLastError(), win::ERROR_ALREADY_EXISTS);
+  win::CloseHandle(again);
+
+  // Another process sees the lock (a lock of its own open file, as a second program would take).
+  const std::string lockPath = root_ + "/c/windows/temp/vn2mutex.mutex";
+  int fd = ::open(lockPath.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  win::CloseHandle(m);
+  EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);  // closing the last handle frees the name
+
+  // While another process holds the name, this one gets ERROR_ALREADY_EXISTS and never owns it.
+  win::HANDLE second = win::CreateMutex(nullptr, win::TRUE, "vn2mutex");
+  EXPECT_EQ(win::GetLastError(), win::ERROR_ALREADY_EXISTS);
+  EXPECT_EQ(win::WaitForSingleObject(second, 0), win::WAIT_TIMEOUT);
+  win::CloseHandle(second);
+  ::close(fd);
+}
+
+TEST_F(SyncTest, InvalidHandlesFailCleanly) {
+  EXPECT_FALSE(win::SetEvent(nullptr));
+  EXPECT_FALSE(win::SetEvent(win::INVALID_HANDLE_VALUE));
+  EXPECT_EQ(win::WaitForSingleObject(nullptr, 0), win::WAIT_FAILED);
+  EXPECT_FALSE(win::CloseHandle(reinterpret_cast<win::HANDLE>(0x12345)));
+  win::HANDLE f = win::CreateFile("x", win::GENERIC_WRITE, 0, nullptr, win::CREATE_ALWAYS, 0, nullptr);
+  EXPECT_FALSE(win::SetEvent(f));  // a file is not an event
+  EXPECT_TRUE(win::CloseHandle(f));
+  win::SetLastError(42);
+  std::thread([] { EXPECT_EQ(win::GetLastError(), 0u); }).join();
+  EXPECT_EQ(win::GetLastError(), 42u);
+}
+
+win::DWORD RealWaiter(void* parameter) {
+  return win::WaitForSingleObject(static_cast<win::HANDLE>(parameter), 5000) == win::WAIT_OBJECT_0 ? 3 : 4;
+}
+
+TEST_F(SyncTest, RealModeUsesOrdinaryThreads) {
+  ::setenv("HAKO_BACKEND", "sdl", 1);
+  hako::env::ResetForTests();
+  win::HANDLE ev = win::CreateEvent(nullptr, win::FALSE, win::FALSE, nullptr);
+  win::HANDLE t = win::CreateThread(nullptr, 0, RealWaiter, ev, 0, nullptr);
+  EXPECT_EQ(win::WaitForSingleObject(t, 10), win::WAIT_TIMEOUT);
+  win::SetEvent(ev);
+  EXPECT_EQ(win::WaitForSingleObject(t, 5000), win::WAIT_OBJECT_0);
+  win::DWORD code = 0;
+  win::GetExitCodeThread(t, &code);
+  EXPECT_EQ(code, 3u);
+  win::CloseHandle(t);
+  win::CloseHandle(ev);
+  ::setenv("HAKO_BACKEND", "headless", 1);
+  hako::env::ResetForTests();
+}
+
+}  // namespace
