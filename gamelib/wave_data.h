@@ -1,0 +1,64 @@
+// Wave data: the whole image of a RIFF WAVE file held in memory (from a resource or a file), and
+// the multimedia-file handle through which it is parsed.
+#pragma once
+#include "platform/core/wintypes.h"
+#include "platform/dsound/dsound.h"
+#include "platform/mm/mmio.h"
+
+class CMmioFile {
+ public:
+  CMmioFile() = default;
+  explicit CMmioFile(mm::MMIOINFO* info) { OpenMemory(info); }
+  ~CMmioFile();
+  CMmioFile(const CMmioFile&) = delete;
+  CMmioFile& operator=(const CMmioFile&) = delete;
+
+  mm::HMMIO Open(const char* fileName, win::DWORD flags);
+  mm::HMMIO OpenMemory(mm::MMIOINFO* info);
+  win::LONG Read(void* buffer, win::LONG count);
+  win::UINT Descend(mm::MMCKINFO* chunk, win::UINT flags);
+  win::UINT Descend(mm::MMCKINFO* chunk, const mm::MMCKINFO* parent, win::UINT flags);
+  win::UINT Ascend(mm::MMCKINFO* chunk, win::UINT flags);
+  void Close();
+  mm::HMMIO Handle() const { return m_hMmio; }
+
+ private:
+  mm::HMMIO m_hMmio = nullptr;
+};
+
+class CWaveData {
+ public:
+  CWaveData();
+  CWaveData(win::UINT resourceId, win::HMODULE module);
+  explicit CWaveData(const char* fileName);
+  virtual ~CWaveData();
+  // A copy shares the image without owning it: only the original frees it.
+  CWaveData(const CWaveData& other);
+  CWaveData& operator=(const CWaveData& other);
+
+  int LoadResource(win::UINT resourceId, win::HMODULE module);
+  int LoadFile(const char* fileName);
+  int Free();
+  int GetFormat(ds::WAVEFORMATEX* format);
+  win::DWORD GetDataSize();
+  // With *buffer null, allocates a block of the data size (release it with FreeBuffer) and reads
+  // the whole chunk; otherwise reads at most maximum bytes. Returns the bytes read.
+  win::DWORD ReadData(win::BYTE** buffer, win::DWORD maximum);
+  static void FreeBuffer(win::BYTE* buffer);
+  // Exchanges the images (and their ownership) of two objects.
+  void Swap(CWaveData& other);
+  int Play(int asynchronous, int loop);
+
+  const win::BYTE* Data() const { return m_pData; }
+  win::DWORD Size() const { return m_Size; }
+  int FromResource() const { return m_FromResource; }
+
+ private:
+  // Opens the image as a memory file inside its "WAVE" form; false when it has none.
+  bool OpenForm(CMmioFile& file, mm::MMCKINFO* form);
+
+  win::BYTE* m_pData = nullptr;
+  win::DWORD m_Size = 0;
+  int m_FromResource = 0;
+  bool m_Owned = false;  // the image is a block this object allocated and frees
+};

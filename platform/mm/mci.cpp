@@ -1,0 +1,277 @@
+// MCI devices: the MIDI sequencer as a source of the mixer, and the CD audio device.
+#include "platform/mm/mci.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/core/clock.h"
+#include "platform/core/sjis.h"
+#include "platform/dsound/mixer.h"
+#include "platform/mm/midi_file.h"
+#include "platform/mm/mmio.h"
+#ifdef HAKO_HAVE_WIN
+#include "platform/win/messages.h"
+#endif
+
+namespace mm {
+
+namespace {
+
+struct Device {
+  enum class Type { Sequencer, CdAudio } type = Type::Sequencer;
+  std::string element;
+  DWORD timeFormat = MCI_FORMAT_MILLISECONDS;
+  std::unique_ptr<hako::midi::Sequencer> sequencer;  // guarded by the mixer's lock once added
+  int source = 0;                                    // mixer source id while playing
+  bool playing = false;
+  std::uint64_t stopAt = ~std::uint64_t{0};  // sample where MCI_TO ends play
+  DWORD_PTR notifyWindow = 0;
+  bool notify = false;
+};
+
+struct State {
+  std::recursive_mutex lock;
+  std::map<MCIDEVICEID, std::shared_ptr<Device>> devices;
+  MCIDEVICEID next = 1;
+  int cdTracks = 0;
+  std::vector<std::string> log;
+};
+
+State& TheState() {
+  static State* s = new State;
+  return *s;
+}
+
+void Note(State& s, std::string line) { s.log.push_back(std::move(line)); }
+
+void PostNotify(DWORD_PTR window, UINT code, MCIDEVICEID id) {
+#ifdef HAKO_HAVE_WIN
+  if (window)
+    win::PostMessage(reinterpret_cast<win::HWND>(window), MM_MCINOTIFY, code, static_cast<win::LPARAM>(id));
+#else
+  (void)window;
+  (void)code;
+  (void)id;
+#endif
+}
+
+void StopDevice(MCIDEVICEID id, Device& d, bool aborted) {
+  if (d.source) {
+    hako::audio::DeviceMixer().RemoveSource(d.source);
+    d.source = 0;
+  }
+  if (d.sequencer) {
+    std::lock_guard lock(hako::audio::DeviceMixer().Lock());
+    d.sequencer->AllNotesOff();
+  }
+  if (d.playing && d.notify && aborted) PostNotify(d.notifyWindow, MCI_NOTIFY_ABORTED, id);
+  d.playing = false;
+  d.notify = false;
+}
+
+void CloseDevice(State& s, MCIDEVICEID id) {
+  auto it = s.devices.find(id);
+  if (it == s.devices.end()) return;
+  StopDevice(id, *it->second, true);
+  if (it->second->type == Device::Type::Sequencer) hako::audio::CloseDevice();
+  s.devices.erase(it);
+  Note(s, "close " + std::to_string(id));
+}
+
+MCIERROR Open(State& s, DWORD_PTR flags, MCI_OPEN_PARMS* p) {
+  if (!p || !(flags & MCI_OPEN_TYPE) || !p->lpstrDeviceType) return MCIERR_MISSING_PARAMETER;
+  const std::string type = p->lpstrDeviceType;
+  auto d = std::make_shared<Device>();
+  if (hako::sjis::EqualNoCase(type, "cdaudio")) {
+    if (s.cdTracks <= 0) return MCIERR_INVALID_DEVICE_NAME;
+    d->type = Device::Type::CdAudio;
+    Note(s, "open cdaudio");
+  } else if (hako::sjis::EqualNoCase(type, "sequencer")) {
+    if (!(flags & MCI_OPEN_ELEMENT) || !p->lpstrElementName) return MCIERR_MISSING_PARAMETER;
+    HMMIO h = mmioOpen(p->lpstrElementName, nullptr, MMIO_READ);
+    if (!h) return MCIERR_FILE_NOT_FOUND;
+    const LONG size = mmioSeek(h, 0, SEEK_END);
+    mmioSeek(h, 0, SEEK_SET);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<LONG>(size, 0)));
+    mmioRead(h, reinterpret_cast<char*>(bytes.data()), static_cast<LONG>(bytes.size()));
+    mmioClose(h, 0);
+    hako::midi::Song song;
+    if (!hako::midi::ParseSmf(bytes.data(), bytes.size(), &song, nullptr)) return MCIERR_INVALID_FILE;
+    if (!hako::audio::OpenDevice()) return MCIERR_CANNOT_LOAD_DRIVER;
+    d->sequencer = hako::midi::Sequencer::Create(std::move(song));
+    if (!d->sequencer) {
+      hako::audio::CloseDevice();
+      return MCIERR_CANNOT_LOAD_DRIVER;
+    }
+    d->element = p->lpstrElementName;
+    Note(s, "open sequencer " + d->element);
+  } else {
+    return MCIERR_INVALID_DEVICE_NAME;
+  }
+  const MCIDEVICEID id = s.next++;
+  s.devices[id] = d;
+  p->wDeviceID = id;
+  return 0;
+}
+
+std::string Tmsf(DWORD v) {
+  return std::to_string(v & 0xFF) + ":" + std::to_string((v >> 8) & 0xFF) + ":" +
+         std::to_string((v >> 16) & 0xFF) + ":" + std::to_string(v >> 24);
+}
+
+MCIERROR Play(State& s, MCIDEVICEID id, Device& d, DWORD_PTR flags, MCI_PLAY_PARMS* p) {
+  if ((flags & (MCI_FROM | MCI_TO | MCI_NOTIFY)) && !p) return MCIERR_MISSING_PARAMETER;
+  if (d.type == Device::Type::CdAudio) {
+    if (d.timeFormat == MCI_FORMAT_TMSF) {
+      if ((flags & MCI_FROM) &&
+          (MCI_TMSF_TRACK(p->dwFrom) < 1 || MCI_TMSF_TRACK(p->dwFrom) > DWORD(s.cdTracks)))
+        return MCIERR_OUTOFRANGE;
+      if ((flags & MCI_TO) &&
+          (MCI_TMSF_TRACK(p->dwTo) < 1 || MCI_TMSF_TRACK(p->dwTo) > DWORD(s.cdTracks) + 1))
+        return MCIERR_OUTOFRANGE;
+      Note(s, std::string("play") + ((flags & MCI_FROM) ? " from " + Tmsf(p->dwFrom) : "") +
+                  ((flags & MCI_TO) ? " to " + Tmsf(p->dwTo) : ""));
+    } else {
+      Note(s, "play");
+    }
+    d.playing = true;
+    return 0;
+  }
+  // Sequencer: times in milliseconds.
+  const std::uint64_t from = (flags & MCI_FROM) ? std::uint64_t{p->dwFrom} * 44100 / 1000 : 0;
+  d.stopAt = (flags & MCI_TO) ? std::uint64_t{p->dwTo} * 44100 / 1000 : ~std::uint64_t{0};
+  StopDevice(id, d, true);
+  {
+    std::lock_guard lock(hako::audio::DeviceMixer().Lock());
+    if (flags & MCI_FROM) d.sequencer->Seek(from);
+    if (d.sequencer->Finished()) d.sequencer->Seek(0);
+  }
+  d.notify = (flags & MCI_NOTIFY) != 0;
+  d.notifyWindow = p ? p->dwCallback : 0;
+  d.playing = true;
+  Note(s, (flags & MCI_FROM) ? "play " + std::to_string(p->dwFrom) + " -" : std::string("play"));
+  auto weak = std::weak_ptr<Device>(s.devices[id]);
+  hako::midi::Sequencer* seq = d.sequencer.get();
+  const std::uint64_t stopAt = d.stopAt;
+  auto done = std::make_shared<bool>(false);
+  d.source =
+      hako::audio::DeviceMixer().AddSource([seq, stopAt, done, weak, id](std::int32_t* acc, int frames) {
+        if (*done) return;
+        if (seq->Position() >= stopAt) {
+          seq->AllNotesOff();
+          *done = true;
+        } else {
+          seq->Render(acc, frames);
+          *done = seq->Finished();
+        }
+        if (*done) {
+          if (auto dev = weak.lock(); dev && dev->notify) {
+            dev->notify = false;
+            PostNotify(dev->notifyWindow, MCI_NOTIFY_SUCCESSFUL, id);
+          }
+        }
+      });
+  if (flags & MCI_WAIT) {
+    for (int guard = 0; guard < 100000 && !*done; ++guard) win::Sleep(hako::audio::kHeadlessPeriodMs);
+  }
+  return 0;
+}
+
+}  // namespace
+
+MCIERROR mciSendCommand(MCIDEVICEID device, UINT message, DWORD_PTR flags, DWORD_PTR param) {
+  State& s = TheState();
+  std::lock_guard lock(s.lock);
+  if (message == MCI_OPEN) return Open(s, flags, reinterpret_cast<MCI_OPEN_PARMS*>(param));
+  if (message == MCI_CLOSE && device == MCI_ALL_DEVICE_ID) {
+    std::vector<MCIDEVICEID> ids;
+    for (auto& [id, d] : s.devices) ids.push_back(id);
+    for (MCIDEVICEID id : ids) CloseDevice(s, id);
+    return 0;
+  }
+  auto it = s.devices.find(device);
+  if (it == s.devices.end()) return MCIERR_INVALID_DEVICE_ID;
+  Device& d = *it->second;
+  switch (message) {
+    case MCI_CLOSE:
+      CloseDevice(s, device);
+      return 0;
+    case MCI_PLAY:
+      return Play(s, device, d, flags, reinterpret_cast<MCI_PLAY_PARMS*>(param));
+    case MCI_STOP:
+    case MCI_PAUSE:
+      StopDevice(device, d, true);
+      Note(s, "stop");
+      return 0;
+    case MCI_SET: {
+      auto* p = reinterpret_cast<MCI_SET_PARMS*>(param);
+      if (flags & MCI_SET_TIME_FORMAT) {
+        if (!p) return MCIERR_MISSING_PARAMETER;
+        if (d.type == Device::Type::Sequencer && p->dwTimeFormat != MCI_FORMAT_MILLISECONDS)
+          return MCIERR_UNSUPPORTED_FUNCTION;
+        if (d.type == Device::Type::CdAudio && p->dwTimeFormat != MCI_FORMAT_TMSF &&
+            p->dwTimeFormat != MCI_FORMAT_MILLISECONDS)
+          return MCIERR_UNSUPPORTED_FUNCTION;
+        d.timeFormat = p->dwTimeFormat;
+        Note(s, "set time format " + std::to_string(p->dwTimeFormat));
+      }
+      return 0;
+    }
+    case MCI_STATUS: {
+      auto* p = reinterpret_cast<MCI_STATUS_PARMS*>(param);
+      if (!p || !(flags & MCI_STATUS_ITEM)) return MCIERR_MISSING_PARAMETER;
+      if (p->dwItem == MCI_STATUS_MODE) {
+        bool playing = d.playing;
+        if (d.sequencer) {
+          std::lock_guard mix(hako::audio::DeviceMixer().Lock());
+          playing = playing && !d.sequencer->Finished() && d.sequencer->Position() < d.stopAt;
+        }
+        p->dwReturn = playing ? MCI_MODE_PLAY : MCI_MODE_STOP;
+        return 0;
+      }
+      if (d.sequencer && (p->dwItem == MCI_STATUS_POSITION || p->dwItem == MCI_STATUS_LENGTH)) {
+        std::lock_guard mix(hako::audio::DeviceMixer().Lock());
+        const std::uint64_t samples =
+            p->dwItem == MCI_STATUS_POSITION ? d.sequencer->Position() : d.sequencer->GetSong().lengthSamples;
+        p->dwReturn = static_cast<DWORD_PTR>(samples * 1000 / 44100);
+        return 0;
+      }
+      return MCIERR_UNSUPPORTED_FUNCTION;
+    }
+    default:
+      return MCIERR_UNRECOGNIZED_COMMAND;
+  }
+}
+
+}  // namespace mm
+
+namespace hako::mci {
+
+std::vector<std::string> Log() {
+  auto& s = mm::TheState();
+  std::lock_guard lock(s.lock);
+  return s.log;
+}
+
+void ClearLog() {
+  auto& s = mm::TheState();
+  std::lock_guard lock(s.lock);
+  s.log.clear();
+}
+
+void SetCdTracksForTests(int tracks) {
+  auto& s = mm::TheState();
+  std::lock_guard lock(s.lock);
+  s.cdTracks = tracks;
+}
+
+void ResetForTests() {
+  mm::mciSendCommand(mm::MCI_ALL_DEVICE_ID, mm::MCI_CLOSE, mm::MCI_WAIT, 0);
+  auto& s = mm::TheState();
+  std::lock_guard lock(s.lock);
+  s.cdTracks = 0;
+  s.log.clear();
+}
+
+}  // namespace hako::mci
