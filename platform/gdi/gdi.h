@@ -12,6 +12,7 @@ using win::BOOL;
 using win::BYTE;
 using win::COLORREF;
 using win::DWORD;
+using win::FALSE;
 using win::HBITMAP;
 using win::HBRUSH;
 using win::HDC;
@@ -26,6 +27,7 @@ using win::POINT;
 using win::RECT;
 using win::RGBQUAD;
 using win::SIZE;
+using win::TRUE;
 using win::UINT;
 using win::WORD;
 

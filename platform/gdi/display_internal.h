@@ -1,0 +1,15 @@
+// Internal to the display families (gdi, ddraw): presenting with a choice of vsync, the pointer
+// mapping of the SDL window and the one-time hook installation.
+#pragma once
+#include "platform/core/wintypes.h"
+
+namespace hako::display {
+
+// Presents the desktop if it changed; returns true when it did. vsync waits for the blank first.
+bool PresentPendingWith(bool vsync);
+// A position in the SDL window to desktop coordinates; false outside the picture.
+bool MapPointer(int x, int y, win::POINT* screen);
+// Installs the window family's hooks once (cheap after the first call).
+void EnsureHooks();
+
+}  // namespace hako::display

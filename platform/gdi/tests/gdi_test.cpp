@@ -1,0 +1,272 @@
+// Palettes, DIB sections, blits, shapes, text and presenting of the emulated palette display.
+#include "platform/gdi/gdi.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/core/env.h"
+#include "platform/core/frames.h"
+#include "platform/gdi/display.h"
+
+namespace {
+
+class Gdi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hako::display::ResetForTests();
+    hako::gdi::ResetForTests();
+    hako::frames::ResetForTests();
+  }
+  void TearDown() override {
+    hako::gdi::ResetForTests();
+    EXPECT_EQ(hako::gdi::LiveObjects(), 0);
+  }
+};
+
+// A memory DC with an 8-bit top-down DIB section whose colours are the hardware palette.
+struct Dib {
+  gdi::HDC dc = nullptr;
+  gdi::HBITMAP bitmap = nullptr;
+  unsigned char* bits = nullptr;
+  Dib(int w, int h, bool bottomUp = false) {
+    struct {
+      gdi::BITMAPINFOHEADER h;
+      win::RGBQUAD c[256];
+    } info;
+    info.h.biWidth = w;
+    info.h.biHeight = bottomUp ? h : -h;
+    info.h.biBitCount = 8;
+    const win::PALETTEENTRY* hw = hako::display::Palette();
+    for (int i = 0; i < 256; ++i) info.c[i] = win::RGBQUAD{hw[i].peBlue, hw[i].peGreen, hw[i].peRed, 0};
+    void* p = nullptr;
+    bitmap = gdi::CreateDIBSection(nullptr, reinterpret_cast<gdi::BITMAPINFO*>(&info), gdi::DIB_RGB_COLORS,
+                                   &p, nullptr, 0);
+    bits = static_cast<unsigned char*>(p);
+    dc = gdi::CreateCompatibleDC(nullptr);
+    gdi::SelectObject(dc, bitmap);
+  }
+  ~Dib() {
+    gdi::DeleteDC(dc);
+    gdi::DeleteObject(bitmap);
+  }
+};
+
+TEST_F(Gdi, DeviceReportsAPaletteDisplayWithStaticColours) {
+  gdi::HDC dc = gdi::GetDC(nullptr);
+  EXPECT_EQ(gdi::GetDeviceCaps(dc, gdi::BITSPIXEL), 8);
+  EXPECT_TRUE(gdi::GetDeviceCaps(dc, gdi::RASTERCAPS) & gdi::RC_PALETTE);
+  EXPECT_EQ(gdi::GetDeviceCaps(dc, gdi::SIZEPALETTE), 256);
+  EXPECT_EQ(gdi::GetDeviceCaps(dc, gdi::NUMCOLORS), 20);
+  EXPECT_EQ(gdi::GetDeviceCaps(dc, gdi::HORZRES), 640);
+  win::PALETTEENTRY sys[256];
+  ASSERT_EQ(gdi::GetSystemPaletteEntries(dc, 0, 256, sys), 256u);
+  struct {
+    int index;
+    int r, g, b;
+  } cases[] = {{0, 0, 0, 0},           {1, 0x80, 0, 0},         {7, 0xC0, 0xC0, 0xC0},
+               {9, 0xA6, 0xCA, 0xF0},  {246, 0xFF, 0xFB, 0xF0}, {248, 0x80, 0x80, 0x80},
+               {255, 0xFF, 0xFF, 0xFF}};
+  for (auto c : cases) {
+    EXPECT_EQ(sys[c.index].peRed, c.r) << c.index;
+    EXPECT_EQ(sys[c.index].peGreen, c.g) << c.index;
+    EXPECT_EQ(sys[c.index].peBlue, c.b) << c.index;
+  }
+  gdi::ReleaseDC(nullptr, dc);
+}
+
+// The game library's identity palette: reset the system palette, realise the picture's palette,
+// read the system palette back, mark the middle no-collapse and make it the palette.
+TEST_F(Gdi, IdentityPaletteMapsEveryIndexToItself) {
+  std::vector<unsigned char> block(sizeof(gdi::LOGPALETTE) + 256 * sizeof(win::PALETTEENTRY));
+  auto* lp = reinterpret_cast<gdi::LOGPALETTE*>(block.data());
+  lp->palVersion = 0x300;
+  lp->palNumEntries = 256;
+  win::PALETTEENTRY* e = lp->palPalEntry;
+  for (int i = 0; i < 256; ++i)
+    e[i] = win::PALETTEENTRY{static_cast<win::BYTE>(i), static_cast<win::BYTE>(255 - i), 7, 0};
+  // Like the game's pictures: the static colours at both ends.
+  const win::PALETTEENTRY* statics = hako::gdi::DefaultSystemPalette();
+  for (int i = 0; i < 10; ++i) {
+    e[i] = statics[i];
+    e[246 + i] = statics[246 + i];
+  }
+  gdi::HPALETTE pal = gdi::CreatePalette(lp);
+  gdi::HDC dc = gdi::GetDC(nullptr);
+  gdi::SetSystemPaletteUse(dc, gdi::SYSPAL_NOSTATIC);
+  gdi::SetSystemPaletteUse(dc, gdi::SYSPAL_STATIC);
+  gdi::HPALETTE old = gdi::SelectPalette(dc, pal, win::FALSE);
+  gdi::RealizePalette(dc);
+  gdi::SelectPalette(dc, old, win::TRUE);
+  gdi::RealizePalette(dc);
+  win::PALETTEENTRY sys[256];
+  gdi::GetSystemPaletteEntries(dc, 0, 256, sys);
+  for (int i = 0; i < 256; ++i) sys[i].peFlags = (i < 10 || i >= 246) ? 0 : win::PC_NOCOLLAPSE;
+  ASSERT_TRUE(gdi::ResizePalette(pal, 256));
+  gdi::SetPaletteEntries(pal, 0, 256, sys);
+  gdi::SelectPalette(dc, pal, win::FALSE);
+  gdi::RealizePalette(dc);
+  // Every logical index now paints its own hardware index.
+  for (int i : {0, 9, 10, 30, 128, 245, 246, 248, 255}) {
+    gdi::SetPixel(dc, i, 0, win::PALETTEINDEX(static_cast<win::WORD>(i)));
+    EXPECT_EQ(hako::display::Pixels()[i], i);
+  }
+  // The middle took the picture's colours, the statics stayed.
+  EXPECT_EQ(hako::display::Palette()[100].peRed, 100);
+  EXPECT_EQ(hako::display::Palette()[255].peGreen, 255);
+  EXPECT_EQ(gdi::GetNearestPaletteIndex(pal, win::PALETTERGB(100, 155, 7)), 100u);
+  gdi::SelectPalette(dc, old, win::FALSE);
+  gdi::ReleaseDC(nullptr, dc);
+  EXPECT_TRUE(gdi::DeleteObject(pal));
+}
+
+TEST_F(Gdi, NearestIndexUsesSquaredDistanceAndLowestIndexOnTies) {
+  win::PALETTEENTRY p[4] = {{10, 10, 10, 0}, {20, 20, 20, 0}, {20, 20, 20, 0}, {200, 0, 0, 0}};
+  EXPECT_EQ(hako::gdi::NearestIndex(p, 4, 15, 15, 15), 0);  // tie between 0 and 1
+  EXPECT_EQ(hako::gdi::NearestIndex(p, 4, 21, 20, 20), 1);  // equal colours: the lower index
+  EXPECT_EQ(hako::gdi::NearestIndex(p, 4, 150, 0, 0), 3);
+}
+
+TEST_F(Gdi, BitBltCopiesIdentityIndexesAndClipsToTheWindowlessDesktop) {
+  Dib dib(16, 8, /*bottomUp=*/true);
+  for (int i = 0; i < 16 * 8; ++i) dib.bits[i] = static_cast<unsigned char>(i);
+  gdi::HDC screen = gdi::GetDC(nullptr);
+  ASSERT_TRUE(gdi::BitBlt(screen, 630, 0, 16, 8, dib.dc, 0, 0, gdi::SRCCOPY));
+  const unsigned char* fb = hako::display::Pixels();
+  // Bottom-up: the first stored row is the picture's bottom row.
+  EXPECT_EQ(fb[630], 7 * 16);
+  EXPECT_EQ(fb[7 * 640 + 630], 0);
+  EXPECT_EQ(fb[639], 7 * 16 + 9);  // last column inside the screen
+  EXPECT_EQ(fb[640 + 0], 0);       // nothing wrapped onto the next row
+  EXPECT_TRUE(hako::display::Pending());
+  gdi::ReleaseDC(nullptr, screen);
+}
+
+TEST_F(Gdi, SetPixelMapsColoursToTheDcsColours) {
+  Dib dib(4, 4);
+  struct {
+    win::COLORREF colour;
+    int index;
+  } cases[] = {{win::RGB(0xEF, 0xEF, 0xEF), 246},
+               {win::PALETTERGB(0, 0, 0x7F), 4},
+               {win::PALETTEINDEX(200), 200},
+               {win::RGB(0xFF, 0, 0), 249}};
+  for (auto c : cases) {
+    gdi::SetPixel(dib.dc, 1, 1, c.colour);
+    EXPECT_EQ(dib.bits[4 + 1], c.index);
+  }
+  EXPECT_EQ(gdi::SetPixel(dib.dc, 4, 0, 0), gdi::CLR_INVALID);
+  EXPECT_EQ(gdi::GetPixel(dib.dc, 1, 1), win::RGB(0xFF, 0, 0));
+}
+
+TEST_F(Gdi, ArcWithZeroPointsDrawsTheFullEllipseOutline) {
+  Dib dib(40, 40);
+  gdi::HPEN pen = gdi::CreatePen(gdi::PS_SOLID, 1, win::RGB(255, 255, 255));
+  gdi::HGDIOBJ old = gdi::SelectObject(dib.dc, pen);
+  ASSERT_TRUE(gdi::Arc(dib.dc, 10, 10, 31, 31, 0, 0, 0, 0));
+  gdi::SelectObject(dib.dc, old);
+  EXPECT_TRUE(gdi::DeleteObject(pen));
+  // Extremes of the circle of radius 10 around (20,20), and an empty centre.
+  for (auto [x, y] : {std::pair{20, 10}, {20, 30}, {10, 20}, {30, 20}})
+    EXPECT_EQ(dib.bits[y * 40 + x], 255) << x << "," << y;
+  EXPECT_EQ(dib.bits[20 * 40 + 20], 0);
+  // Closed outline: every row between the top and bottom has exactly two ends set.
+  for (int y = 11; y < 30; ++y) {
+    int n = 0;
+    for (int x = 0; x < 40; ++x) n += dib.bits[y * 40 + x] == 255;
+    EXPECT_GE(n, 2) << y;
+  }
+  EXPECT_EQ(dib.bits[5 * 40 + 5], 0);
+}
+
+TEST_F(Gdi, TextIsDrawnInTheTextColourTheSameEveryTime) {
+  std::vector<unsigned char> first;
+  for (int run = 0; run < 2; ++run) {
+    Dib dib(120, 24);
+    gdi::SetBkMode(dib.dc, gdi::TRANSPARENT);
+    gdi::SetTextColor(dib.dc, win::RGB(0xFF, 0, 0));
+    const char text[] = "FPS=60 \x92\x65\x90\x94";  // "弾数" in Shift-JIS
+    ASSERT_TRUE(gdi::TextOut(dib.dc, 2, 2, text, static_cast<int>(sizeof text - 1)));
+    int set = 0, other = 0;
+    for (int i = 0; i < 120 * 24; ++i) {
+      set += dib.bits[i] == 249;
+      other += dib.bits[i] != 249 && dib.bits[i] != 0;
+    }
+    EXPECT_GT(set, 40);
+    EXPECT_EQ(other, 0);  // no anti-aliasing shades
+    win::SIZE size;
+    ASSERT_TRUE(gdi::GetTextExtentPoint32(dib.dc, text, static_cast<int>(sizeof text - 1), &size));
+    EXPECT_GT(size.cx, 40);
+    std::vector<unsigned char> pixels(dib.bits, dib.bits + 120 * 24);
+    if (run == 0)
+      first = pixels;
+    else
+      EXPECT_EQ(first, pixels);
+  }
+}
+
+TEST_F(Gdi, OpaqueDrawTextCentresAndFillsTheBackground) {
+  Dib dib(100, 30);
+  gdi::SetBkColor(dib.dc, win::RGB(0, 0, 0xFF));
+  win::RECT r{0, 0, 100, 30};
+  win::RECT calc = r;
+  int h = gdi::DrawText(dib.dc, "50%", -1, &calc, gdi::DT_CALCRECT | gdi::DT_SINGLELINE);
+  EXPECT_GT(h, 0);
+  EXPECT_GT(calc.right, 0);
+  gdi::DrawText(dib.dc, "50%", -1, &r, gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_SINGLELINE);
+  EXPECT_EQ(dib.bits[15 * 100 + 50 - calc.right / 2 + 1] == 252 || dib.bits[15 * 100 + 50] != 0, true);
+  EXPECT_EQ(dib.bits[0], 0);  // outside the text box
+}
+
+TEST_F(Gdi, HeadlessPresentRecordsTheTraceHash) {
+  hako::display::Pixels()[0] = 5;
+  hako::display::Invalidate();
+  hako::display::PresentPending();
+  EXPECT_EQ(hako::frames::Presented(), 1);
+  hako::display::PresentPending();  // nothing changed: no frame
+  EXPECT_EQ(hako::frames::Presented(), 1);
+  hako::frames::Picture p{hako::display::Pixels(), 640, 480, 640, hako::display::Palette()};
+  std::uint64_t before = hako::frames::Hash(p);
+  win::PALETTEENTRY red{255, 0, 0, 0};
+  hako::display::SetPalette(100, 1, &red);
+  EXPECT_TRUE(hako::display::Pending());
+  EXPECT_NE(hako::frames::Hash(p), before);
+}
+
+TEST_F(Gdi, DeletingSelectedOrBadHandlesIsRefused) {
+  Dib dib(2, 2);
+  EXPECT_FALSE(gdi::DeleteObject(dib.bitmap));  // still selected
+  EXPECT_FALSE(gdi::DeleteObject(reinterpret_cast<gdi::HGDIOBJ>(0x1234)));
+  EXPECT_EQ(gdi::SetPixel(reinterpret_cast<gdi::HDC>(0x1234), 0, 0, 0), gdi::CLR_INVALID);
+  gdi::BITMAPINFO bad;
+  bad.bmiHeader.biWidth = -4;
+  bad.bmiHeader.biHeight = 4;
+  bad.bmiHeader.biBitCount = 8;
+  EXPECT_EQ(gdi::CreateDIBSection(nullptr, &bad, gdi::DIB_RGB_COLORS, nullptr, nullptr, 0), nullptr);
+}
+
+// A real SDL window: the frame is shown, read back and its pixels checked.
+TEST_F(Gdi, SdlWindowShowsThePresentedFrame) {
+  if (!hako::display::UseSdlForTests(true)) GTEST_SKIP() << "no display";
+  std::vector<unsigned char> pixels(320 * 240, 249);  // red
+  for (int y = 0; y < 240; ++y)
+    for (int x = 160; x < 320; ++x) pixels[y * 320 + x] = 252;  // blue right half
+  hako::frames::Picture p{pixels.data(), 320, 240, 320, hako::display::Palette()};
+  hako::display::Present(p, false);
+  std::vector<std::uint32_t> out;
+  int w = 0, h = 0;
+  bool ok = hako::display::ReadBackForTests(&out, &w, &h);
+  hako::display::UseSdlForTests(false);
+  if (!ok) {
+    hako::display::ResetForTests();
+    GTEST_SKIP() << "no window";
+  }
+  ASSERT_GT(w, 0);
+  EXPECT_EQ(out[static_cast<std::size_t>(h / 2) * w + w / 4] & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(out[static_cast<std::size_t>(h / 2) * w + w * 3 / 4] & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(hako::frames::Presented(), 1);
+  hako::display::ResetForTests();
+}
+
+}  // namespace

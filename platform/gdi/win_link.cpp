@@ -1,0 +1,61 @@
+// What the display needs from the window family. Built against platform/win when that library is
+// part of the build; otherwise there are no windows and the desktop is the only surface.
+#include "platform/gdi/win_link.h"
+
+#if defined(HAKO_GDI_WITH_WIN) && __has_include("platform/win/desktop.h")
+#include "platform/win/desktop.h"
+#include "platform/win/window.h"
+#define HAKO_GDI_LINKED_WIN 1
+#endif
+#include "platform/gdi/display.h"
+#include "platform/gdi/display_internal.h"
+#include "platform/gdi/gdi.h"
+
+namespace hako::gdi::winlink {
+
+#ifdef HAKO_GDI_LINKED_WIN
+bool ClientOnScreen(win::HWND window, win::RECT* rect) {
+  if (window == nullptr || !win::IsWindow(window)) return false;
+  win::RECT client;
+  if (!win::GetClientRect(window, &client)) return false;
+  win::POINT origin;
+  if (!win::ClientToScreen(window, &origin)) return false;
+  rect->left = client.left + origin.x;
+  rect->top = client.top + origin.y;
+  rect->right = client.right + origin.x;
+  rect->bottom = client.bottom + origin.y;
+  return true;
+}
+
+win::HWND MainWindow() { return hako::desktop::MainWindow(); }
+
+std::string Title(win::HWND window) {
+  if (window == nullptr) return {};
+  char buffer[512] = {};
+  int n = win::GetWindowText(window, buffer, sizeof buffer);
+  return std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
+void DesktopResized(int width, int height) { hako::desktop::SetSize(width, height); }
+
+void InstallHooks() {
+  hako::desktop::PaintHooks hooks;
+  hooks.getDC = [](win::HWND window) { return ::gdi::GetDC(window); };
+  hooks.releaseDC = [](win::HWND window, win::HDC dc) { ::gdi::ReleaseDC(window, dc); };
+  hooks.fillRect = [](win::HDC dc, const win::RECT& rect, win::HBRUSH brush) {
+    ::gdi::FillRect(dc, &rect, brush);
+  };
+  hako::desktop::SetPaintHooks(std::move(hooks));
+  hako::desktop::SetLoopPassHook([] { hako::display::PresentPending(); });
+  hako::desktop::SetPointerMapper(
+      [](int x, int y, win::POINT* screen) { return hako::display::MapPointer(x, y, screen); });
+}
+#else
+bool ClientOnScreen(win::HWND, win::RECT*) { return false; }
+win::HWND MainWindow() { return nullptr; }
+std::string Title(win::HWND) { return {}; }
+void DesktopResized(int, int) {}
+void InstallHooks() {}
+#endif
+
+}  // namespace hako::gdi::winlink

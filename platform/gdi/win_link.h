@@ -1,0 +1,22 @@
+// Internal to the GDI family: what the display needs from the window family (client rectangles,
+// the main window and its title, the desktop size), kept in one place.
+#pragma once
+#include <string>
+
+#include "platform/core/wintypes.h"
+
+namespace hako::gdi::winlink {
+
+// The window's client area in screen coordinates; false for a window that does not exist.
+bool ClientOnScreen(win::HWND window, win::RECT* rect);
+// The program's main window, null when there is none.
+win::HWND MainWindow();
+// The window's title (Shift-JIS).
+std::string Title(win::HWND window);
+// Tells the window family that the desktop changed size.
+void DesktopResized(int width, int height);
+// Gives the window family the display's DCs for painting, the per-pass present and the pointer
+// mapping of the SDL window (done once, on first use of the family and on test resets).
+void InstallHooks();
+
+}  // namespace hako::gdi::winlink
