@@ -42,7 +42,6 @@ constexpr int N_CHAR = LZHUF_N_CHAR;
 
 }  // namespace
 
-
 int LzhufIo::ReadSize32(std::uint32_t& value) {
   std::uint32_t v = 0;
   for (int i = 0; i < 4; ++i) {

@@ -7,13 +7,13 @@
 
 namespace klopin32 {
 
-inline constexpr int LZHUF_N = 4096;                              // ring size
-inline constexpr int LZHUF_F = 60;                                // longest match
-inline constexpr int LZHUF_THRESHOLD = 2;                         // shortest match is 3
+inline constexpr int LZHUF_N = 4096;                                  // ring size
+inline constexpr int LZHUF_F = 60;                                    // longest match
+inline constexpr int LZHUF_THRESHOLD = 2;                             // shortest match is 3
 inline constexpr int LZHUF_N_CHAR = 256 - LZHUF_THRESHOLD + LZHUF_F;  // 314 symbols
-inline constexpr int LZHUF_T = LZHUF_N_CHAR * 2 - 1;              // 627 tree nodes
-inline constexpr int LZHUF_R = LZHUF_T - 1;                       // root node
-inline constexpr unsigned LZHUF_MAX_FREQ = 0x8000;                // rebuild at this root frequency
+inline constexpr int LZHUF_T = LZHUF_N_CHAR * 2 - 1;                  // 627 tree nodes
+inline constexpr int LZHUF_R = LZHUF_T - 1;                           // root node
+inline constexpr unsigned LZHUF_MAX_FREQ = 0x8000;                    // rebuild at this root frequency
 
 // Where the decoder takes its bytes from and puts its output.
 class LzhufIo {
@@ -91,6 +91,5 @@ class LzhufDecoder {
   bool ended_ = false;
   bool truncated_ = false;
 };
-
 
 }  // namespace klopin32

@@ -12,8 +12,8 @@ namespace {
 
 // Mixed data: runs of English-like text, a table of little-endian numbers and noisy bytes.
 std::vector<std::uint8_t> MakeData() {
-  static const char* kWords[] = {"the ", "stage ", "boss ", "score ", "install ", "folder ", "file ",
-                                 "palette ", "sprite ", "sound ", "of ", "and ", "a ", "\r\n"};
+  static const char* kWords[] = {"the ",     "stage ",  "boss ",  "score ", "install ", "folder ", "file ",
+                                 "palette ", "sprite ", "sound ", "of ",    "and ",     "a ",      "\r\n"};
   std::vector<std::uint8_t> data;
   std::uint32_t state = 1;
   auto next = [&] {
@@ -52,7 +52,8 @@ void BM_LzhufDecode(benchmark::State& state) {
     if (decoder.LzhufDecode(io) != 0 || io.Output != data) state.SkipWithError("decode failed");
     benchmark::DoNotOptimize(io.Output.data());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(data.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(data.size()));
   state.counters["packed_bytes"] = static_cast<double>(packed.size());
 }
 BENCHMARK(BM_LzhufDecode)->Unit(benchmark::kMillisecond);
@@ -69,12 +70,14 @@ void BM_ZlibInflate(benchmark::State& state) {
   std::vector<std::uint8_t> out(data.size());
   for (auto _ : state) {
     uLongf size = static_cast<uLongf>(out.size());
-    if (uncompress(out.data(), &size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK || size != data.size()) {
+    if (uncompress(out.data(), &size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
+        size != data.size()) {
       state.SkipWithError("inflate failed");
     }
     benchmark::DoNotOptimize(out.data());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(data.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(data.size()));
   state.counters["packed_bytes"] = static_cast<double>(packed.size());
 }
 BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMillisecond);

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   klopin32::MemoryLzhufIo io(data, size, kLimit);
   static klopin32::LzhufDecoder decoder;
   int result = decoder.LzhufDecode(io);
-  std::uint32_t declared = size >= 4 ? (data[0] | (data[1] << 8) | (data[2] << 16) | (std::uint32_t{data[3]} << 24)) : 0;
+  std::uint32_t declared =
+      size >= 4 ? (data[0] | (data[1] << 8) | (data[2] << 16) | (std::uint32_t{data[3]} << 24)) : 0;
   if (io.Output.size() > declared) std::abort();
   if (result == 0 && io.Output.size() != declared) std::abort();
   return 0;

@@ -1,11 +1,12 @@
 // LZHUF decoder: round trips through the stand-in encoder, hand-made streams for the ring and
 // size rules, and streams that end early or fail.
+#include "installers/klopin32/lzhuf.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "installers/klopin32/lzhuf.h"
 #include "standin/lzhuf_encoder.h"
 
 namespace {
@@ -110,7 +111,7 @@ TEST(Lzhuf, SizeRules) {
 TEST(Lzhuf, MatchesCopyRingBytesNothingHasWritten) {
   // The ring starts with spaces in 0..4035; the writing position is 4036; 4036..4095 hold zeros.
   standin::LzhufStreamWriter w(13);
-  w.PutMatch(4036 - 100 - 1, 3);              // ring 100..102: spaces
+  w.PutMatch(4036 - 100 - 1, 3);             // ring 100..102: spaces
   w.PutMatch((4039 - 4090 - 1) & 4095, 10);  // ring 4090..4095 then 0..3: 6 zeros, 4 spaces
   Bytes out;
   ASSERT_EQ(Decode(w.Finish(), out), 0);
