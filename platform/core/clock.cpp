@@ -26,7 +26,6 @@ struct Task {
   // Headless: due time (virtual ms, wraps with the clock); whether a call is in progress.
   std::uint32_t due = 0;
   bool running = false;
-  std::thread::id runner;
   // Real mode: the timer thread and its stop flag.
   std::thread thread;
   bool stop = false;
@@ -69,7 +68,6 @@ std::shared_ptr<Task> NextTask(std::uint32_t now, std::int64_t* dueIn) {
 
 void RunTaskHeadless(const std::shared_ptr<Task>& task, std::unique_lock<std::mutex>& lock) {
   task->running = true;
-  task->runner = std::this_thread::get_id();
   task->due += task->period;
   auto fn = task->fn;
   lock.unlock();
@@ -179,8 +177,9 @@ void Remove(TaskId id) {
     }
     return;
   }
-  // Headless: wait for a call in progress on another thread (never for our own).
-  g_cv.wait(lock, [&] { return !task->running || task->runner == std::this_thread::get_id(); });
+  // Headless: threads run one at a time, so a call in progress belongs to a thread that is suspended
+  // (it handed control on, directly or not, to this one) and waiting for it would never end. The
+  // task is simply never called again; the call in progress finishes when control returns to it.
 }
 
 void ResetForTests() {

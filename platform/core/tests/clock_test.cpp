@@ -99,9 +99,9 @@ TEST_F(ClockTest, RealModeTimerThreadsAndRemoveWaitsForARunningCall) {
   EXPECT_NE(runner, std::this_thread::get_id());
   // A task removing itself from its own timer thread does not deadlock.
   std::atomic<bool> removed{false};
-  clock::TaskId self = 0;
+  std::atomic<clock::TaskId> self{0};
   self = clock::AddPeriodic(1, [&] {
-    if (!removed.exchange(true)) clock::Remove(self);
+    if (self != 0 && !removed.exchange(true)) clock::Remove(self);
   });
   while (!removed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ::setenv("HAKO_BACKEND", "headless", 1);

@@ -156,6 +156,29 @@ TEST_F(SyncTest, ManualResetWakesEveryWaiterOldestFirst) {
   for (win::HANDLE h : {a, b, g_events[0]}) win::CloseHandle(h);
 }
 
+std::atomic<hako::clock::TaskId> g_task{0};
+
+win::DWORD StopperThread(void*) {
+  win::WaitForSingleObject(g_events[0], win::INFINITE);
+  Log("stop@" + std::to_string(hako::clock::Peek()));
+  hako::clock::Remove(g_task);  // the task that woke us is still in its call
+  return 0;
+}
+
+TEST_F(SyncTest, ThreadWokenByATaskMayRemoveThatTask) {
+  g_log.clear();
+  g_events[0] = win::CreateEvent(nullptr, win::FALSE, win::FALSE, nullptr);
+  win::HANDLE t = win::CreateThread(nullptr, 0, StopperThread, nullptr, 0, nullptr);
+  g_task = hako::clock::AddPeriodic(10, [] {
+    win::SetEvent(g_events[0]);
+    Log("task");
+  });
+  win::Sleep(50);
+  EXPECT_EQ(g_log, "stop@10 task ");
+  win::CloseHandle(t);
+  win::CloseHandle(g_events[0]);
+}
+
 TEST_F(SyncTest, NamedMutexIsSharedWithOtherProcesses) {
   win::SetLastError(0);
   win::HANDLE m = win::CreateMutex(nullptr, win::FALSE, "vn2mutex");
