@@ -84,18 +84,20 @@ std::vector<std::uint8_t> MakeStandinTune(int tuneNumber, int bars) {
   melody.Program(0, 0, (tuneNumber * 7) % 80).Controller(0, 0, 7, 100);
   bass.Program(0, 1, 32 + tuneNumber % 8).Controller(0, 1, 7, 90);
   const int root = 60 + tuneNumber % 12;
+  std::uint32_t melodyGap = 0;
+  std::uint32_t bassGap = 0;
   for (int bar = 0; bar < bars; ++bar) {
     for (int beat = 0; beat < 4; ++beat) {
       const int step = (bar * 4 + beat + tuneNumber) % 8;
-      melody.NoteOn(0, 0, root + kScale[step], 96).NoteOff(kDivision - 8, 0, root + kScale[step]);
-      melody.Raw(8, {});
+      melody.NoteOn(melodyGap, 0, root + kScale[step], 96).NoteOff(kDivision - 8, 0, root + kScale[step]);
+      melodyGap = 8;
     }
-    bass.NoteOn(0, 1, root - 24 + (bar % 2) * 5, 100)
-        .NoteOff(4 * kDivision - 4, 1, root - 24 + (bar % 2) * 5);
-    bass.Raw(4, {});
+    const int bassNote = root - 24 + (bar % 2) * 5;
+    bass.NoteOn(bassGap, 1, bassNote, 100).NoteOff(4 * kDivision - 4, 1, bassNote);
+    bassGap = 4;
   }
-  melody.End(0);
-  bass.End(0);
+  melody.End(melodyGap);
+  bass.End(bassGap);
   return MakeSmf(1, kDivision, {tempo, melody, bass});
 }
 
