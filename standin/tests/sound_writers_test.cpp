@@ -54,11 +54,15 @@ TEST(MidiWriter, HeaderTracksAndVariableLengthDeltas) {
   hako::standin::MidiTrack t;
   t.NoteOn(0, 2, 60, 100).NoteOff(200, 2, 60).End(0x4000);
   const auto smf = hako::standin::MakeSmf(0, 480, {t});
-  const std::vector<std::uint8_t> expected = {'M',  'T',  'h',  'd',  0,    0,    0,   6,   0,
-                                              0,    0,    1,    0x01, 0xE0, 'M',  'T', 'r', 'k',
-                                              0,    0,    0,    14,   0x00, 0x92, 60,  100,  // note on at 0
-                                              0x81, 0x48, 0x82, 60,   64,  // 200 ticks later, note off
-                                              0x81, 0x80, 0x00, 0xFF, 0x2F, 0x00};  // 16384 ticks, end
+  // clang-format off
+  const std::vector<std::uint8_t> expected = {
+      'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,
+      'M', 'T', 'r', 'k', 0, 0, 0, 15,
+      0x00, 0x92, 60, 100,                // note on at 0
+      0x81, 0x48, 0x82, 60, 64,           // 200 ticks later, note off
+      0x81, 0x80, 0x00, 0xFF, 0x2F, 0x00  // 16384 ticks later, end of track
+  };
+  // clang-format on
   EXPECT_EQ(smf, expected);
 }
 
