@@ -110,6 +110,7 @@ struct Palette : Counted<IDirectDrawPalette> {
     return DD_OK;
   }
   HRESULT SetEntries(DWORD, DWORD start, DWORD count, const PALETTEENTRY* in) override;
+  void Destroy() override;
 };
 
 // ---- Clipper
@@ -584,6 +585,11 @@ void DirectDraw::Destroy() {
     }
   }
   children.clear();
+  delete this;
+}
+
+void Palette::Destroy() {
+  if (owner) owner->children.erase(this);
   delete this;
 }
 

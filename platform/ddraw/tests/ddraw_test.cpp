@@ -1,0 +1,281 @@
+// DirectDraw surfaces over the emulated display: set-up, refused rectangles, keys, mirrors,
+// stretches, fills, locks, lost surfaces, failure injection, surface DCs and flips.
+#include "platform/ddraw/ddraw.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/core/frames.h"
+#include "platform/gdi/display.h"
+#include "platform/gdi/gdi.h"
+
+namespace {
+
+using namespace dd;
+
+class DDraw : public ::testing::Test {
+ protected:
+  IDirectDraw* ddraw = nullptr;
+  void SetUp() override {
+    hako::display::ResetForTests();
+    hako::frames::ResetForTests();
+    hako::ddraw_test::ResetForTests();
+    ASSERT_EQ(DirectDrawCreate(DDCREATE_EMULATIONONLY, &ddraw, nullptr), DD_OK);
+    ASSERT_EQ(ddraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
+  }
+  void TearDown() override {
+    if (ddraw) ddraw->Release();
+    EXPECT_EQ(hako::ddraw_test::LiveObjects(), 0);
+  }
+  IDirectDrawSurface* Plain(int w, int h) {
+    DDSURFACEDESC d;
+    d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+    d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+    d.dwWidth = static_cast<DWORD>(w);
+    d.dwHeight = static_cast<DWORD>(h);
+    IDirectDrawSurface* s = nullptr;
+    EXPECT_EQ(ddraw->CreateSurface(&d, &s, nullptr), DD_OK);
+    return s;
+  }
+  // Writes value(x, y) into every pixel, following the pitch.
+  template <class F>
+  static void Paint(IDirectDrawSurface* s, F value) {
+    DDSURFACEDESC d;
+    ASSERT_EQ(s->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr), DD_OK);
+    auto* p = static_cast<unsigned char*>(d.lpSurface);
+    for (DWORD y = 0; y < d.dwHeight; ++y)
+      for (DWORD x = 0; x < d.dwWidth; ++x) p[y * d.lPitch + x] = static_cast<unsigned char>(value(x, y));
+    s->Unlock(nullptr);
+  }
+  static int At(IDirectDrawSurface* s, int x, int y) {
+    DDSURFACEDESC d;
+    EXPECT_EQ(s->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+    int v = static_cast<unsigned char*>(d.lpSurface)[y * d.lPitch + x];
+    s->Unlock(nullptr);
+    return v;
+  }
+};
+
+TEST_F(DDraw, LockGivesAPitchWiderThanTheRow) {
+  IDirectDrawSurface* s = Plain(30, 4);
+  DDSURFACEDESC d;
+  ASSERT_EQ(s->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+  EXPECT_GT(d.lPitch, 30);
+  EXPECT_EQ(s->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DDERR_SURFACEBUSY);
+  s->Unlock(nullptr);
+  Paint(s, [](DWORD x, DWORD y) { return x + 30 * y; });
+  EXPECT_EQ(At(s, 29, 3), 29 + 90);
+  win::RECT r{10, 2, 20, 3};
+  ASSERT_EQ(s->Lock(&r, &d, DDLOCK_WAIT, nullptr), DD_OK);
+  EXPECT_EQ(static_cast<unsigned char*>(d.lpSurface)[0], 10 + 60);
+  s->Unlock(nullptr);
+  win::RECT outside{25, 0, 31, 1};
+  EXPECT_EQ(s->Lock(&outside, &d, DDLOCK_WAIT, nullptr), DDERR_INVALIDPARAMS);
+  s->Release();
+}
+
+TEST_F(DDraw, BlitsLeavingTheirSurfacesAreRefusedWhole) {
+  IDirectDrawSurface* dst = Plain(64, 48);
+  IDirectDrawSurface* src = Plain(16, 16);
+  Paint(src, [](DWORD, DWORD) { return 7; });
+  struct Case {
+    const char* name;
+    win::RECT d;
+    win::RECT s;
+  } cases[] = {
+      {"dest off left", {-1, 0, 15, 16}, {0, 0, 16, 16}},
+      {"dest off top", {0, -1, 16, 15}, {0, 0, 16, 16}},
+      {"dest off right", {50, 0, 66, 16}, {0, 0, 16, 16}},
+      {"dest off bottom", {0, 40, 16, 56}, {0, 0, 16, 16}},
+      {"dest empty", {5, 5, 5, 10}, {0, 0, 16, 16}},
+      {"dest inverted", {10, 10, 5, 20}, {0, 0, 16, 16}},
+      {"source off right", {0, 0, 16, 16}, {1, 0, 17, 16}},
+      {"source off top", {0, 0, 16, 16}, {0, -2, 16, 14}},
+      {"source empty", {0, 0, 16, 16}, {3, 3, 3, 9}},
+      {"source inverted", {0, 0, 16, 16}, {9, 0, 3, 16}},
+  };
+  for (auto& c : cases) {
+    EXPECT_EQ(dst->Blt(&c.d, src, &c.s, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT) << c.name;
+  }
+  // BltFast: the rectangle at x, y must fit; an empty source is refused too.
+  win::RECT whole{0, 0, 16, 16}, empty{4, 4, 4, 4};
+  EXPECT_EQ(dst->BltFast(49, 0, src, &whole, DDBLTFAST_WAIT), DDERR_INVALIDRECT);
+  EXPECT_EQ(dst->BltFast(0, 33, src, &whole, DDBLTFAST_WAIT), DDERR_INVALIDRECT);
+  EXPECT_EQ(dst->BltFast(0xFFFFFFF0u, 0, src, &whole, DDBLTFAST_WAIT), DDERR_INVALIDRECT);
+  EXPECT_EQ(dst->BltFast(0, 0, src, &empty, DDBLTFAST_WAIT), DDERR_INVALIDRECT);
+  // Nothing was written anywhere.
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) ASSERT_EQ(At(dst, x, y), 0);
+  EXPECT_EQ(dst->BltFast(48, 32, src, &whole, DDBLTFAST_WAIT), DD_OK);
+  EXPECT_EQ(At(dst, 63, 47), 7);
+  src->Release();
+  dst->Release();
+}
+
+TEST_F(DDraw, ColourKeyMirrorAndStretch) {
+  IDirectDrawSurface* dst = Plain(8, 8);
+  IDirectDrawSurface* src = Plain(4, 2);
+  // Source row 0: 1 2 0 3; row 1: 4 5 6 0 (0 is the key).
+  const int px[2][4] = {{1, 2, 0, 3}, {4, 5, 6, 0}};
+  Paint(src, [&](DWORD x, DWORD y) { return px[y][x]; });
+  DDCOLORKEY key;
+  ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+  DDBLTFX fill;
+  fill.dwFillColor = 9;
+  ASSERT_EQ(dst->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fill), DD_OK);
+  EXPECT_EQ(At(dst, 7, 7), 9);
+
+  ASSERT_EQ(dst->BltFast(0, 0, src, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
+  EXPECT_EQ(At(dst, 2, 0), 9);  // keyed out
+  EXPECT_EQ(At(dst, 3, 0), 3);
+  ASSERT_EQ(dst->BltFast(0, 0, src, nullptr, DDBLTFAST_NOCOLORKEY), DD_OK);
+  EXPECT_EQ(At(dst, 2, 0), 0);
+
+  DDBLTFX fx;
+  fx.dwDDFX = DDBLTFX_MIRRORLEFTRIGHT | DDBLTFX_MIRRORUPDOWN;
+  win::RECT d{0, 2, 4, 4};
+  ASSERT_EQ(dst->Blt(&d, src, nullptr, DDBLT_DDFX | DDBLT_KEYSRC | DDBLT_WAIT, &fx), DD_OK);
+  EXPECT_EQ(At(dst, 0, 2), 9);  // source (3,1) = key
+  EXPECT_EQ(At(dst, 1, 2), 6);
+  EXPECT_EQ(At(dst, 3, 3), 1);  // source (0,0)
+  fx.dwDDFX = DDBLTFX_MIRRORLEFTRIGHT;
+  ASSERT_EQ(dst->Blt(&d, src, nullptr, DDBLT_DDFX | DDBLT_WAIT, &fx), DD_OK);
+  EXPECT_EQ(At(dst, 0, 2), 3);
+  EXPECT_EQ(At(dst, 0, 3), 0);
+
+  win::RECT big{0, 4, 8, 8};  // 4x2 -> 8x4: every pixel doubled
+  ASSERT_EQ(dst->Blt(&big, src, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+  EXPECT_EQ(At(dst, 0, 4), 1);
+  EXPECT_EQ(At(dst, 1, 5), 1);
+  EXPECT_EQ(At(dst, 2, 4), 2);
+  EXPECT_EQ(At(dst, 7, 7), 0);
+  EXPECT_EQ(At(dst, 4, 6), 6);
+  src->Release();
+  dst->Release();
+}
+
+TEST_F(DDraw, LostSurfacesRefuseWorkUntilRestored) {
+  IDirectDrawSurface* s = Plain(8, 8);
+  IDirectDrawSurface* t = Plain(8, 8);
+  hako::ddraw_test::LoseSurfaces(s);
+  EXPECT_EQ(s->IsLost(), DDERR_SURFACELOST);
+  DDSURFACEDESC d;
+  EXPECT_EQ(s->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DDERR_SURFACELOST);
+  EXPECT_EQ(t->BltFast(0, 0, s, nullptr, DDBLTFAST_WAIT), DDERR_SURFACELOST);
+  HDC dc = nullptr;
+  EXPECT_EQ(s->GetDC(&dc), DDERR_SURFACELOST);
+  EXPECT_EQ(t->IsLost(), DD_OK);
+  EXPECT_EQ(s->Restore(), DD_OK);
+  EXPECT_EQ(s->IsLost(), DD_OK);
+  EXPECT_EQ(t->BltFast(0, 0, s, nullptr, DDBLTFAST_WAIT), DD_OK);
+  s->Release();
+  t->Release();
+}
+
+TEST_F(DDraw, InjectedFailuresHitTheNamedCallOnce) {
+  hako::ddraw_test::FailNext("CreateSurface");
+  DDSURFACEDESC d;
+  d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+  d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+  d.dwWidth = d.dwHeight = 8;
+  IDirectDrawSurface* s = nullptr;
+  EXPECT_EQ(ddraw->CreateSurface(&d, &s, nullptr), DDERR_GENERIC);
+  EXPECT_EQ(s, nullptr);
+  EXPECT_EQ(ddraw->CreateSurface(&d, &s, nullptr), DD_OK);
+  s->Release();
+  hako::ddraw_test::FailNext("DirectDrawCreate", DDERR_OUTOFMEMORY);
+  IDirectDraw* other = nullptr;
+  EXPECT_EQ(DirectDrawCreate(nullptr, &other, nullptr), DDERR_OUTOFMEMORY);
+  hako::ddraw_test::FailNext("SetDisplayMode");
+  EXPECT_EQ(ddraw->SetDisplayMode(640, 480, 8), DDERR_GENERIC);
+  EXPECT_EQ(ddraw->SetDisplayMode(800, 600, 8), DDERR_INVALIDMODE);
+  EXPECT_EQ(ddraw->SetDisplayMode(320, 240, 16), DDERR_INVALIDMODE);
+}
+
+TEST_F(DDraw, SurfaceDcDrawsThroughTheSurfacePalette) {
+  IDirectDrawSurface* s = Plain(40, 40);
+  PALETTEENTRY entries[256] = {};
+  entries[77] = PALETTEENTRY{0xF0, 0xF0, 0xF0, 0};
+  IDirectDrawPalette* pal = nullptr;
+  ASSERT_EQ(ddraw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &pal, nullptr), DD_OK);
+  ASSERT_EQ(s->SetPalette(pal), DD_OK);
+  HDC dc = nullptr;
+  ASSERT_EQ(s->GetDC(&dc), DD_OK);
+  DDSURFACEDESC d;
+  EXPECT_EQ(s->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DDERR_SURFACEBUSY);
+  gdi::HPEN pen = gdi::CreatePen(gdi::PS_SOLID, 1, win::RGB(0xEF, 0xEF, 0xEF));
+  gdi::HGDIOBJ old = gdi::SelectObject(dc, pen);
+  gdi::Arc(dc, 10, 10, 31, 31, 0, 0, 0, 0);
+  gdi::SelectObject(dc, old);
+  gdi::DeleteObject(pen);
+  ASSERT_EQ(s->ReleaseDC(dc), DD_OK);
+  EXPECT_EQ(At(s, 20, 10), 77);
+  EXPECT_EQ(At(s, 20, 20), 0);
+  pal->Release();
+  s->Release();
+}
+
+TEST_F(DDraw, FullScreenFlipPresentsTheBackBufferWithItsPalette) {
+  win::HWND fakeWindow = reinterpret_cast<win::HWND>(0x10);
+  ASSERT_EQ(ddraw->SetCooperativeLevel(fakeWindow, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE | DDSCL_ALLOWMODEX),
+            DD_OK);
+  ASSERT_EQ(ddraw->SetDisplayMode(320, 240, 8), DD_OK);
+  DDSURFACEDESC d;
+  d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+  d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+  d.dwBackBufferCount = 1;
+  IDirectDrawSurface* primary = nullptr;
+  ASSERT_EQ(ddraw->CreateSurface(&d, &primary, nullptr), DD_OK);
+  DDSCAPS caps{DDSCAPS_BACKBUFFER};
+  IDirectDrawSurface* back = nullptr;
+  ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+  PALETTEENTRY entries[256] = {};
+  entries[5] = PALETTEENTRY{1, 2, 3, 0};
+  IDirectDrawPalette* pal = nullptr;
+  ASSERT_EQ(ddraw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_INITIALIZE, entries, &pal, nullptr), DD_OK);
+  ASSERT_EQ(primary->SetPalette(pal), DD_OK);
+  EXPECT_EQ(hako::display::Palette()[5].peBlue, 3);  // full screen: all 256 entries are the game's
+  DDBLTFX fx;
+  fx.dwFillColor = 5;
+  ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+  ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  EXPECT_EQ(hako::frames::Presented(), 1);
+  EXPECT_EQ(hako::display::Pixels()[320 * 240 - 1], 5);
+  // The same frame gives the same hash run after run.
+  hako::frames::Picture p{hako::display::Pixels(), 320, 240, 320, hako::display::Palette()};
+  EXPECT_EQ(hako::frames::Hash(p), hako::frames::Hash(p));
+  pal->Release();
+  back->Release();
+  primary->Release();
+  EXPECT_EQ(ddraw->RestoreDisplayMode(), DD_OK);
+  EXPECT_EQ(hako::display::Width(), 640);
+}
+
+TEST_F(DDraw, WindowModePrimaryIsTheDesktopAndPresentsOncePerPass) {
+  DDSURFACEDESC d;
+  d.dwFlags = DDSD_CAPS;
+  d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+  IDirectDrawSurface* primary = nullptr;
+  ASSERT_EQ(ddraw->CreateSurface(&d, &primary, nullptr), DD_OK);
+  IDirectDrawSurface* back = Plain(640, 480);
+  Paint(back, [](DWORD x, DWORD) { return x & 0xFF; });
+  EXPECT_EQ(primary->Blt(nullptr, back, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+  EXPECT_EQ(primary->Blt(nullptr, back, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+  EXPECT_EQ(hako::display::Pixels()[100], 100);
+  EXPECT_EQ(hako::frames::Presented(), 0);
+  hako::display::PresentPending();
+  hako::display::PresentPending();
+  EXPECT_EQ(hako::frames::Presented(), 1);
+  // A clipper without a window has no clip list.
+  IDirectDrawClipper* clipper = nullptr;
+  ASSERT_EQ(ddraw->CreateClipper(0, &clipper, nullptr), DD_OK);
+  ASSERT_EQ(primary->SetClipper(clipper), DD_OK);
+  EXPECT_EQ(primary->Blt(nullptr, back, nullptr, DDBLT_WAIT, nullptr), DDERR_NOCLIPLIST);
+  clipper->Release();
+  back->Release();
+  primary->Release();
+}
+
+}  // namespace
