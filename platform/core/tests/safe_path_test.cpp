@@ -1,0 +1,153 @@
+// Safe path resolver: a table of hostile paths, links anywhere on the way, and writes through a
+// temporary name.
+#include "platform/core/safe_path.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/core/sjis.h"
+#include "platform/core/tests/core_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hako::safepath::Status;
+
+class SafePathTest : public hako::testing::CoreTest {
+ protected:
+  std::string Host(const std::string& below) { return root_ + "/c/" + below; }
+};
+
+TEST_F(SafePathTest, HostilePathsAreRefused) {
+  const std::string hyo = hako::sjis::FromUtf8("表");  // 0x95 0x5C: its trail byte is '\'
+  ASSERT_EQ(hyo, "\x95\x5C");
+  struct Case {
+    std::string path;
+    Status status;
+  } cases[] = {
+      {"readme.txt", Status::Ok},
+      {"sub\\dir/file.dat", Status::Ok},
+      {"C:\\app\\sub\\f.txt", Status::Ok},
+      {"c:sub\\f.txt", Status::OutsideRoot},
+      {"c:app\\f.txt", Status::Ok},
+      {hyo + ".txt", Status::Ok},
+      {hyo + "\\" + hyo, Status::Ok},
+      {"", Status::Empty},
+      {"..\\x", Status::DotComponent},
+      {"a\\..\\..\\x", Status::DotComponent},
+      {".", Status::DotComponent},
+      {"...", Status::DotComponent},
+      {"C:\\OTHER\\x", Status::OutsideRoot},
+      {"C:\\APPX\\x", Status::OutsideRoot},
+      {"D:\\APP\\x", Status::OutsideRoot},
+      {"\\x", Status::OutsideRoot},
+      {"\\\\server\\share\\x", Status::Unsupported},
+      {"CON", Status::DeviceName},
+      {"nul.txt", Status::DeviceName},
+      {"sub\\Lpt1.log", Status::DeviceName},
+      {"com9", Status::DeviceName},
+      {"AUX .txt", Status::DeviceName},
+      {"COM10", Status::Ok},
+      {std::string("a\x01") + "b", Status::ControlCharacter},
+      {"a\x7F", Status::ControlCharacter},
+      {"a|b", Status::InvalidCharacter},
+      {"a*b", Status::InvalidCharacter},
+      {"a?b", Status::InvalidCharacter},
+      {"a\"b", Status::InvalidCharacter},
+      {"ab:c", Status::InvalidCharacter},
+      {"name.", Status::InvalidCharacter},
+      {"name ", Status::InvalidCharacter},
+      {"\x81", Status::Malformed},
+      {"a\x81\x1F", Status::Malformed},
+  };
+  for (const Case& c : cases) {
+    auto t = hako::safepath::Resolve("C:\\APP", c.path);
+    EXPECT_EQ(t.status, c.status) << c.path << ": " << hako::safepath::Describe(t.status);
+  }
+  auto t = hako::safepath::Resolve("C:\\APP", hyo + ".txt");
+  EXPECT_EQ(t.windowsPath, "C:\\APP\\" + hyo + ".txt");
+  ASSERT_EQ(t.hostComponents.size(), 2u);
+  EXPECT_EQ(t.hostPath, Host("APP/" + hyo + ".txt"));
+
+  EXPECT_EQ(hako::safepath::Resolve("APP", "x").status, Status::BadRoot);
+  EXPECT_EQ(hako::safepath::Resolve("C:\\..\\x", "y").status, Status::BadRoot);
+  EXPECT_EQ(hako::safepath::Resolve("C:\\", "\\x\\y").status, Status::Ok);
+  EXPECT_EQ(hako::safepath::CheckRelativePath("sub\\" + hyo), Status::Ok);
+  EXPECT_EQ(hako::safepath::CheckRelativePath("\\sub"), Status::OutsideRoot);
+  EXPECT_EQ(hako::safepath::CheckRelativePath("C:sub"), Status::OutsideRoot);
+}
+
+TEST_F(SafePathTest, SymbolicLinksAreNeverFollowed) {
+  fs::create_directories(Host("APP/real"));
+  fs::create_directories(temp_ + "/elsewhere");
+  fs::create_directory_symlink(temp_ + "/elsewhere", Host("APP/link"));
+  fs::create_directory_symlink(Host("APP"), Host("LINKED"));
+  std::ofstream(Host("APP/file.txt")) << "x";
+  fs::create_symlink(temp_ + "/elsewhere/target", Host("APP/filelink"));
+
+  EXPECT_EQ(hako::safepath::Resolve("C:\\APP", "link\\f.txt").status, Status::SymbolicLink);
+  EXPECT_EQ(hako::safepath::Resolve("C:\\APP", "LINK").status, Status::SymbolicLink);
+  EXPECT_EQ(hako::safepath::Resolve("C:\\LINKED", "f.txt").status, Status::SymbolicLink);
+  EXPECT_EQ(hako::safepath::Resolve("C:\\APP", "filelink").status, Status::SymbolicLink);
+  EXPECT_EQ(hako::safepath::Resolve("C:\\APP", "file.txt\\x").status, Status::NotADirectory);
+  auto ok = hako::safepath::Resolve("C:\\APP", "REAL\\new\\f.txt");
+  ASSERT_TRUE(ok.ok());
+  EXPECT_EQ(ok.hostPath, Host("APP/real/new/f.txt"));  // the existing folder's own spelling
+  EXPECT_TRUE(fs::is_empty(temp_ + "/elsewhere"));
+}
+
+TEST_F(SafePathTest, FilesAreWrittenThroughATemporaryNameAndRenamed) {
+  fs::create_directories(Host("APP"));
+  auto target = hako::safepath::Resolve("C:\\APP", "save.dat");
+  ASSERT_TRUE(target.ok());
+  ASSERT_EQ(hako::safepath::WriteFile(target, "first", 5), Status::Ok);
+  EXPECT_EQ(ReadFile(Host("APP/save.dat")), "first");
+
+  {
+    // An abandoned write leaves the old file and no temporary file.
+    hako::safepath::SafeFile file;
+    ASSERT_EQ(file.Create(target), Status::Ok);
+    ASSERT_EQ(file.Write("second", 6), Status::Ok);
+    EXPECT_EQ(ReadFile(Host("APP/save.dat")), "first");
+  }
+  EXPECT_EQ(ReadFile(Host("APP/save.dat")), "first");
+  int entries = 0;
+  for (auto& e : fs::directory_iterator(Host("APP"))) entries += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(entries, 1);
+
+  // A link put in place after resolving is still refused at write time.
+  fs::create_symlink(temp_ + "/outside", Host("APP/late.dat"));
+  hako::safepath::Target late = target;
+  late.hostComponents.back() = "late.dat";
+  EXPECT_EQ(hako::safepath::WriteFile(late, "x", 1), Status::SymbolicLink);
+  EXPECT_FALSE(fs::exists(temp_ + "/outside"));
+
+  // A write-protected file is not replaced.
+  ::chmod(Host("APP/save.dat").c_str(), 0444);
+  EXPECT_EQ(hako::safepath::WriteFile(target, "third", 5), Status::ReadOnly);
+  EXPECT_EQ(ReadFile(Host("APP/save.dat")), "first");
+}
+
+TEST_F(SafePathTest, FoldersAreCreatedAndFilesRemovedWithoutFollowingLinks) {
+  auto deep = hako::safepath::Resolve("C:\\APP", "a\\b\\c");
+  ASSERT_TRUE(deep.ok());
+  ASSERT_EQ(hako::safepath::CreateDirectories(deep), Status::Ok);
+  EXPECT_TRUE(fs::is_directory(Host("APP/a/b/c")));
+  EXPECT_EQ(hako::safepath::CreateDirectories(deep), Status::Ok);  // existing is fine
+
+  auto file = hako::safepath::Resolve("C:\\APP", "a\\f.txt");
+  ASSERT_EQ(hako::safepath::WriteFile(file, "x", 1), Status::Ok);
+  EXPECT_EQ(hako::safepath::RemoveFile(file), Status::Ok);
+  EXPECT_FALSE(fs::exists(Host("APP/a/f.txt")));
+  EXPECT_EQ(hako::safepath::RemoveFile(file), Status::Ok);  // already gone
+  EXPECT_EQ(hako::safepath::RemoveFile(hako::safepath::Resolve("C:\\APP", "..\\x")), Status::DotComponent);
+
+  std::ofstream(temp_ + "/keep.txt") << "keep";
+  fs::create_symlink(temp_ + "/keep.txt", Host("APP/a/l.txt"));
+  hako::safepath::Target link = file;
+  link.hostComponents.back() = "l.txt";
+  EXPECT_EQ(hako::safepath::RemoveFile(link), Status::SymbolicLink);
+  EXPECT_TRUE(fs::exists(temp_ + "/keep.txt"));
+}
+
+}  // namespace
