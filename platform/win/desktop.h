@@ -22,8 +22,9 @@ win::HWND MainWindow();
 // True while the program has the user's focus (the real window's, or the input script's); the
 // active window (GetActiveWindow) is null whenever this is false.
 bool HasFocus();
-// True once the program was asked to quit (frame limit, the script's "quit", the real window's
-// close button).
+// True once the run was asked to end (frame limit, the script's "quit"): WM_CLOSE went to the
+// main window, and GetMessage returns WM_QUIT when nothing else is left. The real window's close
+// button only sends WM_CLOSE, which a program may refuse.
 bool QuitRequested();
 
 // Device contexts for BeginPaint and the default WM_ERASEBKGND, provided by the display family.
@@ -52,7 +53,7 @@ void PumpEvents();
 
 // Tests: destroys every window without messages, forgets classes, timers, queued messages,
 // activation and the cursor count, sets the desktop back to 640x480, and installs the input
-// listener and the quit handler again.
+// listener and the quit handler again. The hooks set by other families are kept.
 void ResetForTests();
 
 }  // namespace hako::desktop

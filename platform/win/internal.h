@@ -1,0 +1,154 @@
+// Shared state of the window family (windows, classes, queue, activation, keys) and the helpers
+// its source files use among themselves. Not for use outside platform/win.
+#pragma once
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/core/input.h"
+#include "platform/win/desktop.h"
+#include "platform/win/window.h"
+
+namespace hako::winimpl {
+
+using win::HWND;
+using win::RECT;
+
+struct ClassData {
+  std::string name;
+  win::ATOM atom = 0;
+  win::UINT style = 0;
+  win::WNDPROC proc = nullptr;
+  int clsExtra = 0;
+  int wndExtra = 0;
+  win::HINSTANCE instance = nullptr;
+  win::HICON icon = nullptr;
+  win::HCURSOR cursor = nullptr;
+  win::HBRUSH brush = nullptr;
+  std::string menuName;
+  int windows = 0;  // live windows of the class
+};
+
+struct WindowData {
+  HWND handle = nullptr;
+  std::shared_ptr<ClassData> cls;
+  std::string title;
+  win::DWORD style = 0;
+  win::DWORD exStyle = 0;
+  RECT rect;        // parent client coordinates (screen for top-level windows)
+  RECT normalRect;  // where a restore puts a minimised or maximised window
+  bool restoreToMaximized = false;
+  HWND parent = nullptr;  // children only
+  HWND owner = nullptr;   // top-level windows only
+  win::WNDPROC proc = nullptr;
+  win::LONG_PTR userData = 0;
+  win::LONG_PTR id = 0;
+  win::HINSTANCE instance = nullptr;
+  win::HMENU menu = nullptr;
+  std::map<int, win::LONG_PTR> extra;
+  RECT update;  // bounding rectangle of the update region, client coordinates
+  bool updateErase = false;
+  bool destroying = false;
+  std::uint64_t serial = 0;  // creation order
+};
+
+struct Timer {
+  HWND window = nullptr;
+  std::uintptr_t id = 0;
+  win::UINT period = 0;
+  std::uint32_t due = 0;
+  win::TIMERPROC proc = nullptr;
+};
+
+struct State {
+  std::recursive_mutex mutex;
+  std::map<std::uintptr_t, std::unique_ptr<WindowData>> windows;
+  std::uintptr_t nextHandle = 0x10010;
+  std::uint64_t nextSerial = 1;
+  std::vector<std::shared_ptr<ClassData>> classes;
+  win::ATOM nextAtom = 0xC000;
+  std::vector<HWND> zorder;      // top-level windows, topmost first
+  std::vector<HWND> shownOrder;  // visible top-level windows, most recently shown last
+
+  std::deque<win::MSG> posted;
+  std::deque<win::MSG> input;
+  bool quitPosted = false;
+  int quitCode = 0;
+  bool quitRequested = false;
+  win::MSG lastMessage;
+
+  std::vector<Timer> timers;
+  std::uintptr_t nextTimerId = 1;
+
+  HWND active = nullptr;
+  HWND focus = nullptr;
+  HWND lastActive = nullptr;
+  bool hasFocus = true;
+  // Key and focus events, applied in order at the next message pass.
+  std::deque<hako::input::Event> pendingEvents;
+
+  int screenWidth = 640;
+  int screenHeight = 480;
+  bool screenSaverActive = true;
+
+  // Keys as the window messages saw them (fed by the input listener).
+  std::array<bool, 256> keyDown{};
+  bool altAlone = false;
+
+  win::POINT cursorPos{320, 240};
+  int mouseButtons = 0;  // MK_ bits
+  win::HCURSOR cursor = nullptr;
+
+  desktop::PaintHooks paint;
+  std::function<bool(int, int, win::POINT*)> pointerMapper;
+  std::function<void(const SDL_Event&)> sdlWatcher;
+  std::function<void()> loopPassHook;
+};
+
+State& S();
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+// Under the lock.
+WindowData* Find(HWND window);
+bool IsDesktop(HWND window);
+bool IsTopLevel(const WindowData& w);
+bool IsVisibleTree(const WindowData& w);  // the window and all its parents are visible
+RECT Insets(win::DWORD style, win::DWORD exStyle, bool menu);
+RECT ClientRect(const WindowData& w);          // 0,0-based, empty while minimised
+win::POINT ClientOrigin(const WindowData& w);  // screen coordinates
+bool IsInTree(HWND root, HWND window);         // window is root or one of its descendants
+HWND RootOf(HWND window);                      // top-level ancestor
+
+// Without the lock held.
+win::LRESULT Send(HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
+void Activate(HWND target);       // top-level window or null (the program becomes inactive)
+void ActivateNext(HWND leaving);  // after leaving is hidden, minimised or destroyed
+void SetFocusTo(HWND window);     // sends WM_KILLFOCUS / WM_SETFOCUS
+void InvalidateTree(HWND window, bool erase);
+void ApplyPendingEvents();
+void EnsureInstalled();
+void RequestQuit();
+void PostClose();  // WM_CLOSE to the main window unless one is already queued
+
+// Keys: the input listener's handling of key events; the state reset.
+void OnKeyEvent(const hako::input::Event& event);
+void ResetKeys();
+// Mouse position (screen) and button events from the real window.
+void OnMouse(win::UINT message, int x, int y);
+
+// SDL backend (no-ops headless).
+void PumpHost();
+void WaitHost(std::uint32_t ms);
+void ApplyCursorVisibility(int count);
+void ApplyScreenSaver(bool active);
+void ResetHost();
+int CursorCount();
+void ResetCursor();
+
+}  // namespace hako::winimpl

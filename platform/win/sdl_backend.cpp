@@ -1,0 +1,308 @@
+// SDL backend of the window family: pumps SDL events into input state and window messages (keys,
+// focus, close, mouse, joysticks), shows or hides the cursor. Headless, every call does nothing.
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/core/env.h"
+#include "platform/core/input.h"
+#include "platform/win/internal.h"
+#include "platform/win/keys.h"
+
+namespace hako::winimpl {
+
+namespace {
+
+enum class SdlState { Off, On, Failed };
+SdlState sdlState = SdlState::Off;  // touched on the message thread only
+SDL_Joystick* joysticks[2] = {nullptr, nullptr};
+
+int VkFromScancode(SDL_Scancode sc) {
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + (sc - SDL_SCANCODE_A);
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return '1' + (sc - SDL_SCANCODE_1);
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return win::VK_F1 + (sc - SDL_SCANCODE_F1);
+  if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return win::VK_NUMPAD1 + (sc - SDL_SCANCODE_KP_1);
+  switch (sc) {
+    case SDL_SCANCODE_0:
+      return '0';
+    case SDL_SCANCODE_KP_0:
+      return win::VK_NUMPAD0;
+    case SDL_SCANCODE_RETURN:
+      return win::VK_RETURN;
+    case SDL_SCANCODE_KP_ENTER:
+      return win::VK_RETURN;
+    case SDL_SCANCODE_ESCAPE:
+      return win::VK_ESCAPE;
+    case SDL_SCANCODE_BACKSPACE:
+      return win::VK_BACK;
+    case SDL_SCANCODE_TAB:
+      return win::VK_TAB;
+    case SDL_SCANCODE_SPACE:
+      return win::VK_SPACE;
+    case SDL_SCANCODE_MINUS:
+      return win::VK_OEM_MINUS;
+    case SDL_SCANCODE_EQUALS:
+      return win::VK_OEM_PLUS;
+    case SDL_SCANCODE_LEFTBRACKET:
+      return win::VK_OEM_4;
+    case SDL_SCANCODE_RIGHTBRACKET:
+      return win::VK_OEM_6;
+    case SDL_SCANCODE_BACKSLASH:
+      return win::VK_OEM_5;
+    case SDL_SCANCODE_SEMICOLON:
+      return win::VK_OEM_1;
+    case SDL_SCANCODE_APOSTROPHE:
+      return win::VK_OEM_7;
+    case SDL_SCANCODE_GRAVE:
+      return win::VK_OEM_3;
+    case SDL_SCANCODE_COMMA:
+      return win::VK_OEM_COMMA;
+    case SDL_SCANCODE_PERIOD:
+      return win::VK_OEM_PERIOD;
+    case SDL_SCANCODE_SLASH:
+      return win::VK_OEM_2;
+    case SDL_SCANCODE_NONUSBACKSLASH:
+      return win::VK_OEM_102;
+    case SDL_SCANCODE_INTERNATIONAL1:
+      return win::VK_OEM_102;
+    case SDL_SCANCODE_CAPSLOCK:
+      return win::VK_CAPITAL;
+    case SDL_SCANCODE_PRINTSCREEN:
+      return win::VK_SNAPSHOT;
+    case SDL_SCANCODE_SCROLLLOCK:
+      return win::VK_SCROLL;
+    case SDL_SCANCODE_PAUSE:
+      return win::VK_PAUSE;
+    case SDL_SCANCODE_INSERT:
+      return win::VK_INSERT;
+    case SDL_SCANCODE_HOME:
+      return win::VK_HOME;
+    case SDL_SCANCODE_PAGEUP:
+      return win::VK_PRIOR;
+    case SDL_SCANCODE_DELETE:
+      return win::VK_DELETE;
+    case SDL_SCANCODE_END:
+      return win::VK_END;
+    case SDL_SCANCODE_PAGEDOWN:
+      return win::VK_NEXT;
+    case SDL_SCANCODE_RIGHT:
+      return win::VK_RIGHT;
+    case SDL_SCANCODE_LEFT:
+      return win::VK_LEFT;
+    case SDL_SCANCODE_DOWN:
+      return win::VK_DOWN;
+    case SDL_SCANCODE_UP:
+      return win::VK_UP;
+    case SDL_SCANCODE_NUMLOCKCLEAR:
+      return win::VK_NUMLOCK;
+    case SDL_SCANCODE_KP_DIVIDE:
+      return win::VK_DIVIDE;
+    case SDL_SCANCODE_KP_MULTIPLY:
+      return win::VK_MULTIPLY;
+    case SDL_SCANCODE_KP_MINUS:
+      return win::VK_SUBTRACT;
+    case SDL_SCANCODE_KP_PLUS:
+      return win::VK_ADD;
+    case SDL_SCANCODE_KP_PERIOD:
+      return win::VK_DECIMAL;
+    case SDL_SCANCODE_LCTRL:
+      return win::VK_LCONTROL;
+    case SDL_SCANCODE_RCTRL:
+      return win::VK_RCONTROL;
+    case SDL_SCANCODE_LSHIFT:
+      return win::VK_LSHIFT;
+    case SDL_SCANCODE_RSHIFT:
+      return win::VK_RSHIFT;
+    case SDL_SCANCODE_LALT:
+      return win::VK_LMENU;
+    case SDL_SCANCODE_RALT:
+      return win::VK_RMENU;
+    case SDL_SCANCODE_LGUI:
+      return win::VK_LWIN;
+    case SDL_SCANCODE_RGUI:
+      return win::VK_RWIN;
+    case SDL_SCANCODE_APPLICATION:
+      return win::VK_APPS;
+    case SDL_SCANCODE_LANG1:
+      return win::VK_KANA;
+    case SDL_SCANCODE_LANG2:
+      return win::VK_KANJI;
+    case SDL_SCANCODE_INTERNATIONAL4:
+      return win::VK_CONVERT;
+    case SDL_SCANCODE_INTERNATIONAL5:
+      return win::VK_NONCONVERT;
+    default:
+      return 0;
+  }
+}
+
+bool EnsureSdl() {
+  if (sdlState == SdlState::On) return true;
+  if (sdlState == SdlState::Failed || hako::env::Headless()) return false;
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {
+    sdlState = SdlState::Failed;
+    return false;
+  }
+  sdlState = SdlState::On;
+  SDL_ShowCursor(CursorCount() >= 0 ? SDL_ENABLE : SDL_DISABLE);
+  return true;
+}
+
+int SlotOfInstance(SDL_JoystickID id) {
+  for (int i = 0; i < 2; ++i) {
+    if (joysticks[i] && SDL_JoystickInstanceID(joysticks[i]) == id) return i;
+  }
+  return -1;
+}
+
+void FeedJoystick(hako::input::Event::Kind kind, int slot, int axis = 0, int value = 0, int button = 0) {
+  hako::input::Event e;
+  e.kind = kind;
+  e.joystick = slot;
+  e.axis = axis;
+  e.value = value;
+  e.button = button;
+  hako::input::Feed(e);
+}
+
+void Mouse(win::UINT message, int x, int y) {
+  std::function<bool(int, int, win::POINT*)> mapper;
+  {
+    Lock lock(S().mutex);
+    mapper = S().pointerMapper;
+  }
+  win::POINT p{x, y};
+  if (mapper && !mapper(x, y, &p)) {
+    if (message == win::WM_MOUSEMOVE) return;
+  }
+  OnMouse(message, p.x, p.y);
+}
+
+void Handle(const SDL_Event& e) {
+  using Kind = hako::input::Event::Kind;
+  switch (e.type) {
+    case SDL_QUIT:
+      PostClose();
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        PostClose();
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                 e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        hako::input::Event f;
+        f.kind = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ? Kind::FocusGained : Kind::FocusLost;
+        hako::input::Feed(f);
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      int vk = VkFromScancode(e.key.keysym.scancode);
+      if (!vk) break;
+      hako::input::Event k;
+      k.kind = e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp;
+      k.vk = vk;
+      hako::input::Feed(k);
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      Mouse(win::WM_MOUSEMOVE, e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      win::UINT m = 0;
+      if (e.button.button == SDL_BUTTON_LEFT) m = down ? win::WM_LBUTTONDOWN : win::WM_LBUTTONUP;
+      if (e.button.button == SDL_BUTTON_RIGHT) m = down ? win::WM_RBUTTONDOWN : win::WM_RBUTTONUP;
+      if (e.button.button == SDL_BUTTON_MIDDLE) m = down ? win::WM_MBUTTONDOWN : win::WM_MBUTTONUP;
+      if (m) Mouse(m, e.button.x, e.button.y);
+      break;
+    }
+    case SDL_JOYDEVICEADDED: {
+      int slot = !joysticks[0] ? 0 : !joysticks[1] ? 1 : -1;
+      if (slot < 0) break;
+      SDL_Joystick* j = SDL_JoystickOpen(e.jdevice.which);
+      if (!j) break;
+      if (SlotOfInstance(SDL_JoystickInstanceID(j)) >= 0) {  // already open
+        SDL_JoystickClose(j);
+        break;
+      }
+      joysticks[slot] = j;
+      FeedJoystick(Kind::JoyPlug, slot);
+      break;
+    }
+    case SDL_JOYDEVICEREMOVED: {
+      int slot = SlotOfInstance(e.jdevice.which);
+      if (slot < 0) break;
+      SDL_JoystickClose(joysticks[slot]);
+      joysticks[slot] = nullptr;
+      FeedJoystick(Kind::JoyUnplug, slot);
+      break;
+    }
+    case SDL_JOYAXISMOTION: {
+      int slot = SlotOfInstance(e.jaxis.which);
+      if (slot >= 0 && e.jaxis.axis < 6) FeedJoystick(Kind::JoyAxis, slot, e.jaxis.axis, e.jaxis.value);
+      break;
+    }
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP: {
+      int slot = SlotOfInstance(e.jbutton.which);
+      if (slot >= 0 && e.jbutton.button < 32) {
+        FeedJoystick(e.type == SDL_JOYBUTTONDOWN ? Kind::JoyButtonDown : Kind::JoyButtonUp, slot, 0, 0,
+                     e.jbutton.button);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void PumpHost() {
+  if (!EnsureSdl()) return;
+  std::function<void(const SDL_Event&)> watcher;
+  {
+    Lock lock(S().mutex);
+    watcher = S().sdlWatcher;
+  }
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (watcher) watcher(e);
+    Handle(e);
+  }
+}
+
+void WaitHost(std::uint32_t ms) {
+  if (EnsureSdl()) {
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
+}
+
+void ApplyCursorVisibility(int count) {
+  if (sdlState == SdlState::On) SDL_ShowCursor(count >= 0 ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void ApplyScreenSaver(bool active) {
+  if (sdlState != SdlState::On) return;
+  if (active) {
+    SDL_EnableScreenSaver();
+  } else {
+    SDL_DisableScreenSaver();
+  }
+}
+
+void ResetHost() {
+  for (auto& j : joysticks) {
+    if (j) SDL_JoystickClose(j);
+    j = nullptr;
+  }
+  if (sdlState == SdlState::On) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
+  sdlState = SdlState::Off;
+}
+
+}  // namespace hako::winimpl
