@@ -26,6 +26,7 @@ struct Task {
   // Headless: due time (virtual ms, wraps with the clock); whether a call is in progress.
   std::uint32_t due = 0;
   bool running = false;
+  std::thread::id runner;
   // Real mode: the timer thread and its stop flag.
   std::thread thread;
   bool stop = false;
@@ -68,6 +69,7 @@ std::shared_ptr<Task> NextTask(std::uint32_t now, std::int64_t* dueIn) {
 
 void RunTaskHeadless(const std::shared_ptr<Task>& task, std::unique_lock<std::mutex>& lock) {
   task->running = true;
+  task->runner = std::this_thread::get_id();
   task->due += task->period;
   auto fn = task->fn;
   lock.unlock();
@@ -177,9 +179,11 @@ void Remove(TaskId id) {
     }
     return;
   }
-  // Headless: threads run one at a time, so a call in progress belongs to a thread that is suspended
-  // (it handed control on, directly or not, to this one) and waiting for it would never end. The
-  // task is simply never called again; the call in progress finishes when control returns to it.
+  // Headless: a thread made by CreateThread only runs while the thread in the call is suspended
+  // (control was handed on to it), so waiting would never end: the task is just never called again.
+  // Any other thread waits for a call in progress elsewhere to return.
+  if (hako::sync::detail::IsCreatedThread()) return;
+  g_cv.wait(lock, [&] { return !task->running || task->runner == std::this_thread::get_id(); });
 }
 
 void ResetForTests() {

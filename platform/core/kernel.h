@@ -52,6 +52,8 @@ namespace hako::sync::detail {
 std::optional<std::uint32_t> EarliestDeadline(std::uint32_t now);
 // Headless: gives control, one after another, to secondary threads whose timed wait has expired.
 void WakeExpired(std::uint32_t now);
+// Whether the calling thread was made by CreateThread.
+bool IsCreatedThread();
 }  // namespace hako::sync::detail
 
 namespace hako::clock::detail {

@@ -385,6 +385,8 @@ bool TakeProcessLock(MutexObj& m) {
 
 namespace hako::sync::detail {
 
+bool IsCreatedThread() { return t_self != nullptr; }
+
 std::optional<std::uint32_t> EarliestDeadline(std::uint32_t now) {
   std::lock_guard<std::mutex> lock(g_mutex);
   std::optional<std::uint32_t> best;
