@@ -19,6 +19,10 @@ constexpr std::uint8_t kStaticHigh[10][3] = {{255, 251, 240}, {160, 160, 164}, {
 constexpr int kOrders[8][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0},
                                {2, 0, 1}, {2, 1, 0}, {0, 1, 2}, {2, 0, 1}};
 
+// Cube and grey levels avoid every static colour and each other: a realised palette whose
+// entries all differ maps each one to its own index (an identity palette).
+std::uint8_t CubeLevel(int level) { return static_cast<std::uint8_t>(8 + level * 48); }
+
 const int* Order(Game game) { return kOrders[static_cast<int>(game) & 7]; }
 
 // 3x5 digit glyphs, one row a byte, bit 2 the left column.
@@ -45,12 +49,12 @@ Palette MasterPalette(Game game) {
         const int axis[3] = {r, g, b};
         const int* o = Order(game);
         auto& e = pal[kCubeFirst + r * 36 + g * 6 + b];
-        e.peRed = static_cast<std::uint8_t>(axis[o[0]] * 51);
-        e.peGreen = static_cast<std::uint8_t>(axis[o[1]] * 51);
-        e.peBlue = static_cast<std::uint8_t>(axis[o[2]] * 51);
+        e.peRed = CubeLevel(axis[o[0]]);
+        e.peGreen = CubeLevel(axis[o[1]]);
+        e.peBlue = CubeLevel(axis[o[2]]);
       }
   for (int i = 0; i < 20; ++i) {
-    const auto v = static_cast<std::uint8_t>(12 + i * 12);
+    const auto v = static_cast<std::uint8_t>(10 + i * 12);
     pal[kGreyFirst + i] = {v, v, v, 0};
   }
   return pal;

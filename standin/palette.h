@@ -11,8 +11,9 @@ namespace hako::standin {
 enum class Game { Pelune, Vntr2, Qormgame, Zelkou, Wispo, Zlmx, Zofina, Rollomon };
 
 // Layout shared by every master palette: 0 is black (the transparent key), 0..9 and 246..255
-// are the display's static colours, 10..225 a 6x6x6 colour cube (channel order varies by game,
-// so each game's pictures look its own), 226..245 a grey ramp.
+// are the display's static colours, 10..225 a 6x6x6 colour cube of levels 8, 56, .. 248 (channel
+// order varies by game, so each game's pictures look its own), 226..245 a grey ramp 10, 22, .. 238.
+// No two entries share a colour, so the palette realises as an identity palette.
 constexpr int kCubeFirst = 10;
 constexpr int kGreyFirst = 226;
 constexpr std::uint8_t kWhite = 255;

@@ -30,9 +30,13 @@ TEST(StandinPaletteTest, CubeIndexFindsTheColourInEveryGame) {
                  Game::Zofina, Game::Rollomon}) {
     const auto pal = MasterPalette(g);
     const auto i = CubeIndex(g, 5, 2, 0);
-    EXPECT_EQ(pal[i].peRed, 255);
-    EXPECT_EQ(pal[i].peGreen, 102);
-    EXPECT_EQ(pal[i].peBlue, 0);
+    EXPECT_EQ(pal[i].peRed, 248);
+    EXPECT_EQ(pal[i].peGreen, 104);
+    EXPECT_EQ(pal[i].peBlue, 8);
+    // Every colour of the palette is distinct (nothing collapses when it is realised).
+    std::set<std::uint32_t> all;
+    for (const auto& e : pal) all.insert(e.peRed << 16 | e.peGreen << 8 | e.peBlue);
+    EXPECT_EQ(all.size(), 256u);
     std::set<int> colours;
     for (int n = 0; n < 12; ++n) colours.insert(CellColour(g, n));
     EXPECT_EQ(colours.size(), 12u);

@@ -1,0 +1,152 @@
+// Test fixture of the picture and screen tests: a fresh headless desktop, a working folder with
+// generated pictures, a window to open the screen on, and helpers that read surface pixels.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gamelib/dib.h"
+#include "gamelib/qorm_dd.h"
+#include "platform/core/clock.h"
+#include "platform/core/debug.h"
+#include "platform/core/env.h"
+#include "platform/core/frames.h"
+#include "platform/core/input.h"
+#include "platform/core/resources.h"
+#include "platform/ddraw/ddraw.h"
+#include "platform/gdi/display.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/desktop.h"
+#include "platform/win/window.h"
+#include "standin/bmp_writer.h"
+#include "standin/palette.h"
+
+namespace gamelib_test {
+
+using hako::standin::BmpOptions;
+using hako::standin::Palette;
+using hako::standin::Picture8;
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/hako-gamelib-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    temp_ = pattern;
+    std::filesystem::create_directories(temp_ + "/root");
+    std::filesystem::create_directories(temp_ + "/work/bm");
+    oldCwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(temp_ + "/work");
+    ::setenv("HAKO_BACKEND", "headless", 1);
+    ::setenv("HAKO_ROOT", (temp_ + "/root").c_str(), 1);
+    for (const char* v :
+         {"HAKO_FRAMES", "HAKO_INPUT", "HAKO_TRACE", "HAKO_SHOTS", "HAKO_SHOT_EVERY", "HAKO_DEBUG"})
+      ::unsetenv(v);
+    ResetPlatform();
+  }
+  void TearDown() override {
+    CDib::ReleasePalette();
+    ResetPlatform();
+    std::filesystem::current_path(oldCwd_);
+    std::error_code ec;
+    std::filesystem::remove_all(temp_, ec);
+  }
+
+  static void ResetPlatform() {
+    CDib::ReleasePalette();
+    hako::env::ResetForTests();
+    hako::clock::ResetForTests();
+    hako::debug::Clear();
+    hako::input::ResetForTests();
+    hako::frames::ResetForTests();
+    hako::resources::ResetForTests();
+    hako::desktop::ResetForTests();
+    hako::gdi::ResetForTests();
+    hako::display::ResetForTests();
+    hako::ddraw_test::ResetForTests();
+  }
+
+  static win::LRESULT Proc(win::HWND w, win::UINT m, win::WPARAM wp, win::LPARAM lp) {
+    return win::DefWindowProc(w, m, wp, lp);
+  }
+  win::HWND MakeWindow(win::DWORD style = win::WS_POPUP | win::WS_VISIBLE, int width = 640,
+                       int height = 480) {
+    win::WNDCLASS wc;
+    wc.lpfnWndProc = &ScreenTest::Proc;
+    wc.lpszClassName = "GamelibTest";
+    win::RegisterClass(&wc);
+    return win::CreateWindow("GamelibTest", "test", style, 0, 0, width, height, nullptr, nullptr, nullptr,
+                             nullptr);
+  }
+
+  // A picture whose pixel (x, y) is f(x, y), written under the working folder (Windows name).
+  template <class F>
+  static Picture8 MakePicture(int w, int h, F f) {
+    Picture8 p(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) p.At(x, y) = static_cast<std::uint8_t>(f(x, y));
+    return p;
+  }
+  static Palette RampPalette() {
+    Palette pal{};
+    for (int i = 0; i < 256; ++i)
+      pal[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                static_cast<std::uint8_t>(i / 2), 0};
+    return pal;
+  }
+  // Writes bm\<name> (type word 0xAB10 unless the options say otherwise); returns its Windows name.
+  std::string WritePicture(const std::string& name, const Picture8& p, const Palette& pal = RampPalette(),
+                           BmpOptions options = AB10()) {
+    EXPECT_TRUE(hako::standin::WriteBmp8(temp_ + "/work/bm/" + name, p, pal, options));
+    return "bm\\" + name;
+  }
+  void WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    FILE* f = std::fopen((temp_ + "/work/bm/" + name).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  static BmpOptions AB10() {
+    BmpOptions o;
+    o.typeWord = hako::standin::kBmpTypeAB10;
+    return o;
+  }
+
+  // Pixels of a surface, top row first, width x height.
+  static std::vector<std::uint8_t> ReadSurface(dd::IDirectDrawSurface* s, unsigned* width = nullptr,
+                                               unsigned* height = nullptr) {
+    std::vector<std::uint8_t> out;
+    dd::DDSURFACEDESC desc;
+    if (!s || win::FAILED(s->Lock(nullptr, &desc, dd::DDLOCK_WAIT, nullptr))) return out;
+    out.resize(static_cast<std::size_t>(desc.dwWidth) * desc.dwHeight);
+    for (unsigned y = 0; y < desc.dwHeight; ++y)
+      std::memcpy(out.data() + y * desc.dwWidth, static_cast<std::uint8_t*>(desc.lpSurface) + y * desc.lPitch,
+                  desc.dwWidth);
+    s->Unlock(desc.lpSurface);
+    if (width) *width = desc.dwWidth;
+    if (height) *height = desc.dwHeight;
+    return out;
+  }
+  static std::uint8_t PixelAt(dd::IDirectDrawSurface* s, int x, int y) {
+    unsigned w = 0;
+    auto px = ReadSurface(s, &w);
+    return px.empty() ? 0xEE : px[static_cast<std::size_t>(y) * w + x];
+  }
+  static void FillSurface(dd::IDirectDrawSurface* s, std::uint8_t value) {
+    dd::DDSURFACEDESC desc;
+    ASSERT_TRUE(win::SUCCEEDED(s->Lock(nullptr, &desc, dd::DDLOCK_WAIT, nullptr)));
+    for (unsigned y = 0; y < desc.dwHeight; ++y)
+      std::memset(static_cast<std::uint8_t*>(desc.lpSurface) + y * desc.lPitch, value, desc.dwWidth);
+    s->Unlock(desc.lpSurface);
+  }
+
+  std::string temp_;
+  std::filesystem::path oldCwd_;
+};
+
+}  // namespace gamelib_test
