@@ -102,8 +102,8 @@ inline std::int32_t SampleAt(const std::uint8_t* p) {
 
 // Mixes k output frames from frames idx..idx+1 pairs that all lie inside the sample memory.
 template <int Bits, int Channels>
-void MixSpan(std::int32_t* acc, const std::uint8_t* data, std::uint64_t& pos, std::uint64_t step, int k,
-             std::int32_t gl, std::int32_t gr) {
+void MixSpan(std::int32_t* __restrict acc, const std::uint8_t* __restrict data, std::uint64_t& pos,
+             std::uint64_t step, int k, std::int32_t gl, std::int32_t gr) {
   constexpr int kFrameBytes = Bits / 8 * Channels;
   std::uint64_t p = pos;
   for (int i = 0; i < k; ++i) {
