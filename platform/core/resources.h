@@ -9,8 +9,8 @@
 namespace win {
 
 // Integer ids and types are passed as MAKEINTRESOURCE values, as on Windows.
-constexpr const char* MAKEINTRESOURCE(std::uintptr_t id) { return reinterpret_cast<const char*>(id); }
-constexpr bool IS_INTRESOURCE(const char* p) { return (reinterpret_cast<std::uintptr_t>(p) >> 16) == 0; }
+inline const char* MAKEINTRESOURCE(std::uintptr_t id) { return reinterpret_cast<const char*>(id); }
+inline bool IS_INTRESOURCE(const char* p) { return (reinterpret_cast<std::uintptr_t>(p) >> 16) == 0; }
 inline const char* const RT_BITMAP = MAKEINTRESOURCE(2);
 inline const char* const RT_STRING = MAKEINTRESOURCE(6);
 inline const char* const RT_RCDATA = MAKEINTRESOURCE(10);

@@ -1,0 +1,40 @@
+// Fuzzer for the core family's readers of outside text: profile files, input scripts, Shift-JIS.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "platform/core/env.h"
+#include "platform/core/input.h"
+#include "platform/core/profile.h"
+#include "platform/core/sjis.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string dir = [] {
+    char pattern[] = "/tmp/hako-fuzz-XXXXXX";
+    std::string d = ::mkdtemp(pattern);
+    ::setenv("HAKO_BACKEND", "headless", 1);
+    ::setenv("HAKO_ROOT", d.c_str(), 1);
+    hako::env::ResetForTests();
+    return d;
+  }();
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const std::string file = dir + "/f.ini";
+  std::ofstream(file, std::ios::binary) << text;
+  const std::string name = "Z:" + file;
+  char buffer[64];
+  win::GetPrivateProfileString(nullptr, nullptr, "", buffer, sizeof buffer, name.c_str());
+  win::GetPrivateProfileString("a", nullptr, "", buffer, sizeof buffer, name.c_str());
+  win::GetPrivateProfileString("a", "b", "d", buffer, sizeof buffer, name.c_str());
+  win::GetPrivateProfileInt("a", "b", 5, name.c_str());
+  win::WritePrivateProfileString("a", "b", "c", name.c_str());
+  std::string error;
+  hako::input::LoadScript(text, &error);
+  hako::input::ApplyDue(1000);
+  hako::sjis::FromUtf8(hako::sjis::ToUtf8(text));
+  hako::sjis::CharLower(text);
+  hako::sjis::FindLast(text, '\\');
+  return 0;
+}
