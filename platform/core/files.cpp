@@ -563,13 +563,8 @@ UINT GetSystemDirectory(char* buffer, UINT size) {
 UINT GetDriveType(const char* root) {
   char letter;
   if (root == nullptr || *root == '\0' || *root == '\\' || *root == '/') {
-    char cwd[8] = {};
-    GetCurrentDirectory(sizeof cwd, cwd);
-    letter = cwd[0];
-    if (letter == '\0') {
-      char host[4096];
-      letter = ::getcwd(host, sizeof host) != nullptr ? hako::paths::ToWindows(host)[0] : 'Z';
-    }
+    char host[4096];  // the drive of the current folder
+    letter = ::getcwd(host, sizeof host) != nullptr ? hako::paths::ToWindows(host)[0] : 'Z';
   } else {
     letter = *root;
   }
