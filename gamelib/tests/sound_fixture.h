@@ -43,6 +43,8 @@ class SoundFixture : public ::testing::Test {
     if (g_pDirectSound) g_pDirectSound->Release();
     g_pDirectSound = nullptr;
     g_DirectSoundCreated = 0;
+    unsetenv("HAKO_AUDIO_OUT");
+    unsetenv("HAKO_ROOT");
     ResetAll();
     std::filesystem::current_path(m_OldDir);
     std::filesystem::remove_all(m_Dir);
