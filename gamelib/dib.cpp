@@ -75,6 +75,8 @@ const char* ParsePicture(const std::uint8_t* data, std::size_t size, bool withFi
   }
   const std::uint64_t pixelsAt = withFileHeader ? pixelOffset : tableEnd;
   if (pixelsAt > size || size - pixelsAt < hd.biSizeImage) return "pixels beyond the end of the data";
+  // The information block holds the 40-byte header with the colour table right after it.
+  hd.biSize = 40;
   out.pixelOffset = static_cast<std::size_t>(pixelsAt);
   out.pixelBytes = hd.biSizeImage;
   out.stride = static_cast<int>(stride);
@@ -266,6 +268,7 @@ void CDib::ReleasePalette() {
 
 void CDib::MakePaletteIndexInfo(const DibInfo* source, DibPaletteIndexInfo* out) {
   out->header = source->header;
+  out->header.biSize = 40;  // the indexes follow this header directly
   for (int i = 0; i < 256; ++i) out->indexes[i] = static_cast<win::WORD>(i);
 }
 

@@ -72,6 +72,7 @@ TEST_F(DibTest, ColourTableCountAndPositionFollowTheHeader) {
     CDib dib(Desktop(), name.c_str(), 0);
     ASSERT_EQ(dib.IsLoaded(), 1) << c.coloursUsed << "/" << c.extraHeader;
     EXPECT_EQ(dib.GetColourCount(), c.expectedCount);
+    EXPECT_EQ(dib.GetInfo()->header.biSize, 40u);  // the block's table follows 40 bytes of header
     EXPECT_EQ(dib.GetInfo()->header.biClrUsed, static_cast<win::DWORD>(c.expectedCount));
     win::PALETTEENTRY entries[256];
     for (auto& e : entries) e = {9, 9, 9, 9};

@@ -111,6 +111,24 @@ TEST_F(QormDDTest, SlotHoldsTheTopLeftPartOfALargePicture) {
   EXPECT_EQ(screen.InitDIB(5, 0, 0, 0), 0);  // a slot never loaded has no source
 }
 
+TEST_F(QormDDTest, SlotFromABitmapResourceAndItsSurfaceMemory) {
+  const auto pic = MakePicture(12, 6, Value);
+  const auto file = hako::standin::EncodeBmp8(pic, hako::standin::MasterPalette(hako::standin::Game::Vntr2));
+  hako::resources::Add(win::RT_BITMAP, win::MAKEINTRESOURCE(101),
+                       std::vector<unsigned char>(file.begin() + 14, file.end()));
+  QormDD screen;
+  ASSERT_EQ(screen.Init(MakeWindow(), 17, 1), 1);  // hardware: surfaces may live in video memory
+  ASSERT_EQ(screen.LoadSlotResource(101, 6, 1, 0, 0, 256), 1);
+  EXPECT_EQ(ReadSurface(screen.GetSlotSurface(6)), pic.pixels);
+  dd::DDSCAPS caps;
+  screen.GetSlotSurface(6)->GetCaps(&caps);
+  EXPECT_TRUE(caps.dwCaps & dd::DDSCAPS_SYSTEMMEMORY);  // video memory 0: system memory
+  ASSERT_EQ(screen.LoadSlotResource(101, 7, 0, 1, 0, 0), 1);
+  screen.GetSlotSurface(7)->GetCaps(&caps);
+  EXPECT_FALSE(caps.dwCaps & dd::DDSCAPS_SYSTEMMEMORY);
+  EXPECT_EQ(screen.LoadSlotResource(999, 8, 0, 1, 0, 0), 0);
+}
+
 TEST_F(QormDDTest, SlotThatFailsToLoadIsATransparentBlank) {
   QormDD screen;
   ASSERT_EQ(screen.Init(MakeWindow(), 17, 0), 1);

@@ -108,7 +108,7 @@ class ScreenTest : public ::testing::Test {
   void WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     FILE* f = std::fopen((temp_ + "/work/bm/" + name).c_str(), "wb");
     ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   }
   static BmpOptions AB10() {
