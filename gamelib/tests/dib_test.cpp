@@ -143,6 +143,31 @@ TEST_F(DibTest, DamagedFilesFailCleanly) {
   }
 }
 
+TEST_F(DibTest, RandomlyDamagedHeadersNeverCrash) {
+  const auto good = hako::standin::EncodeBmp8(MakePicture(9, 7, Pattern), RampPalette(), AB10());
+  std::uint32_t state = 1;
+  auto next = [&] {
+    state = state * 214013u + 2531011u;
+    return (state >> 16) & 0x7FFF;
+  };
+  int loaded = 0;
+  for (int round = 0; round < 400; ++round) {
+    auto bytes = good;
+    for (int k = 0, n = 1 + next() % 4; k < n; ++k) bytes[next() % 60] = static_cast<std::uint8_t>(next());
+    if (next() % 4 == 0) bytes.resize(next() % bytes.size());
+    WriteBytes("fuzz.bmp", bytes);
+    CDib dib;
+    const int result = dib.LoadFile(Desktop(), "bm\\fuzz.bmp", 0);
+    EXPECT_EQ(result, dib.IsLoaded());
+    if (result) {
+      ++loaded;
+      std::vector<std::uint8_t> rows(static_cast<std::size_t>(dib.GetWidth()) * dib.GetHeight());
+      dib.CopyRows(rows.data(), dib.GetWidth(), 0, 0, dib.GetWidth(), dib.GetHeight());
+    }
+  }
+  EXPECT_GT(loaded, 0);  // harmless changes (resolution, reserved words) still load
+}
+
 TEST_F(DibTest, StatedImageSizeNeverReadsPastThePixelMemory) {
   auto bytes = hako::standin::EncodeBmp8(MakePicture(4, 2, Pattern), RampPalette(), AB10());
   Put32(bytes, 14 + 20, 0x100000);              // image size far above stride x rows
