@@ -13,6 +13,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/env.h"
 #include "platform/core/sync.h"
+#include "platform/core/leak_scope.h"
 
 namespace hako::audio {
 
@@ -385,6 +386,7 @@ bool OpenDevice() {
   }
   d.headless = env::Headless();
   if (!d.headless) {
+    SystemLibraryAllocations systemLibraries;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{}, have{};
     want.freq = kDeviceRate;

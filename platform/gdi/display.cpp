@@ -15,6 +15,7 @@
 #include "platform/core/sjis.h"
 #include "platform/gdi/display_internal.h"
 #include "platform/gdi/win_link.h"
+#include "platform/core/leak_scope.h"
 
 namespace hako::display {
 namespace {
@@ -96,6 +97,7 @@ bool EnsureWindow(int w, int h) {
   Sdl& sdl = S().sdl;
   if (sdl.failed) return false;
   if (!sdl.window) {
+    hako::SystemLibraryAllocations systemLibraries;
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       sdl.failed = true;
       return false;
@@ -373,6 +375,7 @@ bool UseSdlForTests(bool sdl) {
   S().forceSdl = sdl;
   if (!sdl) return true;
   S().sdl.failed = false;
+  hako::SystemLibraryAllocations systemLibraries;
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     S().forceSdl = false;
     return false;

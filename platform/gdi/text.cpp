@@ -22,6 +22,12 @@ struct Fonts {
   bool init = false;
   bool failed = false;
   std::map<std::tuple<bool, int, int>, TTF_Font*> open;  // (fixed, size, style)
+  // Fonts stay open for the whole run and are closed with the program.
+  ~Fonts() {
+    for (auto& [key, font] : open)
+      if (font) TTF_CloseFont(font);
+    if (init && !failed) TTF_Quit();
+  }
 };
 Fonts& F() {
   static Fonts f;

@@ -9,6 +9,7 @@
 #include "platform/core/input.h"
 #include "platform/win/internal.h"
 #include "platform/win/keys.h"
+#include "platform/core/leak_scope.h"
 
 namespace hako::winimpl {
 
@@ -141,6 +142,7 @@ bool EnsureSdl() {
   if (sdlState == SdlState::On) return true;
   if (sdlState == SdlState::Failed || hako::env::Headless()) return false;
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  hako::SystemLibraryAllocations systemLibraries;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {
     sdlState = SdlState::Failed;
     return false;
