@@ -48,6 +48,7 @@ std::map<std::string, Injection>& Injections() {
   return m;
 }
 HRESULT Injected(const char* call) {
+  if (Injections().empty()) return DD_OK;
   auto it = Injections().find(call);
   if (it == Injections().end() || it->second.count <= 0) return DD_OK;
   HRESULT r = it->second.result;
@@ -651,6 +652,31 @@ bool ValidRect(const RECT& r, int w, int h) {
   return r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h && r.left < r.right && r.top < r.bottom;
 }
 
+// Copies the bytes of one row that differ from the key, eight at a time: a byte of the mask is 0xFF
+// where the source byte is not the key (exact, no carries between bytes).
+void KeyedRow8(std::uint8_t* b, const std::uint8_t* a, int n, std::uint8_t key) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
+  const std::uint64_t keys = 0x0101010101010101ull * key;
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    std::uint64_t src, dst;
+    std::memcpy(&src, a + k, 8);
+    const std::uint64_t x = src ^ keys;
+    const std::uint64_t nonKey = ((((x & kLow7) + kLow7) | x) & kHigh) >> 7;
+    if (nonKey == 0) continue;
+    const std::uint64_t mask = nonKey * 0xFF;
+    if (mask == ~0ull) {
+      std::memcpy(b + k, &src, 8);
+      continue;
+    }
+    std::memcpy(&dst, b + k, 8);
+    dst = (src & mask) | (dst & ~mask);
+    std::memcpy(b + k, &dst, 8);
+  }
+  for (; k < n; ++k)
+    if (a[k] != key) b[k] = a[k];
+}
+
 // Copies (or keys, stretches, mirrors) src rectangle s onto dst rectangle d, writing only inside clip.
 void Copy(Surface* dst, const RECT& d, const RECT& clip, Surface* src, const RECT& s, bool keyed, DWORD lo,
           DWORD hi, bool mirrorX, bool mirrorY) {
@@ -684,7 +710,7 @@ void Copy(Surface* dst, const RECT& d, const RECT& clip, Surface* src, const REC
       if (!keyed) {
         std::memmove(b, a, static_cast<std::size_t>(n) * bytes);
       } else if (bytes == 1 && singleKey) {
-        for (int k = 0; k < n; ++k) b[k] = a[k] == key8 ? b[k] : a[k];
+        KeyedRow8(b, a, n, key8);
       } else {
         for (int k = 0; k < n; ++k) {
           DWORD v = 0;
