@@ -4,20 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "standin/bytes.h"
+
 namespace hako::standin {
-
-namespace {
-
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
-}  // namespace
 
 std::vector<std::uint8_t> EncodeBmp8(const Picture8& picture, const Palette& palette,
                                      const BmpOptions& options) {

@@ -3,31 +3,16 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
+#include "standin/bytes.h"
 #include "standin/lzhuf_encoder.h"
 
-namespace standin {
+namespace hako::standin {
 namespace {
 
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
 void PutFixed(std::vector<std::uint8_t>& out, const std::string& text, std::size_t width) {
   for (std::size_t i = 0; i < width; ++i)
     out.push_back(i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0);
-}
-
-bool WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
 }
 
 std::string WithExtension(const std::string& name, const std::string& extension) {
@@ -74,8 +59,7 @@ KlopinPackageFiles BuildKlopinPackage(const KlopinPackageSpec& spec) {
       at += size;
     }
     for (int k = 0; k < 10; ++k) record.push_back(0);  // the list's end
-    record[0] = static_cast<std::uint8_t>(record.size());
-    record[1] = static_cast<std::uint8_t>(record.size() >> 8);
+    Set16(record, 0, static_cast<std::uint32_t>(record.size()));
     entries.insert(entries.end(), record.begin(), record.end());
   }
 
@@ -100,4 +84,4 @@ bool WriteKlopinPackage(const KlopinPackageSpec& spec, const KlopinPackageFiles&
   return ok;
 }
 
-}  // namespace standin
+}  // namespace hako::standin

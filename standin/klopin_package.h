@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace standin {
+namespace hako::standin {
 
 struct KlopinEntrySpec {
   std::string Name;
@@ -39,4 +39,4 @@ KlopinPackageFiles BuildKlopinPackage(const KlopinPackageSpec& spec);
 bool WriteKlopinPackage(const KlopinPackageSpec& spec, const KlopinPackageFiles& files,
                         const std::vector<std::string>& diskFolders, const std::string& installerBase);
 
-}  // namespace standin
+}  // namespace hako::standin

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 
-namespace standin {
+#include "standin/bytes.h"
+
+namespace hako::standin {
 namespace {
 
 constexpr int kRing = 4096;
@@ -46,7 +48,7 @@ static_assert(kPositionCodes[0].code == 0 && kPositionCodes[1].code == 2 && kPos
 
 LzhufStreamWriter::LzhufStreamWriter(std::uint32_t unpackedSize)
     : freq_(kNodes + 1), son_(kNodes), parent_(kNodes + kSymbols) {
-  for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(unpackedSize >> (8 * i)));
+  Put32(out_, unpackedSize);
   for (int s = 0; s < kSymbols; ++s) {
     freq_[s] = 1;
     son_[s] = s + kNodes;
@@ -201,4 +203,4 @@ std::vector<std::uint8_t> LzhufEncode(const std::uint8_t* data, std::size_t size
   return writer.Finish();
 }
 
-}  // namespace standin
+}  // namespace hako::standin

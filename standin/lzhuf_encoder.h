@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace standin {
+namespace hako::standin {
 
 // Writes one stream symbol by symbol; fixtures use it to make streams with chosen matches.
 class LzhufStreamWriter {
@@ -38,4 +38,4 @@ inline std::vector<std::uint8_t> LzhufEncode(const std::vector<std::uint8_t>& da
   return LzhufEncode(data.data(), data.size());
 }
 
-}  // namespace standin
+}  // namespace hako::standin

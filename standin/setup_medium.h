@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace standin {
+namespace hako::standin {
 
 struct MediumFile {
   int Disk = 1;
@@ -18,4 +18,4 @@ struct MediumFile {
 bool WriteSetupMedium(const std::string& iniUtf8, const std::vector<MediumFile>& files,
                       const std::vector<std::string>& diskFolders);
 
-}  // namespace standin
+}  // namespace hako::standin

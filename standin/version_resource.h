@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
-namespace standin {
+#include "standin/bytes.h"  // WriteBytes for the finished files
+
+namespace hako::standin {
 
 struct VersionResourceSpec {
   std::uint32_t FileVersionMS = 0x00010000;
@@ -29,6 +31,5 @@ std::vector<std::uint8_t> BuildPeWithVersion(const VersionResourceSpec& spec, bo
 // `prefix` bytes of filler, then the block, then `suffix` bytes of filler.
 std::vector<std::uint8_t> BuildFileWithVersion(const VersionResourceSpec& spec, std::size_t prefix,
                                                std::size_t suffix = 16);
-bool WriteBinaryFile(const std::string& hostPath, const std::vector<std::uint8_t>& bytes);
 
-}  // namespace standin
+}  // namespace hako::standin

@@ -3,21 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 
 namespace hako::standin {
 
 namespace {
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-void PutId(std::vector<std::uint8_t>& out, const char* id) { out.insert(out.end(), id, id + 4); }
 
 void PutFormat(std::vector<std::uint8_t>& out, const WaveSpec& spec, bool withExtraSize) {
   PutId(out, "fmt ");
@@ -39,8 +28,7 @@ void PutData(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& sa
 }
 
 void PatchRiffSize(std::vector<std::uint8_t>& out) {
-  const std::uint32_t size = static_cast<std::uint32_t>(out.size() - 8);
-  for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+  Set32(out, 4, static_cast<std::uint32_t>(out.size() - 8));
 }
 }  // namespace
 
@@ -95,16 +83,6 @@ std::vector<std::uint8_t> MakeTone(const WaveSpec& spec, double hertz, int milli
 std::vector<std::uint8_t> MakeSilence(const WaveSpec& spec, int frames) {
   return std::vector<std::uint8_t>(static_cast<std::size_t>(frames) * spec.BlockAlign(),
                                    spec.bits == 8 ? 0x80 : 0);
-}
-
-bool WriteBytes(const std::string& hostPath, const std::vector<std::uint8_t>& bytes) {
-  std::error_code ec;
-  const auto parent = std::filesystem::path(hostPath).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  std::ofstream out(hostPath, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out.flush());
 }
 
 }  // namespace hako::standin

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "standin/bytes.h"  // WriteBytes for the finished files
+
 namespace hako::standin {
 
 struct WaveSpec {
@@ -24,8 +26,5 @@ constexpr std::size_t kStreamTuneDataOffset = 58;
 std::vector<std::uint8_t> MakeTone(const WaveSpec& spec, double hertz, int milliseconds, int amplitude);
 // Sample bytes of silence.
 std::vector<std::uint8_t> MakeSilence(const WaveSpec& spec, int frames);
-
-// Writes bytes to a host path (creating folders); false on failure.
-bool WriteBytes(const std::string& hostPath, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace hako::standin

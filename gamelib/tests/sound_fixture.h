@@ -18,6 +18,7 @@
 #include "platform/core/input.h"
 #include "platform/dsound/mixer.h"
 #include "platform/mm/mci.h"
+#include "standin/bytes.h"
 #include "standin/wave_writer.h"
 
 class SoundFixture : public ::testing::Test {

@@ -44,7 +44,7 @@ const std::vector<std::uint8_t>& Data() {
 
 void BM_LzhufDecode(benchmark::State& state) {
   const auto& data = Data();
-  static const std::vector<std::uint8_t> packed = standin::LzhufEncode(data);
+  static const std::vector<std::uint8_t> packed = hako::standin::LzhufEncode(data);
   klopin32::LzhufDecoder decoder;
   for (auto _ : state) {
     klopin32::MemoryLzhufIo io(packed.data(), packed.size());

@@ -59,7 +59,7 @@ TEST(Lzhuf, RoundTripsDataOfManyKindsAndSizes) {
       {"every byte value", allValues},
   };
   for (const Case& c : cases) {
-    Bytes stream = standin::LzhufEncode(c.data);
+    Bytes stream = hako::standin::LzhufEncode(c.data);
     Bytes out;
     EXPECT_EQ(Decode(stream, out), 0) << c.name;
     EXPECT_EQ(out, c.data) << c.name;
@@ -69,7 +69,7 @@ TEST(Lzhuf, RoundTripsDataOfManyKindsAndSizes) {
 TEST(Lzhuf, DecoderStateIsClearedBetweenStreams) {
   klopin32::LzhufDecoder decoder;
   for (const Bytes& data : {Text(50000), Random(20000, 9), Text(10)}) {
-    Bytes stream = standin::LzhufEncode(data);
+    Bytes stream = hako::standin::LzhufEncode(data);
     klopin32::MemoryLzhufIo io(stream.data(), stream.size());
     ASSERT_EQ(decoder.LzhufDecode(io), 0);
     EXPECT_EQ(io.Output, data);
@@ -78,7 +78,7 @@ TEST(Lzhuf, DecoderStateIsClearedBetweenStreams) {
 
 TEST(Lzhuf, StreamThatEndsEarlyIsAnErrorAndNeverOverrunsTheSize) {
   Bytes data = Text(20000);
-  Bytes stream = standin::LzhufEncode(data);
+  Bytes stream = hako::standin::LzhufEncode(data);
   for (std::size_t cut : {std::size_t{1}, std::size_t{3}, stream.size() / 2, stream.size() - 5}) {
     Bytes shortStream(stream.begin(), stream.end() - static_cast<std::ptrdiff_t>(cut));
     Bytes out;
@@ -101,7 +101,7 @@ TEST(Lzhuf, SizeRules) {
   EXPECT_EQ(Decode(Bytes{0, 0, 0, 0, 0xFF, 0xFF}, out), 0);
   EXPECT_TRUE(out.empty());
   // A last match that runs past the size is cut at the size.
-  standin::LzhufStreamWriter w(5);
+  hako::standin::LzhufStreamWriter w(5);
   w.PutLiteral('a');
   w.PutMatch(0, 10);
   ASSERT_EQ(Decode(w.Finish(), out), 0);
@@ -110,7 +110,7 @@ TEST(Lzhuf, SizeRules) {
 
 TEST(Lzhuf, MatchesCopyRingBytesNothingHasWritten) {
   // The ring starts with spaces in 0..4035; the writing position is 4036; 4036..4095 hold zeros.
-  standin::LzhufStreamWriter w(13);
+  hako::standin::LzhufStreamWriter w(13);
   w.PutMatch(4036 - 100 - 1, 3);             // ring 100..102: spaces
   w.PutMatch((4039 - 4090 - 1) & 4095, 10);  // ring 4090..4095 then 0..3: 6 zeros, 4 spaces
   Bytes out;
@@ -142,7 +142,7 @@ class FailingIo : public klopin32::LzhufIo {
 };
 
 TEST(Lzhuf, CancelledReadsAndWritesEndTheStreamWithTwo) {
-  Bytes stream = standin::LzhufEncode(Text(5000));
+  Bytes stream = hako::standin::LzhufEncode(Text(5000));
   for (std::size_t at : {std::size_t{2}, std::size_t{4}, std::size_t{5}, stream.size() / 2}) {
     FailingIo io(stream, at, SIZE_MAX);
     klopin32::LzhufDecoder decoder;

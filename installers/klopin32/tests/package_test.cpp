@@ -34,9 +34,9 @@ Bytes Noise(std::size_t size) {
   return out;
 }
 
-standin::KlopinEntrySpec Entry(std::string name, Bytes content, std::uint16_t flags = 0,
-                               std::vector<int> disks = {1}) {
-  standin::KlopinEntrySpec e;
+hako::standin::KlopinEntrySpec Entry(std::string name, Bytes content, std::uint16_t flags = 0,
+                                     std::vector<int> disks = {1}) {
+  hako::standin::KlopinEntrySpec e;
   e.Name = std::move(name);
   e.Content = std::move(content);
   e.Flags = flags;
@@ -112,12 +112,12 @@ class PackageTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(temp_); }
 
   // Writes the package: disk 1 in the installer's folder, other disks in folders of their own.
-  void Install(const standin::KlopinPackageSpec& spec) {
+  void Install(const hako::standin::KlopinPackageSpec& spec) {
     spec_ = spec;
-    files_ = standin::BuildKlopinPackage(spec);
+    files_ = hako::standin::BuildKlopinPackage(spec);
     std::vector<std::string> folders = {inst_};
     for (int d = 2; d <= 3; ++d) folders.push_back(temp_ + "/disk" + std::to_string(d));
-    ASSERT_TRUE(standin::WriteKlopinPackage(spec, files_, folders, "setup"));
+    ASSERT_TRUE(hako::standin::WriteKlopinPackage(spec, files_, folders, "setup"));
   }
   // Puts disk d's data file into the drive (the installer's folder).
   void Insert(int disk) {
@@ -132,14 +132,14 @@ class PackageTest : public ::testing::Test {
   }
 
   std::string temp_, root_, inst_;
-  standin::KlopinPackageSpec spec_;
-  standin::KlopinPackageFiles files_;
+  hako::standin::KlopinPackageSpec spec_;
+  hako::standin::KlopinPackageFiles files_;
   ScriptUi ui_;
   klopin32::Package package_;
 };
 
 TEST_F(PackageTest, ReadsHeaderEntriesAndChunkLists) {
-  standin::KlopinPackageSpec spec;
+  hako::standin::KlopinPackageSpec spec;
   spec.Title = "Test Title";
   spec.Entries = {
       Entry("readme.txt", Text(3000, 1)),
@@ -173,14 +173,14 @@ TEST_F(PackageTest, ReadsHeaderEntriesAndChunkLists) {
 TEST_F(PackageTest, MagicSelectsTheModeAndRequiredSpaceCountsEveryEntry) {
   for (const auto& [magic, insv] :
        {std::pair{"INSV", true}, {"insv", true}, {"InSv", true}, {"ABCD", false}}) {
-    standin::KlopinPackageSpec spec;
+    hako::standin::KlopinPackageSpec spec;
     spec.Magic = magic;
     // Long chunk lists make the directory between 1024 and 2047 bytes: 1 Kb of its own.
     spec.Entries = {Entry("a.txt", Noise(1000), 0, std::vector<int>(50, 1)),
                     Entry("b.txt", Noise(1000), 1, std::vector<int>(50, 1))};
     spec.Entries[0].SizeKb = 10;
     spec.Entries[1].SizeKb = 20;
-    auto files = standin::BuildKlopinPackage(spec);
+    auto files = hako::standin::BuildKlopinPackage(spec);
     std::size_t dirBytes = files.Directory.size() - klopin32::kPackageHeaderSize;
     ASSERT_GE(dirBytes, 1024u);
     ASSERT_LT(dirBytes, 2048u);
@@ -193,9 +193,9 @@ TEST_F(PackageTest, MagicSelectsTheModeAndRequiredSpaceCountsEveryEntry) {
 }
 
 TEST_F(PackageTest, DamagedDirectoriesAreRefusedWithTheReadError) {
-  standin::KlopinPackageSpec spec;
+  hako::standin::KlopinPackageSpec spec;
   spec.Entries = {Entry("one.txt", Text(50, 1)), Entry("two.txt", Text(50, 2), 4)};
-  const Bytes good = standin::BuildKlopinPackage(spec).Directory;
+  const Bytes good = hako::standin::BuildKlopinPackage(spec).Directory;
   const std::size_t e0 = klopin32::kPackageHeaderSize;
   const std::size_t e0Size = good[e0] | (good[e0 + 1] << 8);
   const std::size_t e1 = e0 + e0Size;
@@ -246,7 +246,7 @@ TEST_F(PackageTest, StartUpFailuresGiveTheirMessageNumbers) {
 }
 
 TEST_F(PackageTest, EntriesAcrossDisksPromptForTheDiskAndCheckItsNumber) {
-  standin::KlopinPackageSpec spec;
+  hako::standin::KlopinPackageSpec spec;
   spec.Entries = {Entry("first.txt", Text(70000, 1)), Entry("split.bin", Text(120000, 2), 0, {1, 2, 2})};
   Install(spec);
   ASSERT_EQ(package_.ReadPackageDirectory("c:\\inst\\setup.exe"), 0);
@@ -273,7 +273,7 @@ TEST_F(PackageTest, EntriesAcrossDisksPromptForTheDiskAndCheckItsNumber) {
 }
 
 TEST_F(PackageTest, CancelsAndReadFailuresEndTheEntryWithTwo) {
-  standin::KlopinPackageSpec spec;
+  hako::standin::KlopinPackageSpec spec;
   spec.Entries = {Entry("a.txt", Text(5000, 1), 0, {2}), Entry("empty.txt", Text(10, 1), 0, {}),
                   Entry("cut.txt", Text(40000, 3))};
   Install(spec);
@@ -312,7 +312,7 @@ TEST_F(PackageTest, CancelsAndReadFailuresEndTheEntryWithTwo) {
 }
 
 TEST_F(PackageTest, OutputRetriesWriteErrorsAndWritesOnlyTheRestAfterAShortWrite) {
-  standin::KlopinPackageSpec spec;
+  hako::standin::KlopinPackageSpec spec;
   spec.Entries = {Entry("data.bin", Text(100000, 5))};
   Install(spec);
   ASSERT_EQ(package_.ReadPackageDirectory("C:\\INST\\SETUP.EXE"), 0);

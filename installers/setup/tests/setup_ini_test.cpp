@@ -205,7 +205,7 @@ TEST(SetupIni, ReadsShiftJisSetupIniFromTheMedium) {
   std::string temp = pattern;
   ::setenv("HAKO_ROOT", (temp + "/root").c_str(), 1);
   hako::env::ResetForTests();
-  ASSERT_TRUE(standin::WriteSetupMedium(
+  ASSERT_TRUE(hako::standin::WriteSetupMedium(
       "[Setting]\nTitle=ゲーム集\nStartMsg1=ようこそ\n[Files]\nDisk=1,ID,ディスク１\nCopyDir=%AppDir%\n"
       "File=表\\データ.DAT,データ.DAT\n",
       {{1, "表\\データ.DAT", {1, 2, 3}}}, {temp + "/root/a/inst"}));

@@ -14,6 +14,7 @@
 #include "platform/dsound/mixer.h"
 #include "platform/mm/midi_file.h"
 #include "platform/mm/mmsystem.h"
+#include "standin/bytes.h"
 #include "standin/midi_writer.h"
 #include "standin/wave_writer.h"
 

@@ -14,6 +14,7 @@
 
 #include "platform/core/env.h"
 #include "platform/core/sjis.h"
+#include "standin/bytes.h"
 #include "standin/version_resource.h"
 
 namespace {
@@ -65,11 +66,11 @@ class VersionTest : public ::testing::Test {
 };
 
 TEST_F(VersionTest, ReadsTheVersionResourceOfPeFilesAndOtherFiles) {
-  standin::VersionResourceSpec spec;
+  hako::standin::VersionResourceSpec spec;
   spec.FileVersionMS = 0x00020003;
   spec.FileVersionLS = 0x00040005;
   spec.Strings = {{"ProductName", "ゲーム"}, {"FileVersion", "2.3"}};
-  ASSERT_TRUE(standin::WriteBinaryFile(Host("APP/game.exe"), standin::BuildPeWithVersion(spec, true)));
+  ASSERT_TRUE(hako::standin::WriteBytes(Host("APP/game.exe"), hako::standin::BuildPeWithVersion(spec, true)));
   auto info = FixedOf("C:\\APP\\GAME.EXE");
   ASSERT_TRUE(info);
   // The resource directory's block wins over the decoy a blind search would meet first.
@@ -94,14 +95,15 @@ TEST_F(VersionTest, ReadsTheVersionResourceOfPeFilesAndOtherFiles) {
 
   // A block at an odd offset of a data file.
   spec.FileVersionMS = 0x00070000;
-  ASSERT_TRUE(standin::WriteBinaryFile(Host("APP/font.dat"), standin::BuildFileWithVersion(spec, 1001)));
+  ASSERT_TRUE(
+      hako::standin::WriteBytes(Host("APP/font.dat"), hako::standin::BuildFileWithVersion(spec, 1001)));
   info = FixedOf("C:\\APP\\FONT.DAT");
   ASSERT_TRUE(info);
   EXPECT_EQ(info->dwFileVersionMS, 0x00070000u);
 }
 
 TEST_F(VersionTest, FilesWithoutAValidBlockHaveNoVersion) {
-  Bytes good = standin::BuildFileWithVersion({}, 8);
+  Bytes good = hako::standin::BuildFileWithVersion({}, 8);
   struct Case {
     const char* name;
     Bytes bytes;
@@ -122,13 +124,13 @@ TEST_F(VersionTest, FilesWithoutAValidBlockHaveNoVersion) {
        }()},
       {"truncated PE",
        [] {
-         Bytes b = standin::BuildPeWithVersion({});
+         Bytes b = hako::standin::BuildPeWithVersion({});
          b.resize(0x210);
          return b;
        }()},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(standin::WriteBinaryFile(Host("APP/x.bin"), c.bytes));
+    ASSERT_TRUE(hako::standin::WriteBytes(Host("APP/x.bin"), c.bytes));
     EXPECT_EQ(ver::GetFileVersionInfoSize("C:\\APP\\x.bin", nullptr), 0u) << c.name;
   }
   EXPECT_EQ(ver::GetFileVersionInfoSize("C:\\APP\\missing.bin", nullptr), 0u);
@@ -172,15 +174,15 @@ TEST_F(VersionTest, VerFindFileReportsWhereAFileIsAndBelongs) {
 
 TEST_F(VersionTest, VerInstallFileResultBits) {
   auto make = [](std::uint32_t ms, std::uint16_t lang, std::uint16_t cp, std::uint32_t type) {
-    standin::VersionResourceSpec s;
+    hako::standin::VersionResourceSpec s;
     s.FileVersionMS = ms;
     s.Language = lang;
     s.CodePage = cp;
     s.FileType = type;
-    return standin::BuildPeWithVersion(s);
+    return hako::standin::BuildPeWithVersion(s);
   };
   const Bytes mine = make(0x00020000, 0x411, 932, 2);
-  ASSERT_TRUE(standin::WriteBinaryFile(Host("SRC/NEW.DLL"), mine));
+  ASSERT_TRUE(hako::standin::WriteBytes(Host("SRC/NEW.DLL"), mine));
   const std::string installed = Host("APP/LIB.DLL");
   struct Case {
     const char* name;
@@ -201,7 +203,7 @@ TEST_F(VersionTest, VerInstallFileResultBits) {
   for (const Case& c : cases) {
     fs::remove(installed);
     if (c.existing) {
-      ASSERT_TRUE(standin::WriteBinaryFile(installed, *c.existing));
+      ASSERT_TRUE(hako::standin::WriteBytes(installed, *c.existing));
     }
     char temp[1024] = "junk";
     ver::UINT tempLength = sizeof temp;
