@@ -49,6 +49,20 @@ void CopyToSurface(const dd::DDSURFACEDESC& desc, const win::BYTE* in, unsigned 
   for (unsigned y = 0; y < height; ++y) std::memcpy(dst + y * desc.lPitch, in + y * inWidth, width);
 }
 
+// The window's rectangle moved by the screen position of its client area's origin: the rectangle
+// windowed mode presents into.
+win::RECT WindowRectAtClientOrigin(win::HWND window) {
+  win::RECT rect{};
+  win::GetWindowRect(window, &rect);
+  win::POINT origin{0, 0};
+  win::ClientToScreen(window, &origin);
+  rect.left += origin.x;
+  rect.right += origin.x;
+  rect.top += origin.y;
+  rect.bottom += origin.y;
+  return rect;
+}
+
 }  // namespace
 
 QormDD::QormDD() = default;
@@ -128,15 +142,7 @@ int QormDD::Init(win::HWND window, int mode, int hardware) {
     if (win::FAILED(m_LastResult) || !back) return FailInit(kTextBackBuffer);
     m_pBackBuffer = back;
   } else {
-    win::RECT rect{};
-    win::GetWindowRect(window, &rect);
-    win::POINT origin{0, 0};
-    win::ClientToScreen(window, &origin);
-    rect.left += origin.x;
-    rect.right += origin.x;
-    rect.top += origin.y;
-    rect.bottom += origin.y;
-    m_WindowRect = rect;
+    m_WindowRect = WindowRectAtClientOrigin(window);
 
     m_LastResult = m_pDirectDraw->SetCooperativeLevel(window, dd::DDSCL_NORMAL);
     if (win::FAILED(m_LastResult)) return FailInit(kTextCooperative);
@@ -386,15 +392,7 @@ int QormDD::Restore() {
 int QormDD::UpdateWindowRect(win::HWND window) {
   if (!m_Initialised || m_FullScreen) return 0;
   if (!window) window = m_hWnd;
-  win::RECT rect{};
-  win::GetWindowRect(window, &rect);
-  win::POINT origin{0, 0};
-  win::ClientToScreen(window, &origin);
-  rect.left += origin.x;
-  rect.right += origin.x;
-  rect.top += origin.y;
-  rect.bottom += origin.y;
-  m_WindowRect = rect;
+  m_WindowRect = WindowRectAtClientOrigin(window);
   return 1;
 }
 
