@@ -259,24 +259,9 @@ int ReadSetupIniText(std::string_view content, SetupTables& t) {
 
 int ReadSetupIni(SetupTables& t) {
   std::string path = t.Settings.SrcDir + "\\setup.ini";
-  win::HANDLE file = win::CreateFile(path.c_str(), win::GENERIC_READ, win::FILE_SHARE_READ, nullptr,
-                                     win::OPEN_EXISTING, win::FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == win::INVALID_HANDLE_VALUE) return 1;
-  std::string bytes;
-  char buffer[4096];
-  bool ok = true;
-  for (;;) {
-    win::DWORD got = 0;
-    if (!win::ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
-      ok = false;
-      break;
-    }
-    if (got == 0) break;
-    bytes.append(buffer, got);
-  }
-  win::CloseHandle(file);
-  if (!ok) return 1;
-  return ReadSetupIniText(bytes, t);
+  auto bytes = hako::files::ReadWholeFile(path.c_str());
+  if (!bytes) return 1;
+  return ReadSetupIniText(std::string(bytes->begin(), bytes->end()), t);
 }
 
 int ReadSetupIni() { return ReadSetupIni(Tables()); }

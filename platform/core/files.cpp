@@ -639,3 +639,28 @@ UINT GetTempFileName(const char* dir, const char* prefix, UINT unique, char* nam
 }
 
 }  // namespace win
+
+namespace hako::files {
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const char* windowsPath) {
+  win::HANDLE file = win::CreateFile(windowsPath, win::GENERIC_READ, win::FILE_SHARE_READ, nullptr,
+                                     win::OPEN_EXISTING, win::FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == win::INVALID_HANDLE_VALUE) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[65536];
+  bool ok = true;
+  for (;;) {
+    win::DWORD got = 0;
+    if (!win::ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+      ok = false;
+      break;
+    }
+    if (got == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + got);
+  }
+  win::CloseHandle(file);
+  if (!ok) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace hako::files

@@ -1,6 +1,9 @@
 // Files with the Windows file calls' semantics, over host paths mapped by paths.h.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "platform/core/sync.h"
 #include "platform/core/wintypes.h"
@@ -87,4 +90,7 @@ namespace hako::files {
 void SetDriveTypeForTests(char drive, win::UINT type);
 // Sets the program file name GetModuleFileName reports (set by each program's main).
 void SetProgramPath(const char* windowsPath);
+// The whole content of a file read through the file calls above; nullopt when it cannot be opened
+// or a read fails.
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const char* windowsPath);
 }  // namespace hako::files

@@ -152,29 +152,8 @@ bool FindInPe(const std::uint8_t* data, std::size_t size, std::size_t* offset, s
   return false;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const char* fileName) {
-  win::HANDLE file = win::CreateFile(fileName, win::GENERIC_READ, win::FILE_SHARE_READ, nullptr,
-                                     win::OPEN_EXISTING, win::FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == win::INVALID_HANDLE_VALUE) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t buffer[65536];
-  bool ok = true;
-  for (;;) {
-    win::DWORD got = 0;
-    if (!win::ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
-      ok = false;
-      break;
-    }
-    if (got == 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + got);
-  }
-  win::CloseHandle(file);
-  if (!ok) return std::nullopt;
-  return bytes;
-}
-
 std::optional<std::vector<std::uint8_t>> ReadBlock(const char* fileName) {
-  auto bytes = ReadWholeFile(fileName);
+  auto bytes = hako::files::ReadWholeFile(fileName);
   if (!bytes) return std::nullopt;
   std::size_t offset = 0, length = 0;
   if (!FindVersionBlock(bytes->data(), bytes->size(), &offset, &length)) return std::nullopt;
@@ -431,7 +410,7 @@ DWORD VerInstallFile(DWORD flags, const char* srcFileName, const char* destFileN
   if (tmpFileLength) *tmpFileLength = 1;
   if (!srcFileName || !destFileName || !srcDir || !destDir) return VIF_CANNOTREADSRC;
   std::string source = hako::paths::Join(srcDir, srcFileName);
-  auto bytes = hako::version::ReadWholeFile(source.c_str());
+  auto bytes = hako::files::ReadWholeFile(source.c_str());
   if (!bytes) return VIF_CANNOTREADSRC;
 
   std::string dest = hako::paths::Join(destDir, destFileName);
