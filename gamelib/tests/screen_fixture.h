@@ -18,12 +18,14 @@
 #include "platform/core/frames.h"
 #include "platform/core/input.h"
 #include "platform/core/resources.h"
+#include "platform/core/tests/core_fixture.h"
 #include "platform/ddraw/ddraw.h"
 #include "platform/gdi/display.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/desktop.h"
 #include "platform/win/window.h"
 #include "standin/bmp_writer.h"
+#include "standin/bytes.h"
 #include "standin/palette.h"
 
 namespace gamelib_test {
@@ -32,29 +34,18 @@ using hako::standin::BmpOptions;
 using hako::standin::Palette;
 using hako::standin::Picture8;
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public hako::testing::CoreTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/hako-gamelib-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    temp_ = pattern;
-    std::filesystem::create_directories(temp_ + "/root");
-    std::filesystem::create_directories(temp_ + "/work/bm");
-    oldCwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(temp_ + "/work");
-    ::setenv("HAKO_BACKEND", "headless", 1);
-    ::setenv("HAKO_ROOT", (temp_ + "/root").c_str(), 1);
-    for (const char* v :
-         {"HAKO_FRAMES", "HAKO_INPUT", "HAKO_TRACE", "HAKO_SHOTS", "HAKO_SHOT_EVERY", "HAKO_DEBUG"})
-      ::unsetenv(v);
+    CoreTest::SetUp();
+    if (HasFatalFailure()) return;
+    std::filesystem::create_directories(work_ + "/bm");
     ResetPlatform();
   }
   void TearDown() override {
     CDib::ReleasePalette();
     ResetPlatform();
-    std::filesystem::current_path(oldCwd_);
-    std::error_code ec;
-    std::filesystem::remove_all(temp_, ec);
+    CoreTest::TearDown();
   }
 
   static void ResetPlatform() {
@@ -102,14 +93,11 @@ class ScreenTest : public ::testing::Test {
   // Writes bm\<name> (type word 0xAB10 unless the options say otherwise); returns its Windows name.
   std::string WritePicture(const std::string& name, const Picture8& p, const Palette& pal = RampPalette(),
                            BmpOptions options = AB10()) {
-    EXPECT_TRUE(hako::standin::WriteBmp8(temp_ + "/work/bm/" + name, p, pal, options));
+    EXPECT_TRUE(hako::standin::WriteBmp8(work_ + "/bm/" + name, p, pal, options));
     return "bm\\" + name;
   }
   void WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    FILE* f = std::fopen((temp_ + "/work/bm/" + name).c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    ASSERT_TRUE(hako::standin::WriteBytes(work_ + "/bm/" + name, bytes));
   }
   static BmpOptions AB10() {
     BmpOptions o;
@@ -144,9 +132,6 @@ class ScreenTest : public ::testing::Test {
       std::memset(static_cast<std::uint8_t*>(desc.lpSurface) + y * desc.lPitch, value, desc.dwWidth);
     s->Unlock(desc.lpSurface);
   }
-
-  std::string temp_;
-  std::filesystem::path oldCwd_;
 };
 
 }  // namespace gamelib_test

@@ -13,6 +13,7 @@
 
 #include "platform/core/env.h"
 #include "platform/core/msgbox.h"
+#include "platform/core/tests/core_fixture.h"
 #include "standin/klopin_package.h"
 
 namespace {
@@ -96,20 +97,15 @@ class MemoryOutput : public klopin32::OutputTarget {
   std::uint32_t shortBy = 0;
 };
 
-class PackageTest : public ::testing::Test {
+class PackageTest : public hako::testing::CoreTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/hako-klopin-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    temp_ = pattern;
-    root_ = temp_ + "/root";
+    CoreTest::SetUp();
+    if (HasFatalFailure()) return;
     inst_ = root_ + "/c/inst";
     fs::create_directories(inst_);
-    ::setenv("HAKO_ROOT", root_.c_str(), 1);
-    hako::env::ResetForTests();
     package_.Ui = &ui_;
   }
-  void TearDown() override { fs::remove_all(temp_); }
 
   // Writes the package: disk 1 in the installer's folder, other disks in folders of their own.
   void Install(const hako::standin::KlopinPackageSpec& spec) {
@@ -131,7 +127,7 @@ class PackageTest : public ::testing::Test {
     return package_.DecodeEntry();
   }
 
-  std::string temp_, root_, inst_;
+  std::string inst_;
   hako::standin::KlopinPackageSpec spec_;
   hako::standin::KlopinPackageFiles files_;
   ScriptUi ui_;

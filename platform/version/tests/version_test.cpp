@@ -14,6 +14,7 @@
 
 #include "platform/core/env.h"
 #include "platform/core/sjis.h"
+#include "platform/core/tests/core_fixture.h"
 #include "standin/bytes.h"
 #include "standin/version_resource.h"
 
@@ -22,14 +23,11 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-class VersionTest : public ::testing::Test {
+class VersionTest : public hako::testing::CoreTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/hako-version-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    temp_ = pattern;
-    ::setenv("HAKO_ROOT", (temp_ + "/root").c_str(), 1);
-    hako::env::ResetForTests();
+    CoreTest::SetUp();
+    if (HasFatalFailure()) return;
     fs::create_directories(Host("WINDOWS/SYSTEM"));
     fs::create_directories(Host("APP"));
     fs::create_directories(Host("SRC"));
@@ -37,15 +35,9 @@ class VersionTest : public ::testing::Test {
   }
   void TearDown() override {
     hako::version::ClearFilesInUseForTests();
-    fs::remove_all(temp_);
+    CoreTest::TearDown();
   }
-  std::string Host(const std::string& below) { return temp_ + "/root/c/" + below; }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string Host(const std::string& below) { return root_ + "/c/" + below; }
   // The fixed info of a file, or nothing.
   static std::optional<ver::VS_FIXEDFILEINFO> FixedOf(const char* file) {
     ver::DWORD handle = 1;
@@ -62,7 +54,6 @@ class VersionTest : public ::testing::Test {
     std::memcpy(&info, value, sizeof info);
     return info;
   }
-  std::string temp_;
 };
 
 TEST_F(VersionTest, ReadsTheVersionResourceOfPeFilesAndOtherFiles) {
@@ -210,7 +201,7 @@ TEST_F(VersionTest, VerInstallFileResultBits) {
     ver::DWORD r = ver::VerInstallFile(c.flags | ver::VIFF_DONTDELETEOLD, "NEW.DLL", "LIB.DLL", "C:\\SRC",
                                        "C:\\APP", "", temp, &tempLength);
     EXPECT_EQ(r, c.result) << c.name;
-    std::string now = Read(installed);
+    std::string now = ReadFile(installed);
     if (c.result == 0) {
       EXPECT_EQ(now, std::string(mine.begin(), mine.end())) << c.name;
     } else {
@@ -237,7 +228,7 @@ TEST_F(VersionTest, VerInstallFileFailuresAndTheOldCopy) {
   ::chmod(Host("APP/F.TXT").c_str(), 0444);
   EXPECT_EQ(ver::VerInstallFile(0, "F.TXT", "F.TXT", "C:\\SRC", "C:\\APP", "", nullptr, nullptr),
             ver::VIF_WRITEPROT);
-  EXPECT_EQ(Read(Host("APP/F.TXT")), "locked");
+  EXPECT_EQ(ReadFile(Host("APP/F.TXT")), "locked");
   ::chmod(Host("APP/F.TXT").c_str(), 0644);
 
   EXPECT_EQ(ver::VerInstallFile(0, "F.TXT", "..", "C:\\SRC", "C:\\APP", "", nullptr, nullptr),
@@ -252,7 +243,7 @@ TEST_F(VersionTest, VerInstallFileFailuresAndTheOldCopy) {
   EXPECT_EQ(ver::VerInstallFile(0, "F.TXT", "F.TXT", "C:\\SRC", "C:\\APP", "C:\\WINDOWS", nullptr, nullptr),
             0u);
   EXPECT_FALSE(fs::exists(Host("WINDOWS/F.TXT")));
-  EXPECT_EQ(Read(Host("APP/F.TXT")), "new");
+  EXPECT_EQ(ReadFile(Host("APP/F.TXT")), "new");
 }
 
 }  // namespace
