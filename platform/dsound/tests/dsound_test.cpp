@@ -11,24 +11,20 @@
 #include "platform/core/clock.h"
 #include "platform/core/env.h"
 #include "platform/core/sync.h"
+#include "platform/dsound/tests/headless_sound.h"
 
 namespace {
 
 class DsoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("HAKO_BACKEND", "headless", 1);
-    unsetenv("HAKO_AUDIO_OUT");
-    hako::env::ResetForTests();
-    hako::clock::ResetForTests();
-    hako::audio::ResetForTests();
+    hako::testing::StartHeadlessSound();
     ASSERT_EQ(ds::DirectSoundCreate(nullptr, &m_Ds, nullptr), ds::DS_OK);
     ASSERT_EQ(m_Ds->SetCooperativeLevel(nullptr, ds::DSSCL_PRIORITY), ds::DS_OK);
   }
   void TearDown() override {
     if (m_Ds) m_Ds->Release();
-    hako::audio::ResetForTests();
-    hako::clock::ResetForTests();
+    hako::testing::EndHeadlessSound();
   }
   // A buffer of `bytes` bytes holding `fill` (8-bit mono unless said otherwise).
   ds::IDirectSoundBuffer* MakeBuffer(ds::DWORD bytes, std::uint8_t fill, ds::DWORD flags, int rate = 22050,

@@ -12,6 +12,7 @@
 #include "platform/core/env.h"
 #include "platform/core/input.h"
 #include "platform/dsound/mixer.h"
+#include "platform/dsound/tests/headless_sound.h"
 #include "platform/mm/midi_file.h"
 #include "platform/mm/mmsystem.h"
 #include "standin/bytes.h"
@@ -20,21 +21,18 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void Id(Bytes& b, const char* id) { b.insert(b.end(), id, id + 4); }
-void U32(Bytes& b, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
+using hako::standin::Bytes;
+using hako::standin::Put32;
+using hako::standin::PutId;
 void Chunk(Bytes& b, const char* id, const Bytes& body, std::uint32_t claimed = 0xFFFFFFFF) {
-  Id(b, id);
-  U32(b, claimed == 0xFFFFFFFF ? static_cast<std::uint32_t>(body.size()) : claimed);
+  PutId(b, id);
+  Put32(b, claimed == 0xFFFFFFFF ? static_cast<std::uint32_t>(body.size()) : claimed);
   b.insert(b.end(), body.begin(), body.end());
   if (body.size() & 1) b.push_back(0);
 }
 Bytes Riff(const char* form, const Bytes& body) {
   Bytes inner;
-  Id(inner, form);
+  PutId(inner, form);
   inner.insert(inner.end(), body.begin(), body.end());
   Bytes out;
   Chunk(out, "RIFF", inner);
@@ -44,11 +42,7 @@ Bytes Riff(const char* form, const Bytes& body) {
 class MmTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("HAKO_BACKEND", "headless", 1);
-    unsetenv("HAKO_AUDIO_OUT");
-    hako::env::ResetForTests();
-    hako::clock::ResetForTests();
-    hako::audio::ResetForTests();
+    hako::testing::StartHeadlessSound();
     hako::input::ResetForTests();
     hako::mci::ResetForTests();
     m_Dir = std::filesystem::temp_directory_path() / ("mm_test_" + std::to_string(::getpid()));
@@ -57,8 +51,7 @@ class MmTest : public ::testing::Test {
   void TearDown() override {
     mm::PlaySound(nullptr, nullptr, 0);
     hako::mci::ResetForTests();
-    hako::audio::ResetForTests();
-    hako::clock::ResetForTests();
+    hako::testing::EndHeadlessSound();
     std::filesystem::remove_all(m_Dir);
   }
   std::string Write(const char* name, const Bytes& bytes) {
@@ -72,7 +65,7 @@ class MmTest : public ::testing::Test {
 // RIFF "WAVE" with a LIST, odd-sized chunks and their pad bytes, data, then a trailing chunk.
 Bytes WalkFixture() {
   Bytes list;
-  Id(list, "INFO");
+  PutId(list, "INFO");
   Chunk(list, "INAM", {'a', 'b', 'c'});
   Bytes body;
   Chunk(body, "LIST", list);
@@ -136,8 +129,8 @@ TEST_F(MmTest, DamagedImagesNeverReadOutsideTheirBlock) {
   Bytes body;
   Bytes fmt = {1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x22, 0x56, 0, 0, 1, 0};
   Chunk(body, "fmt ", fmt);
-  Id(body, "data");
-  U32(body, 1000000);
+  PutId(body, "data");
+  Put32(body, 1000000);
   body.insert(body.end(), {1, 2, 3, 4});
   Bytes image = Riff("WAVE", body);
   mm::WAVEFORMATEX f;
