@@ -28,7 +28,7 @@ int CBgmPlayer::SetMode(int mode) {
 void CBgmPlayer::InitStream() {
   CWaveData format;
   format.LoadFile("bgm\\format.wav");
-  if (!StreamInit(&format)) return;
+  StreamInit(&format);
   for (int i = 0; i < STREAM_TUNE_COUNT; ++i) LoadStreamTune(i, "bgm\\format.wav");
 }
 

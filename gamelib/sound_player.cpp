@@ -102,9 +102,16 @@ void CSoundPlayer::Release() {
     s.playing = 0;
     m_pStreamBuffer->Stop();
   }
-  // The stop event ends the thread; signal it too in case the buffer was not playing.
+  // The stop event ends the thread; signal it too in case the buffer was not playing. The thread
+  // waits on the events of the player that started it, which need not be this one.
   if (s.thread) {
-    if (m_hEvent[2]) win::SetEvent(m_hEvent[2]);
+    s.playing = 0;
+    win::HANDLE stop;
+    {
+      std::lock_guard lock(s.lock);
+      stop = s.events[2];
+    }
+    if (stop) win::SetEvent(stop);
     win::WaitForSingleObject(s.thread, win::INFINITE);
     win::CloseHandle(s.thread);
     std::lock_guard lock(s.lock);
@@ -324,7 +331,7 @@ int CSoundPlayer::QueueStream(int follower, int after) {
 }
 
 int CSoundPlayer::PrepareStreamTune(int tune) {
-  if (!ValidTune(tune)) return 0;
+  if (!g_pDirectSound || !ValidTune(tune)) return 0;
   std::lock_guard lock(g_StreamState.lock);
   const win::BYTE* data;
   win::DWORD size;

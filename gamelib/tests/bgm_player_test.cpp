@@ -79,4 +79,14 @@ TEST_F(BgmPlayerTest, MissingFormatFileLeavesTheStreamSilent) {
   bgm.Release();
 }
 
+TEST_F(BgmPlayerTest, EveryTuneHoldsTheFormatImageEvenWhenTheStreamCannotStart) {
+  // A format whose average byte rate is 0 gives no stream buffer; the tunes still load.
+  Write("bgm/format.wav", ConstantTune(0, 100, 0x80));
+  CBgmPlayer bgm(nullptr);
+  bgm.SetMode(BGM_STREAM);
+  for (int tune : {0, 17, 31}) EXPECT_EQ(StreamTuneTable[tune].Size(), 100u + 58u) << tune;
+  EXPECT_EQ(bgm.Play(3, -1), 0);
+  bgm.Release();
+}
+
 }  // namespace

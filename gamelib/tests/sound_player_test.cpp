@@ -28,6 +28,8 @@ TEST_F(SoundPlayerTest, MissingDeviceShowsTheBoxAndEveryCallDoesNothing) {
   EXPECT_EQ(player.StreamInit(&wave), 0);
   EXPECT_EQ(player.StartStream(1, -1, -1), 0);
   EXPECT_EQ(player.StopStream(), 0);
+  StreamTuneTable[1] = wave;  // a tune with data, still nothing without the device
+  EXPECT_EQ(player.PrepareStreamTune(1), 0);
 }
 
 TEST_F(SoundPlayerTest, SlotsPlayAtTheEffectVolumeRestartAndAreReplaced) {
@@ -203,6 +205,25 @@ TEST_F(SoundPlayerTest, StreamPlaysTuneThenFollowerRepeatingAcrossRefills) {
   // Release stops and joins the thread.
   bgm.Release();
   EXPECT_EQ(g_StreamState.thread, nullptr);
+}
+
+TEST_F(SoundPlayerTest, ReleaseFromAnotherPlayerStillEndsTheStreamThread) {
+  Write("bgm/format.wav", ConstantTune(4000, 100, 0x80));
+  Write("t2.wav", ConstantTune(4000, 10000 + 58, 0xA0));
+  CBgmPlayer bgm(nullptr);
+  bgm.SetMode(BGM_STREAM);
+  ASSERT_EQ(bgm.LoadStreamTune(2, "t2.wav"), 1);
+  g_MusicVolume = 0;
+  ASSERT_EQ(bgm.Play(2, -1), 1);
+  hako::clock::Advance(1500);
+  ASSERT_NE(g_StreamState.thread, nullptr);
+  // A player without a stream of its own: its Release must not wait forever on the thread.
+  CSoundPlayer other;
+  const std::uint32_t before = hako::clock::Peek();
+  other.Release();
+  EXPECT_LT(hako::clock::Peek() - before, 100u);  // the thread ended at once, not after a give-up
+  EXPECT_EQ(g_StreamState.thread, nullptr);
+  bgm.Release();
 }
 
 TEST_F(SoundPlayerTest, StreamInitOnlyOnceAndNeedsAFormat) {
