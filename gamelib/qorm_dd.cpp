@@ -75,7 +75,8 @@ int QormDD::FailInit(const char* utf8Text) {
   Release();
   if (m_Options.hideWindowOnFailure && m_hWnd) win::ShowWindow(m_hWnd, win::SW_HIDE);
   const std::string text = hako::sjis::FromUtf8(utf8Text);
-  win::MessageBox(nullptr, text.c_str(), m_Options.errorCaption, win::MB_OK);
+  win::MessageBox(m_Options.messageOwnedByWindow ? m_hWnd : nullptr, text.c_str(), m_Options.errorCaption,
+                  win::MB_OK);
   return 0;
 }
 

@@ -35,6 +35,8 @@ struct QormDDOptions {
   const char* pictureErrorText = "Can't Initialize DIB\n";
   // Hide the window before a set-up failure message.
   bool hideWindowOnFailure = true;
+  // Set-up failure messages belong to the screen's window (otherwise they have no owner).
+  bool messageOwnedByWindow = false;
   // After a loss: true copies back the pixels saved by Deactivate; false rebuilds every slot from
   // its resource or file (without setting a palette).
   bool restoreSavedPixels = true;

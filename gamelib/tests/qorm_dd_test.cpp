@@ -161,6 +161,52 @@ TEST_F(QormDDTest, SlotKeepsItsOwnCopyOfTheFileName) {
   EXPECT_EQ(PixelAt(screen.GetSlotSurface(1), 5, 2), Value(5, 2));
 }
 
+TEST_F(QormDDTest, SlotBuildFailuresReportTheirTextAndLeakNothing) {
+  const auto good = Picture("g.bmp", 8, 8);
+  struct Case {
+    const char* call;
+    const char* file;  // null: the good picture
+    const char* text;
+    bool surfaceKept;
+  } cases[] = {
+      {"CreateSurface", nullptr, "Can't Create Surface\n", false},
+      {"CreateSurface", "bm\\missing.bmp", "Can't Create Surface\n", false},  // even the blank fails
+      {"CreatePalette", nullptr, "", true},
+      {"SetPalette", nullptr, "InitDIB():Can't set Palette to OffscreenSurface\n", true},
+      {"Lock", nullptr, "", true},
+      {"Unlock", nullptr, "", true},
+  };
+  for (const auto& c : cases) {
+    {
+      QormDD screen;
+      ASSERT_EQ(screen.Init(MakeWindow(), 17, 0), 1);
+      hako::debug::Clear();
+      hako::ddraw_test::FailNext(c.call);
+      EXPECT_EQ(screen.LoadSlotFile(c.file ? c.file : good.c_str(), 3, 1, 1, 0, 256), 0) << c.call;
+      EXPECT_EQ(hako::debug::Captured(), c.text) << c.call;
+      EXPECT_EQ(screen.GetSlotSurface(3) != nullptr, c.surfaceKept) << c.call;
+      // The slot builds again once the call works.
+      EXPECT_EQ(screen.InitDIB(3, 1, 0, 256), c.file ? 0 : 1) << c.call;
+    }
+    EXPECT_EQ(hako::ddraw_test::LiveObjects(), 0) << c.call;
+  }
+}
+
+TEST_F(QormDDTest, FadeStepsHoldOnePaletteAtATime) {
+  QormDD screen;
+  ASSERT_EQ(screen.Init(MakeWindow(), 17, 0), 1);
+  ASSERT_EQ(screen.LoadSlotFile(Picture("f.bmp", 4, 4).c_str(), 0, 1, 1, 0, 256), 1);
+  ASSERT_EQ(screen.SetPaletteFade(0, 0, 0, 0, 0, 255), 1);
+  const int live = hako::ddraw_test::LiveObjects();
+  for (int level = 8; level <= 256; level += 8) {
+    ASSERT_EQ(screen.SetPaletteFade(level, 0, 0, 0, 0, 255), 1);
+    if (level % 32 == 0) screen.Present(1);
+    // At most the palette shown on the primary joins the one pending: nothing piles up per step.
+    EXPECT_LE(hako::ddraw_test::LiveObjects(), live + 1) << level;
+  }
+  EXPECT_EQ(hako::display::Palette()[200].peRed, 0);  // the last step (level 256) shown
+}
+
 TEST_F(QormDDTest, PaletteCopyTakesOnlyTheAskedRangeClampedToTheTable) {
   const auto master = hako::standin::MasterPalette(hako::standin::Game::Vntr2);
   Palette other{};
