@@ -68,7 +68,8 @@ CWaveData::CWaveData(const CWaveData& other)
     : m_pData(other.m_pData), m_Size(other.m_Size), m_FromResource(other.m_FromResource), m_Owned(false) {}
 
 CWaveData& CWaveData::operator=(const CWaveData& other) {
-  if (this == &other) return *this;
+  // Assigning a copy of this object's own image keeps the image (and who frees it).
+  if (this == &other || m_pData == other.m_pData) return *this;
   Free();
   m_pData = other.m_pData;
   m_Size = other.m_Size;

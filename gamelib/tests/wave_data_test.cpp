@@ -126,6 +126,9 @@ TEST_F(WaveDataTest, CopiesShareTheImageWithoutOwningIt) {
     EXPECT_EQ(assigned.Free(), 0);
   }  // the copies' destructors leave the image alone
   EXPECT_EQ(original->GetDataSize(), 16u);
+  const CWaveData again(*original);
+  *original = again;  // its own image back: still there and still its own
+  EXPECT_EQ(original->GetDataSize(), 16u);
   EXPECT_EQ(original->Free(), 1);
 }
 
