@@ -23,10 +23,12 @@ std::size_t FindText(std::string_view text, std::string_view needle) {
   return std::string_view::npos;
 }
 
-// The file as the text-mode runtime gives it: a carriage return before a line feed dropped.
+// The file as the text-mode runtime gives it: a carriage return before a line feed dropped, and
+// the text ending at a Ctrl-Z (the end mark DOS editors leave).
 class TextFile {
  public:
   explicit TextFile(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\x1A'));
     text_.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
@@ -245,6 +247,10 @@ int ReadSetupIniText(std::string_view content, SetupTables& t) {
   t.Settings.GroupCount = 0;
   t.MakeDirCount = 0;
   t.AppExecCount = 0;
+  // Lines before the first Disk= or MakeGroup= land in record 0; a count left by an earlier read
+  // must not carry over into this one.
+  for (DiskRecord& d : t.Disks) d.FileCount = 0;
+  for (GroupRecord& g : t.Groups) g.ItemCount = 0;
   t.Errors.clear();
   TextFile file(content);
   if (FindSection(file, "[Setting]") != 0) return 1;

@@ -36,7 +36,8 @@ TEST(SetupIni, RequiredSectionsDecideTheResult) {
       {"[Setting]\n[Files]\n", 0},
       {"[Files]\r\n[Setting]\r\n", 0},
       {"; [Setting] in a remark still counts\n[Files]\n", 0},
-      {"[setting]\n[Files]\n", 1},  // case-sensitive
+      {"[setting]\n[Files]\n", 1},      // case-sensitive
+      {"[Setting]\n\x1A[Files]\n", 1},  // the text ends at Ctrl-Z
   };
   for (const Case& c : cases) {
     int result = -1;
@@ -68,6 +69,11 @@ TEST(SetupIni, KeysCommentsAndBlanks) {
     auto t = Read(std::string("[Setting]\n") + c.lines + "[Files]\n");
     EXPECT_EQ(t->Settings.Title, c.title) << c.lines;
   }
+  // A Ctrl-Z right after the last value ends the file; it is not part of the value.
+  int result = -1;
+  auto z = Read("[Setting]\nTitle=Game\n[Files]\nDisk=1\nFile=GAME.EXE,GAME.EXE\x1A\r\n", &result);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(z->Disks[0].Files[0].Dest, "GAME.EXE");
   auto t = Read("[Setting]\nDefDir=A\nDefDir=B\nStartMsg1=one\nStartMsg5=five\n[Files]\n");
   EXPECT_EQ(t->Settings.DefDir, "B");
   EXPECT_EQ(t->Settings.AppDir, "C:\\A\\B");
@@ -168,6 +174,22 @@ TEST(SetupIni, LimitsEndTheirPass) {
   // An item without a comma has an empty command line.
   t = Read("[Setting]\n[Files]\n[ProgMan]\nMakeGroup=G\nMakeItem=Only\n");
   EXPECT_EQ(t->Groups[0].Command[0], "");
+}
+
+TEST(SetupIni, ReadingAgainStartsRecordZeroEmpty) {
+  // Lines before the first Disk= and MakeGroup= fill record 0 up to its limit in the first read.
+  std::string full = "[Setting]\n[Files]\n";
+  for (int i = 1; i <= 99; ++i) full += "File=F" + std::to_string(i) + ",D\n";
+  full += "[ProgMan]\n" + Repeat("MakeItem=I,C", 99, true);
+  auto t = Read(full);
+  ASSERT_EQ(t->Disks[0].FileCount, 99);
+  ASSERT_EQ(t->Groups[0].ItemCount, 99);
+  // A second read into the same tables starts those records from nothing.
+  ASSERT_EQ(setup::ReadSetupIniText("[Setting]\n[Files]\nFile=A,B\n[ProgMan]\nMakeItem=X,Y\n", *t), 0);
+  EXPECT_EQ(t->Disks[0].FileCount, 1);
+  EXPECT_EQ(t->Disks[0].Files[0].Source, "A");
+  EXPECT_EQ(t->Groups[0].ItemCount, 1);
+  EXPECT_EQ(t->Groups[0].ItemName[0], "X");
 }
 
 TEST(SetupIni, UnsafeFileAndDiskLinesAreRefusedWithTheirLineNumbers) {
