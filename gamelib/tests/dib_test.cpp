@@ -253,6 +253,20 @@ TEST_F(DibTest, FirstRealisedPictureMakesTheSharedIdentityPalette) {
   CDib::ReleasePalette();  // again: nothing to do
 }
 
+TEST_F(DibTest, FirstRealisationFailsOnADisplayWithoutPaletteThenTheStoredPaletteServes) {
+  hako::gdi::SetPaletteDeviceForTests(false);
+  const auto name = WritePicture("p.bmp", MakePicture(4, 4, Pattern));
+  CDib first;
+  EXPECT_EQ(first.LoadFile(Desktop(), name.c_str(), 0), 0);
+  EXPECT_EQ(first.IsLoaded(), 0);
+  ASSERT_NE(g_pSharedPalette, nullptr);  // the palette stays stored for the following load
+  CPalette* shared = g_pSharedPalette;
+  CDib second;
+  EXPECT_EQ(second.LoadFile(Desktop(), name.c_str(), 0), 1);
+  EXPECT_EQ(g_pSharedPalette, shared);
+  hako::gdi::SetPaletteDeviceForTests(true);
+}
+
 TEST_F(DibTest, RemapTranslatesPixelsToTheSharedPalette) {
   const auto master = hako::standin::MasterPalette(hako::standin::Game::Vntr2);
   CDib first(Desktop(), WritePicture("p1.bmp", MakePicture(2, 2, Pattern), master).c_str(), 0);

@@ -29,6 +29,7 @@ struct State {
   std::array<std::uint8_t, 256> slots{};
   ::gdi::UINT use = ::gdi::SYSPAL_STATIC;
   bool ready = false;
+  bool paletteDevice = true;  // tests can make the display a true-colour one
 };
 
 State& S() {
@@ -602,8 +603,11 @@ void ResetForTests() {
       delete o;
     }
   s.use = ::gdi::SYSPAL_STATIC;
+  s.paletteDevice = true;
   if (s.ready) SetStaticSlots();
 }
+
+void SetPaletteDeviceForTests(bool paletteDevice) { S().paletteDevice = paletteDevice; }
 
 }  // namespace hako::gdi
 
@@ -654,15 +658,16 @@ int GetDeviceCaps(HDC hdc, int index) {
       return index == HORZRES ? w : h;
     }
     case BITSPIXEL:
-      return 8;
+      return St().paletteDevice ? 8 : 32;
     case PLANES:
       return 1;
     case NUMCOLORS:
+      if (!St().paletteDevice) return -1;
       return St().use == SYSPAL_STATIC ? 20 : 2;
     case RASTERCAPS:
-      return RC_BITBLT | RC_PALETTE | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
+      return RC_BITBLT | (St().paletteDevice ? RC_PALETTE : 0) | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
     case SIZEPALETTE:
-      return 256;
+      return St().paletteDevice ? 256 : 0;
     case NUMRESERVED:
       return St().use == SYSPAL_STATIC ? 20 : 2;
     case COLORRES:

@@ -374,7 +374,11 @@ const win::PALETTEENTRY* DefaultSystemPalette();
 
 // Number of GDI objects and DCs alive (leak checks in tests).
 int LiveObjects();
-// Tests: drop every object and DC, reset the system palette and its use to the start state.
+// Tests: drop every object and DC, reset the system palette and its use to the start state, and
+// make the display a palette device again.
 void ResetForTests();
+// Tests: the display reports itself as a true-colour device without a palette (RASTERCAPS without
+// RC_PALETTE, 32 bits per pixel, no palette size), as a desktop that was not switched to 256 colours.
+void SetPaletteDeviceForTests(bool paletteDevice);
 
 }  // namespace hako::gdi
