@@ -57,6 +57,36 @@ std::map<std::pair<Id, Id>, std::unique_ptr<win::ResourceInfo>> g_resources;
 std::vector<std::unique_ptr<win::ResourceInfo>> g_replaced;  // kept so old pointers stay valid
 std::map<unsigned, std::string> g_strings;
 
+// Resources built into the program. They register before main, possibly before the tables above
+// are constructed, so they wait in a list of their own until the first lookup.
+struct Embedded {
+  Id type, name;
+  const unsigned char* begin;
+  const unsigned char* end;
+};
+std::vector<Embedded>& EmbeddedList() {
+  static std::vector<Embedded> list;
+  return list;
+}
+bool g_embeddedAdded = false;  // guarded by g_mutex
+
+void AddLocked(const Id& t, const Id& n, std::vector<unsigned char> bytes) {
+  auto info = std::make_unique<win::ResourceInfo>();
+  info->bytes = std::move(bytes);
+  if (info->bytes.empty()) info->bytes.reserve(1);  // the data pointer of an empty resource is not null
+  auto& slot = g_resources[{t, n}];
+  if (slot) g_replaced.push_back(std::move(slot));
+  slot = std::move(info);
+}
+
+// Called with g_mutex held before every lookup.
+void AddEmbeddedLocked() {
+  if (g_embeddedAdded) return;
+  g_embeddedAdded = true;
+  for (const Embedded& e : EmbeddedList())
+    AddLocked(e.type, e.name, std::vector<unsigned char>(e.begin, e.end));
+}
+
 }  // namespace
 
 namespace hako::resources {
@@ -64,13 +94,17 @@ namespace hako::resources {
 void Add(const char* type, const char* name, std::vector<unsigned char> bytes) {
   Id t, n;
   if (!MakeId(type, &t) || !MakeId(name, &n)) return;
-  auto info = std::make_unique<win::ResourceInfo>();
-  info->bytes = std::move(bytes);
-  if (info->bytes.empty()) info->bytes.reserve(1);  // the data pointer of an empty resource is not null
   std::lock_guard<std::mutex> lock(g_mutex);
-  auto& slot = g_resources[{t, n}];
-  if (slot) g_replaced.push_back(std::move(slot));
-  slot = std::move(info);
+  AddEmbeddedLocked();
+  AddLocked(t, n, std::move(bytes));
+}
+
+void Embed(const char* type, const char* name, const unsigned char* begin, const unsigned char* end,
+           bool dropBitmapFileHeader) {
+  Embedded e{{}, {}, begin, end};
+  if (!MakeId(type, &e.type) || !MakeId(name, &e.name) || begin == nullptr || end < begin) return;
+  if (dropBitmapFileHeader && end - begin >= 14 && begin[0] == 'B' && begin[1] == 'M') e.begin += 14;
+  EmbeddedList().push_back(e);
 }
 
 void AddString(unsigned id, std::string text) {
@@ -83,6 +117,7 @@ void ResetForTests() {
   g_resources.clear();
   g_replaced.clear();
   g_strings.clear();
+  g_embeddedAdded = false;  // the built-in ones come back at the next lookup
 }
 
 }  // namespace hako::resources
@@ -102,6 +137,7 @@ HRSRC FindResource(HMODULE, const char* name, const char* type) {
     return nullptr;
   }
   std::lock_guard<std::mutex> lock(g_mutex);
+  AddEmbeddedLocked();
   auto it = g_resources.find({t, n});
   if (it == g_resources.end()) {
     SetLastError(hako::kernel::kErrorResourceNameNotFound);
