@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -11,15 +13,34 @@
 #include "platform/core/profile.h"
 #include "platform/core/sjis.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string dir = [] {
-    char pattern[] = "/tmp/hako-fuzz-XXXXXX";
-    std::string d = ::mkdtemp(pattern);
+namespace {
+
+// The run's own folder, memory-backed when possible (the profile writer syncs every file it
+// writes), removed when the fuzzer ends.
+struct Folder {
+  std::string path;
+  Folder() {
+    char shm[] = "/dev/shm/hako-fuzz-XXXXXX";
+    char tmp[] = "/tmp/hako-fuzz-XXXXXX";
+    const char* made = ::mkdtemp(shm);
+    if (made == nullptr) made = ::mkdtemp(tmp);
+    if (made == nullptr) std::abort();
+    path = made;
     ::setenv("HAKO_BACKEND", "headless", 1);
-    ::setenv("HAKO_ROOT", d.c_str(), 1);
+    ::setenv("HAKO_ROOT", path.c_str(), 1);
     hako::env::ResetForTests();
-    return d;
-  }();
+  }
+  ~Folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const Folder folder;
+  const std::string& dir = folder.path;
   const std::string text(reinterpret_cast<const char*>(data), size);
   const std::string file = dir + "/f.ini";
   std::ofstream(file, std::ios::binary) << text;
