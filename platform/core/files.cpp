@@ -80,6 +80,12 @@ DWORD ErrorFor(int err, const std::string& host) {
   }
 }
 
+// The Windows error of a failed write: a full drive, a file past its size limit or a spent quota is
+// ERROR_DISK_FULL.
+DWORD WriteErrorFor(int err) {
+  return err == ENOSPC || err == EFBIG || err == EDQUOT ? win::ERROR_DISK_FULL : win::ERROR_ACCESS_DENIED;
+}
+
 BOOL Fail(DWORD error) {
   win::SetLastError(error);
   return FALSE;
@@ -247,10 +253,10 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD toWrite, DWORD* written, v
   DWORD total = 0;
   while (total < toWrite) {
     ssize_t n = ::write(f->fd, static_cast<const char*>(buffer) + total, toWrite - total);
-    if (n < 0) {
-      if (errno == EINTR) continue;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
       if (written != nullptr) *written = total;
-      return Fail(errno == ENOSPC ? 112 /* ERROR_DISK_FULL */ : ERROR_ACCESS_DENIED);
+      return Fail(n == 0 ? ERROR_DISK_FULL : WriteErrorFor(errno));
     }
     total += static_cast<DWORD>(n);
   }
@@ -276,14 +282,27 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD metho
     SetLastError(hako::kernel::kErrorInvalidParameter);
     return INVALID_FILE_SIZE;
   }
-  off_t base = whence == SEEK_SET ? 0 : ::lseek(f->fd, 0, whence);
-  if (base + offset < 0) {
+  // The target is worked out without moving the pointer, so a refused move leaves it in place.
+  std::int64_t base = 0;
+  if (whence == SEEK_CUR) {
+    base = ::lseek(f->fd, 0, SEEK_CUR);
+  } else if (whence == SEEK_END) {
+    struct stat st;
+    base = ::fstat(f->fd, &st) == 0 ? st.st_size : -1;
+  }
+  std::int64_t target = 0;
+  if (base < 0 || __builtin_add_overflow(base, offset, &target)) {
+    SetLastError(hako::kernel::kErrorInvalidParameter);
+    return INVALID_FILE_SIZE;
+  }
+  if (target < 0) {
     SetLastError(hako::kernel::kErrorNegativeSeek);
     return INVALID_FILE_SIZE;
   }
-  off_t pos = ::lseek(f->fd, base + offset, SEEK_SET);
+  off_t pos = ::lseek(f->fd, target, SEEK_SET);
   if (pos < 0) {
-    SetLastError(ErrorFor(errno, ""));
+    SetLastError(errno == EINVAL || errno == EOVERFLOW ? hako::kernel::kErrorInvalidParameter
+                                                       : ErrorFor(errno, ""));
     return INVALID_FILE_SIZE;
   }
   if (distanceHigh != nullptr) *distanceHigh = static_cast<LONG>(static_cast<std::uint64_t>(pos) >> 32);
@@ -363,6 +382,7 @@ BOOL CopyFile(const char* from, const char* to, BOOL failIfExists) {
   }
   char buffer[65536];
   bool ok = true;
+  DWORD error = ERROR_ACCESS_DENIED;
   for (;;) {
     ssize_t n = ::read(in, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
@@ -373,7 +393,8 @@ BOOL CopyFile(const char* from, const char* to, BOOL failIfExists) {
     for (ssize_t done = 0; done < n;) {
       ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
       if (w < 0 && errno == EINTR) continue;
-      if (w < 0) {
+      if (w <= 0) {
+        error = w == 0 ? win::ERROR_DISK_FULL : WriteErrorFor(errno);
         ok = false;
         break;
       }
@@ -382,8 +403,11 @@ BOOL CopyFile(const char* from, const char* to, BOOL failIfExists) {
     if (!ok) break;
   }
   ::close(in);
-  if (::close(out) != 0) ok = false;
-  if (!ok) return Fail(ERROR_ACCESS_DENIED);
+  if (::close(out) != 0 && ok) {
+    error = WriteErrorFor(errno);
+    ok = false;
+  }
+  if (!ok) return Fail(error);
   return TRUE;
 }
 
