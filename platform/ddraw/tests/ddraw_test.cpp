@@ -156,6 +156,52 @@ TEST_F(DDraw, ColourKeyMirrorAndStretch) {
   dst->Release();
 }
 
+// Overlapping rectangles of one surface copy as if through a temporary, whichever way they move,
+// through Blt and BltFast, keyed or not. Key 0 is absent from the picture except at one spot, so a
+// keyed copy must move every other pixel unchanged.
+TEST_F(DDraw, OverlappingBlitsWithinOneSurfaceReadTheSourceAsItWas) {
+  struct Case {
+    int dx, dy;
+  };
+  for (int way = 0; way < 4; ++way) {  // Blt, Blt keyed, BltFast, BltFast keyed
+    const bool keyed = way == 1 || way == 3, fast = way >= 2;
+    for (Case c : {Case{0, 3}, Case{0, -3}, Case{9, 0}, Case{-9, 0}, Case{3, 2}, Case{-2, -1}}) {
+      IDirectDrawSurface* s = Plain(48, 24);
+      DDCOLORKEY key{0, 0};
+      ASSERT_EQ(s->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+      auto value = [](int x, int y) { return (x == 12 && y == 6) ? 0 : 1 + ((x * 7 + y * 13) % 250); };
+      Paint(s, [&](DWORD x, DWORD y) { return value(static_cast<int>(x), static_cast<int>(y)); });
+      RECT src{10, 4, 30, 16};
+      const int x = 10 + c.dx, y = 4 + c.dy;
+      if (fast) {
+        ASSERT_EQ(s->BltFast(static_cast<DWORD>(x), static_cast<DWORD>(y), s, &src,
+                             keyed ? DDBLTFAST_SRCCOLORKEY : DDBLTFAST_NOCOLORKEY),
+                  DD_OK);
+      } else {
+        RECT dst{x, y, x + 20, y + 12};
+        ASSERT_EQ(s->Blt(&dst, s, &src, DDBLT_WAIT | (keyed ? DDBLT_KEYSRC : 0), nullptr), DD_OK);
+      }
+      for (int j = 0; j < 12; ++j)
+        for (int i = 0; i < 20; ++i) {
+          const int want = value(10 + i, 4 + j);
+          if (keyed && want == 0) continue;  // the keyed spot keeps whatever the destination held
+          ASSERT_EQ(At(s, x + i, y + j), want) << "way " << way << " move " << c.dx << "," << c.dy;
+        }
+      s->Release();
+    }
+  }
+  // A mirrored, stretched copy onto itself reads the source as it was too.
+  IDirectDrawSurface* s = Plain(16, 16);
+  Paint(s, [](DWORD x, DWORD y) { return 1 + x + 16 * y; });
+  RECT src{0, 0, 8, 8}, dst{2, 2, 10, 10};
+  DDBLTFX fx;
+  fx.dwDDFX = DDBLTFX_MIRRORUPDOWN;
+  ASSERT_EQ(s->Blt(&dst, s, &src, DDBLT_WAIT | DDBLT_DDFX, &fx), DD_OK);
+  for (int j = 0; j < 8; ++j)
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(At(s, 2 + i, 2 + j), 1 + i + 16 * (7 - j)) << i << "," << j;
+  s->Release();
+}
+
 TEST_F(DDraw, LostSurfacesRefuseWorkUntilRestored) {
   IDirectDrawSurface* s = Plain(8, 8);
   IDirectDrawSurface* t = Plain(8, 8);
