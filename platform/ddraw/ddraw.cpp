@@ -69,6 +69,9 @@ DirectDraw*& ExclusiveOwner() {
   return owner;
 }
 
+// In exclusive mode a palette on the primary owns the hardware palette (GDI leaves it alone).
+void ClaimPalette();
+
 template <class Base>
 struct Counted : Base {
   ULONG refs = 1;
@@ -512,6 +515,7 @@ struct DirectDraw : Counted<IDirectDraw> {
       ExclusiveOwner() = nullptr;
       hako::display::SetExclusive(false);
     }
+    ClaimPalette();
     return DD_OK;
   }
   HRESULT SetDisplayMode(DWORD w, DWORD h, DWORD bits, DWORD, DWORD) override {
@@ -536,6 +540,12 @@ struct DirectDraw : Counted<IDirectDraw> {
   }
 };
 
+void ClaimPalette() {
+  bool owned = false;
+  for (Surface* s : Surfaces()) owned = owned || (s->primary && s->palette && !s->Dead());
+  hako::display::SetPaletteOwned(owned);
+}
+
 void Surface::Destroy() {
   if (dc) {
     hako::gdi::DeleteTargetDC(dc);
@@ -547,6 +557,7 @@ void Surface::Destroy() {
   palette = nullptr;
   clipper = nullptr;
   attached = nullptr;
+  if (primary) ClaimPalette();
   if (owner) {
     owner->children.erase(this);
     if (owner->primary == this) owner->primary = nullptr;
@@ -586,6 +597,7 @@ void DirectDraw::Destroy() {
     }
   }
   children.clear();
+  ClaimPalette();
   delete this;
 }
 
@@ -624,6 +636,7 @@ HRESULT Surface::SetPalette(IDirectDrawPalette* p) {
   if (p) p->AddRef();
   if (palette) palette->Release();
   palette = static_cast<Palette*>(p);
+  if (primary) ClaimPalette();
   if (primary && palette) {
     if (hako::display::Exclusive()) {
       hako::display::SetPalette(0, 256, palette->entries);

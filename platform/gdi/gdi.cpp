@@ -37,19 +37,16 @@ State& S() {
   return state;
 }
 
+// Marks the static slots and writes their colours, unless a DirectDraw palette owns the display.
 void SetStaticSlots() {
   State& s = S();
   const PALETTEENTRY* def = DefaultSystemPalette();
   for (int i = 0; i < 256; ++i) s.slots[i] = kFree;
-  if (s.use == ::gdi::SYSPAL_STATIC) {
-    for (int i = 0; i < 10; ++i) s.slots[i] = s.slots[246 + i] = kStatic;
-    display::SetPalette(0, 10, def);
-    display::SetPalette(246, 10, def + 246);
-  } else {
-    s.slots[0] = s.slots[255] = kStatic;
-    display::SetPalette(0, 1, def);
-    display::SetPalette(255, 1, def + 255);
-  }
+  const int low = s.use == ::gdi::SYSPAL_STATIC ? 10 : 1;
+  for (int i = 0; i < low; ++i) s.slots[i] = s.slots[255 - i] = kStatic;
+  if (display::PaletteOwned()) return;
+  display::SetPalette(0, low, def);
+  display::SetPalette(256 - low, low, def + 256 - low);
 }
 
 void Ready() {
@@ -913,6 +910,16 @@ UINT RealizePalette(HDC hdc) {
   if (!IsDisplay(dc)) return 0;
   auto& st = St();
   const PALETTEENTRY* hw = hako::display::Palette();
+  if (hako::display::PaletteOwned()) {
+    // DirectDraw's palette stays as it is: each colour maps to the nearest entry.
+    p->map.resize(p->entries.size());
+    for (std::size_t i = 0; i < p->entries.size(); ++i) {
+      const PALETTEENTRY& e = p->entries[i];
+      p->map[i] = static_cast<std::uint8_t>(hako::gdi::NearestIndex(hw, 256, e.peRed, e.peGreen, e.peBlue));
+    }
+    p->realized = true;
+    return 0;
+  }
   std::array<PALETTEENTRY, 256> next;
   std::copy(hw, hw + 256, next.begin());
   if (!dc->paletteBackground && !p->stock) {
@@ -1057,7 +1064,7 @@ BOOL AnimatePalette(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY
     e.peRed = entries[i].peRed;
     e.peGreen = entries[i].peGreen;
     e.peBlue = entries[i].peBlue;
-    if (p->realized && start + i < p->map.size()) {
+    if (p->realized && start + i < p->map.size() && !hako::display::PaletteOwned()) {
       PALETTEENTRY hw{e.peRed, e.peGreen, e.peBlue, 0};
       hako::display::SetPalette(p->map[start + i], 1, &hw);
     }

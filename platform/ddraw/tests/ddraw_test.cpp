@@ -299,6 +299,74 @@ TEST_F(DDraw, FullScreenFlipPresentsTheBackBufferWithItsPalette) {
   EXPECT_EQ(hako::display::Width(), 640);
 }
 
+// The game's palette owns the full-screen display: the first GDI calls (which set up the GDI side)
+// and later text, shapes and realisations draw with its entries and change none of them.
+TEST_F(DDraw, GdiLeavesTheFullScreenPaletteAlone) {
+  win::HWND fakeWindow = reinterpret_cast<win::HWND>(0x10);
+  ASSERT_EQ(ddraw->SetCooperativeLevel(fakeWindow, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE), DD_OK);
+  DDSURFACEDESC d;
+  d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+  d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+  d.dwBackBufferCount = 1;
+  IDirectDrawSurface* primary = nullptr;
+  ASSERT_EQ(ddraw->CreateSurface(&d, &primary, nullptr), DD_OK);
+  DDSCAPS caps{DDSCAPS_BACKBUFFER};
+  IDirectDrawSurface* back = nullptr;
+  ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+  PALETTEENTRY entries[256];
+  for (int i = 0; i < 256; ++i)
+    entries[i] = PALETTEENTRY{static_cast<win::BYTE>(i), static_cast<win::BYTE>(255 - i),
+                              static_cast<win::BYTE>(i ^ 0x5A), 0};
+  IDirectDrawPalette* pal = nullptr;
+  ASSERT_EQ(ddraw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &pal, nullptr), DD_OK);
+  ASSERT_EQ(primary->SetPalette(pal), DD_OK);
+  auto unchanged = [&] {
+    const PALETTEENTRY* hw = hako::display::Palette();
+    for (int i = 0; i < 256; ++i)
+      if (hw[i].peRed != entries[i].peRed || hw[i].peGreen != entries[i].peGreen ||
+          hw[i].peBlue != entries[i].peBlue)
+        return i;
+    return -1;
+  };
+  HDC dc = nullptr;
+  ASSERT_EQ(back->GetDC(&dc), DD_OK);
+  gdi::HPEN pen = gdi::CreatePen(gdi::PS_SOLID, 1, win::RGB(200, 55, 200 ^ 0x5A));
+  gdi::HGDIOBJ old = gdi::SelectObject(dc, pen);
+  gdi::Arc(dc, 10, 10, 31, 31, 0, 0, 0, 0);
+  gdi::SelectObject(dc, old);
+  gdi::DeleteObject(pen);
+  gdi::SetBkMode(dc, gdi::TRANSPARENT);
+  gdi::SetTextColor(dc, win::RGB(255, 255, 255));
+  gdi::TextOut(dc, 40, 40, "Score", 5);
+  ASSERT_EQ(back->ReleaseDC(dc), DD_OK);
+  EXPECT_EQ(unchanged(), -1);
+  EXPECT_EQ(At(back, 20, 10), 200);  // the game's own entry for the pen's colour
+  // A screen DC realising a logical palette maps onto the entries as they are.
+  gdi::HDC screen = gdi::GetDC(nullptr);
+  gdi::LOGPALETTE logical;
+  logical.palNumEntries = 1;
+  logical.palPalEntry[0] = PALETTEENTRY{3, 252, 3 ^ 0x5A, 0};
+  gdi::HPALETTE hpal = gdi::CreatePalette(&logical);
+  gdi::SelectPalette(screen, hpal, win::FALSE);
+  EXPECT_EQ(gdi::RealizePalette(screen), 0u);
+  gdi::SetPixel(screen, 0, 0, win::PALETTEINDEX(0));
+  EXPECT_EQ(hako::display::Pixels()[0], 3);
+  gdi::SelectPalette(screen, static_cast<gdi::HPALETTE>(gdi::GetStockObject(gdi::DEFAULT_PALETTE)),
+                     win::FALSE);
+  gdi::DeleteObject(hpal);
+  gdi::ReleaseDC(nullptr, screen);
+  EXPECT_EQ(unchanged(), -1);
+  // The presented frame carries the game's palette.
+  ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  EXPECT_EQ(unchanged(), -1);
+  pal->Release();
+  back->Release();
+  primary->Release();
+  // Out of exclusive mode the GDI side owns the static colours again.
+  ASSERT_EQ(ddraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
+  EXPECT_FALSE(hako::display::PaletteOwned());
+}
+
 TEST_F(DDraw, WindowModePrimaryIsTheDesktopAndPresentsOncePerPass) {
   DDSURFACEDESC d;
   d.dwFlags = DDSD_CAPS;
