@@ -987,6 +987,12 @@ HRESULT DirectDrawCreate(GUID* guid, IDirectDraw** out, void* outer) {
   if (HRESULT r = Injected("DirectDrawCreate")) return r;
   if (guid && guid != DDCREATE_EMULATIONONLY && guid != DDCREATE_HARDWAREONLY)
     return DDERR_INVALIDDIRECTDRAWGUID;
+  // Losing the focus in exclusive mode loses the surfaces of the DirectDraw object that holds it.
+  hako::display::SetFocusLostHandler([] {
+    if (!ExclusiveOwner()) return;
+    for (Surface* s : Surfaces())
+      if (s->owner == ExclusiveOwner()) s->Lose();
+  });
   auto* d = new DirectDraw;
   d->emulation = guid == DDCREATE_EMULATIONONLY;
   *out = d;

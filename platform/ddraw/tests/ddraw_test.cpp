@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "platform/core/frames.h"
+#include "platform/core/input.h"
 #include "platform/gdi/display.h"
 #include "platform/gdi/gdi.h"
+#include "platform/win/desktop.h"
 
 namespace {
 
@@ -218,6 +220,63 @@ TEST_F(DDraw, LostSurfacesRefuseWorkUntilRestored) {
   EXPECT_EQ(t->BltFast(0, 0, s, nullptr, DDBLTFAST_WAIT), DD_OK);
   s->Release();
   t->Release();
+}
+
+// Losing the focus loses every surface of a full-screen DirectDraw (as another program taking the
+// display does on Windows) until each is restored; in a window nothing is lost.
+TEST_F(DDraw, LosingTheFocusInFullScreenLosesTheSurfaces) {
+  hako::input::ResetForTests();
+  hako::desktop::ResetForTests();
+  auto focus = [](bool gained) {
+    hako::input::Event e;
+    e.kind = gained ? hako::input::Event::Kind::FocusGained : hako::input::Event::Kind::FocusLost;
+    hako::input::Feed(e);
+    hako::desktop::PumpEvents();
+  };
+  IDirectDrawSurface* plain = Plain(8, 8);
+  focus(false);
+  EXPECT_EQ(plain->IsLost(), DD_OK);
+  focus(true);
+
+  win::HWND fakeWindow = reinterpret_cast<win::HWND>(0x10);
+  ASSERT_EQ(ddraw->SetCooperativeLevel(fakeWindow, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE), DD_OK);
+  DDSURFACEDESC d;
+  d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+  d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+  d.dwBackBufferCount = 1;
+  IDirectDrawSurface* primary = nullptr;
+  ASSERT_EQ(ddraw->CreateSurface(&d, &primary, nullptr), DD_OK);
+  DDSCAPS caps{DDSCAPS_BACKBUFFER};
+  IDirectDrawSurface* back = nullptr;
+  ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+  IDirectDraw* other = nullptr;  // another DirectDraw object's surfaces are not this screen's
+  ASSERT_EQ(DirectDrawCreate(DDCREATE_EMULATIONONLY, &other, nullptr), DD_OK);
+  ASSERT_EQ(other->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
+  DDSURFACEDESC od;
+  od.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+  od.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+  od.dwWidth = od.dwHeight = 4;
+  IDirectDrawSurface* foreign = nullptr;
+  ASSERT_EQ(other->CreateSurface(&od, &foreign, nullptr), DD_OK);
+
+  focus(false);
+  for (IDirectDrawSurface* s : {primary, back, plain}) EXPECT_EQ(s->IsLost(), DDERR_SURFACELOST);
+  EXPECT_EQ(foreign->IsLost(), DD_OK);
+  EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DDERR_SURFACELOST);
+  DDBLTFX fx;
+  EXPECT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DDERR_SURFACELOST);
+  focus(true);  // regaining the focus restores nothing by itself
+  EXPECT_EQ(back->IsLost(), DDERR_SURFACELOST);
+  ASSERT_EQ(primary->Restore(), DD_OK);
+  ASSERT_EQ(plain->Restore(), DD_OK);
+  for (IDirectDrawSurface* s : {primary, back, plain}) EXPECT_EQ(s->IsLost(), DD_OK);
+  EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  foreign->Release();
+  other->Release();
+  back->Release();
+  primary->Release();
+  plain->Release();
+  hako::desktop::ResetForTests();
 }
 
 TEST_F(DDraw, InjectedFailuresHitTheNamedCallOnce) {
