@@ -52,6 +52,12 @@ void SetLoopPassHook(std::function<void()> hook);
 // of an exclusive-mode screen here.
 void SetFocusHook(std::function<void(bool hasFocus)> hook);
 
+// SDL backend: opens the joystick subsystem and takes the sticks present, with their axes and
+// buttons as they are, so joysticks answer from the first call (done on first use of the
+// joysticks or of the message functions; later plugs and unplugs arrive as events). Headless it
+// does nothing: the input script plugs sticks.
+void OpenJoysticks();
+
 // Handles pending host events now (SDL backend; headless: the script's focus changes). The message
 // functions do this themselves; the display may call it during long waits.
 void PumpEvents();
