@@ -7,6 +7,7 @@
 
 #include "platform/core/env.h"
 #include "platform/core/input.h"
+#include "platform/core/leak_scope.h"
 #include "platform/mm/joystick.h"
 #include "platform/win/desktop.h"
 
@@ -20,7 +21,10 @@ class SdlJoystick : public ::testing::Test {
     hako::env::ResetForTests();
     hako::input::ResetForTests();
     hako::desktop::ResetForTests();
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    {
+      hako::SystemLibraryAllocations systemLibraries;  // what SDL's start-up keeps is its own
+      ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    }
     index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 8, 0);
     ASSERT_GE(index_, 0) << SDL_GetError();
     stick_ = SDL_JoystickOpen(index_);
