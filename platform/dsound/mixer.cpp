@@ -78,6 +78,11 @@ void Mixer::RemoveSource(int id) {
   std::erase_if(m_Sources, [id](const auto& s) { return s.first == id; });
 }
 
+bool Mixer::HasSource(int id) {
+  std::lock_guard lock(m_Lock);
+  return std::any_of(m_Sources.begin(), m_Sources.end(), [id](const auto& s) { return s.first == id; });
+}
+
 void Mixer::Clear() {
   std::lock_guard lock(m_Lock);
   for (auto& v : m_Playing) v->playing = false;
