@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "standin/wispo_tree.h"
 #include "standin/zelkou_tree.h"
 
 int main(int argc, char** argv) {
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(root);
   bool ok = true;
   ok = hako::standin::WriteZelkouTree(root + "/zelkou") && ok;
+  ok = hako::standin::WriteWispoTree(root + "/wispo") && ok;
   return ok ? 0 : 1;
 }
