@@ -158,6 +158,31 @@ TEST_F(SoundPlayerTest, OneShotAndLoopingSlotsSoundEveryTimeTheyArePlayed) {
   }
 }
 
+TEST_F(SoundPlayerTest, PlainFormIgnoresTheEffectVolumeAndRefusesEmptySlots) {
+  CSoundPlayer player(nullptr, SoundPlayForm::Plain);
+  CWaveData wave;
+  ASSERT_EQ(player.CreateBuffer(2, Effect(&wave, 500)), 1);
+  ds::IDirectSoundBuffer* buffer = SoundBufferTable[2];
+  buffer->SetVolume(-700);
+  g_EffectVolume = -5000;  // would mute the effect-volume form
+  EXPECT_EQ(player.Play(2, 1), 1);
+  ds::DWORD status = 0, position = 0;
+  ds::LONG volume = 0;
+  buffer->GetStatus(&status);
+  EXPECT_NE(status & ds::DSBSTATUS_PLAYING, 0u);
+  EXPECT_NE(status & ds::DSBSTATUS_LOOPING, 0u);
+  buffer->GetVolume(&volume);
+  EXPECT_EQ(volume, -700);
+  hako::clock::Advance(100);
+  EXPECT_EQ(player.Play(2, 0), 1);  // playing: starts over
+  buffer->GetCurrentPosition(&position, nullptr);
+  EXPECT_EQ(position, 0u);
+  EXPECT_EQ(player.Play(5, 0), 0);
+  EXPECT_EQ(player.Play(96, 0), 0);
+  EXPECT_EQ(player.Stop(2), 1);
+  player.Release();
+}
+
 TEST_F(SoundPlayerTest, FillStreamBlockLoopsShortTunesAndFollowsTheQueueWithinTheImage) {
   CSoundPlayer player(nullptr);
   // Tunes of ramps: tune 1 is 350 bytes (3.5 blocks of 100), tune 2 is 30 bytes, tune 3 is 80.
