@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/env.h"
 #include "platform/core/kernel.h"
 #include "platform/core/paths.h"
 #include "platform/core/sjis.h"
@@ -555,12 +556,16 @@ DWORD GetModuleFileName(HMODULE, char* buffer, DWORD size) {
     path = g_programPath;
   }
   if (path.empty()) {
+    // The program's own folder is where it was started (its data folder), or HAKO_PROGRAM_DIR;
+    // the originals look there for files that ship beside the program.
     char exe[4096];
     ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    path = hako::paths::ToWindows(n > 0 ? std::string(exe, static_cast<std::size_t>(n))
-                                        : std::string("/program"));
-    std::string_view file = hako::paths::FileName(path);
-    if (hako::sjis::Find(file, '.') == std::string_view::npos) path += ".exe";
+    std::string file = n > 0 ? std::string(exe, static_cast<std::size_t>(n)) : std::string("program");
+    file.erase(0, file.rfind('/') + 1);
+    if (file.find('.') == std::string::npos) file += ".exe";
+    std::string folder = hako::env::Folder("HAKO_PROGRAM_DIR");
+    if (folder.empty()) folder = hako::env::StartFolder();
+    path = hako::paths::ToWindows(folder + "/" + file);
   }
   if (buffer == nullptr || size == 0) return 0;
   // As on Windows, a short buffer gets the truncated name and the result is the buffer size.

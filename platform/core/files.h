@@ -92,7 +92,8 @@ UINT GetTempFileName(const char* dir, const char* prefix, UINT unique, char* nam
 namespace hako::files {
 // Tests: the type GetDriveType reports for a drive letter.
 void SetDriveTypeForTests(char drive, win::UINT type);
-// Sets the program file name GetModuleFileName reports (set by each program's main).
+// GetModuleFileName reports "<program folder>\<program file>.exe": the folder is HAKO_PROGRAM_DIR,
+// else the folder the run started in. This sets a whole name to report instead (null: back to that).
 void SetProgramPath(const char* windowsPath);
 // The whole content of a file read through the file calls above; nullopt when it cannot be opened
 // or a read fails.
