@@ -36,15 +36,13 @@ win::LRESULT FormWndProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam, 
   return m.Result;
 }
 
+// Registered at every form's creation: a reset of the window family's state in tests drops it.
 void RegisterFormClass() {
-  static bool registered = false;
-  if (registered) return;
   win::WNDCLASS wc;
   wc.style = win::CS_HREDRAW | win::CS_VREDRAW | win::CS_DBLCLKS;
   wc.lpfnWndProc = FormWndProc;
   wc.lpszClassName = kFormClass;
-  win::RegisterClass(&wc);  // already there after a reset of ours: the same procedure
-  registered = true;
+  win::RegisterClass(&wc);  // 0 when it exists already, with the same procedure
 }
 
 win::DWORD StyleOf(TFormBorderStyle style) {
