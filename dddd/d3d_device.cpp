@@ -258,12 +258,20 @@ bool TDDDD::DriverSupports3D(dd::IDirectDraw* ddraw) {
   return (caps.ddsCaps.dwCaps & dd::DDSCAPS_3DDEVICE) && (caps.ddsCaps.dwCaps & dd::DDSCAPS_TEXTURE);
 }
 
+TDDDD3D::~TDDDD3D() {
+  for (TDDDDTexture* t : TextureKeepers) {
+    t->Unload();
+    t->Owner = nullptr;
+  }
+}
+
 // ---- Textures ----
 
 TDDDDTexture::TDDDDTexture(TDDDD* owner) : Owner(owner) { Owner->D3D->TextureKeepers.push_back(this); }
 
 TDDDDTexture::~TDDDDTexture() {
   FreeSurfaces();
+  if (!Owner) return;
   auto& list = Owner->D3D->TextureKeepers;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
@@ -277,7 +285,6 @@ void TDDDDTexture::FreeSurfaces() {
     if (DeviceSurface) DeviceSurface->Release();
     ReleaseOf(TexturePalette);
   }
-  // Without surfaces they went with the DirectDraw object.
   DeviceSurface = WorkSurface = nullptr;
   TexturePalette = nullptr;
   SurfacesExist = false;
@@ -316,6 +323,7 @@ void TDDDDTexture::LoadFromFile(const vcl::AnsiString& name, int keyX, int keyY)
 
 void TDDDDTexture::LoadBitmap(const vcl::AnsiString& name, const std::vector<std::uint8_t>& bmp, int keyX,
                               int keyY) {
+  if (!HasDevice()) return;
   hako::dddd::DecodedBmp decoded;
   BmpInfo info;
   const bool headerOk = bmp.size() >= 30 && bmp[0] == 'B' && bmp[1] == 'M';
@@ -476,6 +484,7 @@ void TDDDDTexture::LoadAlphaFromArchives(const vcl::AnsiString& pictureArchive,
 
 void TDDDDTexture::LoadAlpha(const vcl::AnsiString& name, const std::vector<std::uint8_t>& picture,
                              const std::vector<std::uint8_t>& alpha, int keyX, int keyY) {
+  if (!HasDevice()) return;
   BmpInfo pi, ai;
   if (!ReadBmpInfo(picture, &pi) || pi.bits != 24) {
     DDDDCheck(1, "ピクセルマップは、24ビットのビットマップで頼みます");
@@ -549,10 +558,15 @@ void TDDDDTexture::Transfer() {
   DDDDCheck(r, "テクスチャの転送に失敗しました");
 }
 
+void TDDDDTexture::Unload() { FreeSurfaces(); }
+
+bool TDDDDTexture::HasDevice() {
+  if (Owner && Owner->DDraw && Owner->D3D->Device) return true;
+  DDDDDebugLog("テクスチャを読み込むDirect3Dデバイスがありません");
+  return false;
+}
+
 void TDDDDTexture::Rebuild() {
-  SurfacesExist = false;  // the old surfaces went with the old DirectDraw object
-  DeviceSurface = WorkSurface = nullptr;
-  TexturePalette = nullptr;
   if (WithAlpha) {
     if (FromArchive) {
       LoadAlphaFromArchives(PictureArchive, AlphaArchive, PictureMember, AlphaMember, KeyX, KeyY);

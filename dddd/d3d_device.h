@@ -14,6 +14,11 @@ class TDDDDTexture;
 
 // The Direct3D objects of a display; all empty without Use3D.
 struct TDDDD3D {
+  TDDDD3D() = default;
+  TDDDD3D(const TDDDD3D&) = delete;
+  TDDDD3D& operator=(const TDDDD3D&) = delete;
+  // Textures that outlive their display lose their surfaces and their owner.
+  ~TDDDD3D();
   TDDDDGenSurface* ZBuffer = nullptr;
   dd::IDirectDrawSurface* ZSurface = nullptr;
   d3drm::IDirect3DRM* RM = nullptr;    // survives re-initialisations
@@ -48,8 +53,9 @@ class TDDDDTexture : public vcl::TObject {
                  const std::vector<std::uint8_t>& alpha, int keyX, int keyY);
   void Restore();
   void Transfer();
-  // Keeping: surfaces gone with the DirectDraw object; reload from the remembered source.
-  void Unload() { SurfacesExist = false; }
+  // Keeping: the surfaces go before their DirectDraw object does; Rebuild reloads the texture
+  // from its remembered source on the new one.
+  void Unload();
   void Rebuild();
 
   TDDDDGenSurface* DeviceWrapper = nullptr;
@@ -58,7 +64,7 @@ class TDDDDTexture : public vcl::TObject {
   dd::IDirectDrawSurface* WorkSurface = nullptr;
   dd::IDirectDrawPalette* TexturePalette = nullptr;
   d3drm::D3DTEXTUREHANDLE Handle = 0;
-  TDDDD* Owner;
+  TDDDD* Owner;  // null once the display is gone
   bool Loaded = false;
   bool SurfacesExist = false;
   int KeyX = -1, KeyY = -1;
@@ -71,6 +77,8 @@ class TDDDDTexture : public vcl::TObject {
  private:
   void LoadBitmap(const vcl::AnsiString& name, const std::vector<std::uint8_t>& bmp, int keyX, int keyY);
   void FreeSurfaces();
+  // A texture needs the display's Direct3D device (Use3D); without one the load is refused.
+  bool HasDevice();
   bool CreateSurfaces(int width, int height);
   void Finish(int keyX, int keyY);
 };

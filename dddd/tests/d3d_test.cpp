@@ -211,4 +211,26 @@ TEST_F(D3DTest, AlphaRefusals) {
   EXPECT_FALSE(tex.Loaded);
 }
 
+TEST_F(D3DTest, TextureOutlivingItsDisplayAndLoadsWithoutDevice) {
+  D3DForm* form = OpenD3D();
+  auto bmp = Bmp(2, 2, 8, [](int x, int) { return static_cast<std::uint32_t>(x); });
+  WriteFile(work_ + "/tex.bmp", std::string(bmp.begin(), bmp.end()));
+  auto* tex = new TDDDDTexture(form->DDDD);
+  tex->LoadFromFile("tex.bmp", -1, -1);
+  ASSERT_TRUE(tex->Loaded);
+  vcl::TObject::Free(app_);  // the display goes first
+  app_ = nullptr;
+  EXPECT_EQ(tex->Owner, nullptr);
+  EXPECT_EQ(tex->WorkSurface, nullptr);
+  vcl::TObject::Free(tex);
+
+  // A display without Use3D has no device: loading is refused with a log line.
+  DisplayTest::Open(true);
+  dddd_test::DisplayForm* plain = static_cast<dddd_test::DisplayForm*>(app_->MainForm());
+  TDDDDTexture none(plain->DDDD);
+  none.LoadFromFile("tex.bmp", -1, -1);
+  EXPECT_FALSE(none.Loaded);
+  EXPECT_NE(Log().find("テクスチャを読み込むDirect3Dデバイスがありません"), std::string::npos);
+}
+
 }  // namespace
