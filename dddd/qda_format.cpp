@@ -45,6 +45,57 @@ bool ReadPairTable(const std::uint8_t* in, std::size_t size, std::size_t* pos, s
   return true;
 }
 
+// Reads the next block header at in[*pos]: its pair table and code run.
+bool ReadBlock(const std::uint8_t* in, std::size_t size, std::size_t* pos, std::uint8_t* left,
+               std::uint8_t* right, const std::uint8_t** code, std::size_t* length) {
+  if (!ReadPairTable(in, size, pos, left, right)) return false;
+  if (size - *pos < 4) return false;
+  const std::uint32_t n = Get32(in + *pos);
+  *pos += 4;
+  if (n > 0x7FFFFFFFu || n > size - *pos) return false;
+  *code = in + *pos;
+  *length = n;
+  *pos += n;
+  return true;
+}
+
+std::uint64_t AddSaturated(std::uint64_t a, std::uint64_t b) { return a > kEndless - b ? kEndless : a + b; }
+
+// Expanded length of every code of one pair table; a code whose expansion reaches itself is endless.
+void CodeLengths(const std::uint8_t* left, const std::uint8_t* right, std::uint64_t* length) {
+  enum : std::uint8_t { kNew, kOpen, kDone };
+  std::uint8_t state[256] = {};
+  for (unsigned root = 0; root < 256; ++root) {
+    if (state[root] == kDone) continue;
+    // Depth-first over the pair graph with an explicit stack (at most 256 open codes).
+    std::uint8_t stack[256];
+    std::size_t depth = 0;
+    stack[depth++] = static_cast<std::uint8_t>(root);
+    state[root] = kOpen;
+    while (depth > 0) {
+      const std::uint8_t c = stack[depth - 1];
+      if (left[c] == c) {
+        length[c] = 1;
+      } else {
+        bool pushed = false;
+        for (std::uint8_t half : {left[c], right[c]}) {
+          if (state[half] == kNew) {
+            state[half] = kOpen;
+            stack[depth++] = half;
+            pushed = true;
+            break;
+          }
+        }
+        if (pushed) continue;
+        const bool loops = state[left[c]] == kOpen || state[right[c]] == kOpen;
+        length[c] = loops ? kEndless : AddSaturated(length[left[c]], length[right[c]]);
+      }
+      state[c] = kDone;
+      --depth;
+    }
+  }
+}
+
 }  // namespace
 
 bool HasMagic(const std::uint8_t* header) { return std::memcmp(header + 4, kMagic, 4) == 0; }
@@ -88,14 +139,10 @@ bool ExpandBlocks(const std::uint8_t* in, std::size_t size, std::uint8_t* out, s
   std::uint8_t left[256], right[256], stack[kStackSize];
   std::size_t pos = 0, written = 0;
   while (pos < size) {
-    if (!ReadPairTable(in, size, &pos, left, right)) return false;
-    if (size - pos < 4) return false;
-    const std::uint32_t length = Get32(in + pos);
-    pos += 4;
-    if (length > 0x7FFFFFFFu || length > size - pos) return false;
-    const std::uint8_t* code = in + pos;
+    const std::uint8_t* code;
+    std::size_t length;
+    if (!ReadBlock(in, size, &pos, left, right, &code, &length)) return false;
     const std::uint8_t* end = code + length;
-    pos += length;
     while (code != end) {
       std::size_t depth = 0;
       std::uint8_t c = *code++;
@@ -115,6 +162,22 @@ bool ExpandBlocks(const std::uint8_t* in, std::size_t size, std::uint8_t* out, s
     }
   }
   return written == expandedSize;
+}
+
+bool ExpandedSize(const std::uint8_t* in, std::size_t size, std::uint64_t* expanded) {
+  std::uint8_t left[256], right[256];
+  std::uint64_t length[256];
+  std::uint64_t total = 0;
+  std::size_t pos = 0;
+  while (pos < size) {
+    const std::uint8_t* code;
+    std::size_t n;
+    if (!ReadBlock(in, size, &pos, left, right, &code, &n)) return false;
+    CodeLengths(left, right, length);
+    for (std::size_t i = 0; i < n; ++i) total = AddSaturated(total, length[code[i]]);
+  }
+  *expanded = total;
+  return true;
 }
 
 }  // namespace hako::qda

@@ -44,5 +44,10 @@ bool SameName(std::string_view a, std::string_view b);
 // length or code run cut short by the end of the data, a negative length, pairs nested deeper
 // than the 256-entry stack, or output that does not come to exactly expandedSize bytes.
 bool ExpandBlocks(const std::uint8_t* in, std::size_t size, std::uint8_t* out, std::size_t expandedSize);
+// The number of bytes the blocks of in[0..size) expand to, found from their pair tables without
+// expanding them, so a size the data cannot produce is refused before any output is allocated.
+// A pair that contains itself counts as endless (kEndless); false when a block is cut short.
+constexpr std::uint64_t kEndless = ~std::uint64_t{0};
+bool ExpandedSize(const std::uint8_t* in, std::size_t size, std::uint64_t* expanded);
 
 }  // namespace hako::qda

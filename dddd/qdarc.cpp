@@ -20,10 +20,17 @@ bool QDAIsArchive(const std::uint8_t* header) { return hako::qda::HasMagic(heade
 std::unique_ptr<vcl::TMemoryStream> QDAExpand(vcl::TMemoryStream& compressed, std::int32_t expandedSize) {
   if (expandedSize < 0 || static_cast<std::uint32_t>(expandedSize) > hako::qda::kMaxMemberSize)
     throw EQDAError(kQDADamaged);
-  auto out = std::make_unique<vcl::TMemoryStream>();
-  out->SetSize(expandedSize);
   const std::int32_t size = compressed.Size();
   const std::int32_t from = compressed.Position();
+  // The output is made only for a size the blocks can produce: a few damaged bytes cannot make the
+  // reader allocate a large member.
+  std::uint64_t produced = 0;
+  if (from < size && (!hako::qda::ExpandedSize(compressed.Memory() + from,
+                                               static_cast<std::size_t>(size - from), &produced) ||
+                      produced != static_cast<std::uint64_t>(expandedSize)))
+    throw EQDAError(kQDADamaged);
+  auto out = std::make_unique<vcl::TMemoryStream>();
+  out->SetSize(expandedSize);
   if (from < size &&
       !hako::qda::ExpandBlocks(compressed.Memory() + from, static_cast<std::size_t>(size - from),
                                out->Memory(), static_cast<std::size_t>(expandedSize)))

@@ -113,6 +113,36 @@ TEST(QdaExpand, RefusesMalformedBlocks) {
   }
 }
 
+TEST(QdaExpand, SizeComesFromThePairTablesBeforeAnyOutput) {
+  const Bytes loop = B({0xFF, 0x81, 0x62, 0x00, 0x80, 0x62, 0xFD});  // 0x80 and 0x81 contain each other
+  // 0x80 = 'a','b'; 0x81 = 0x80,0x80; 0x82 = 0x81,0x81: each doubles the one before.
+  const Bytes doubling = B({0xFF, 0x61, 0x62, 0x01, 0x80, 0x80, 0x81, 0x81, 0xFC});
+  struct Case {
+    const char* what;
+    Bytes blocks;
+    bool ok;
+    std::uint64_t size;
+  } cases[] = {
+      {"no blocks", Bytes{}, true, 0},
+      {"literals", Cat({kAllLiteral, B({3, 0, 0, 0, 0x61, 0x62, 0x63})}), true, 3},
+      {"a pair", Cat({kPairAB, B({2, 0, 0, 0, 0x80, 0x63})}), true, 3},
+      {"nested pairs", Cat({doubling, B({2, 0, 0, 0, 0x82, 0x80})}), true, 10},
+      {"two blocks", Cat({kPairAB, B({1, 0, 0, 0, 0x80}), kAllLiteral, B({1, 0, 0, 0, 0x80})}), true, 3},
+      {"a loop in use", Cat({loop, B({2, 0, 0, 0, 0x61, 0x80})}), true, hako::qda::kEndless},
+      {"a loop unused", Cat({loop, B({1, 0, 0, 0, 0x61})}), true, 1},
+      {"codes cut short", Cat({kAllLiteral, B({3, 0, 0, 0, 0x61})}), false, 0},
+      {"table cut short", B({0x05, 0x61}), false, 0},
+  };
+  for (const Case& c : cases) {
+    std::uint64_t size = 12345;
+    EXPECT_EQ(hako::qda::ExpandedSize(c.blocks.data(), c.blocks.size(), &size), c.ok) << c.what;
+    if (c.ok) {
+      EXPECT_EQ(size, c.size) << c.what;
+    }
+  }
+  EXPECT_EQ(Expand(Cat({doubling, B({2, 0, 0, 0, 0x82, 0x80})}), 10), "ababababab");
+}
+
 Bytes Pattern(std::size_t size, unsigned seed, int alphabet) {
   Bytes out(size);
   std::uint32_t s = seed;
@@ -138,6 +168,9 @@ TEST(QdaWriter, CompressorRoundTrips) {
     std::vector<std::uint8_t> out(in.size());
     EXPECT_TRUE(hako::qda::ExpandBlocks(packed.data(), packed.size(), out.data(), out.size())) << in.size();
     EXPECT_EQ(out, in);
+    std::uint64_t size = 0;
+    EXPECT_TRUE(hako::qda::ExpandedSize(packed.data(), packed.size(), &size));
+    EXPECT_EQ(size, in.size());
   }
 }
 
