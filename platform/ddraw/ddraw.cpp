@@ -566,6 +566,11 @@ void Surface::Destroy() {
   for (Surface* b : chain) {
     b->front = nullptr;
     if (b->refs == 0) {
+      // What was set on it since it lost its last outside reference goes with it.
+      for (IUnknownLike* held :
+           {static_cast<IUnknownLike*>(b->palette), static_cast<IUnknownLike*>(b->clipper),
+            static_cast<IUnknownLike*>(b->attached)})
+        if (held) held->Release();
       if (b->owner) b->owner->children.erase(b);
       delete b;
     } else {
