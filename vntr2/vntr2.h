@@ -69,3 +69,12 @@ int LoadingProgress();
 // Reads the settings file into the globals above, writing the first-run keys when INITIALIZE is
 // not "ON".
 void ReadSettings();
+
+// WinMain in three parts, so that tests can run frames one by one: the start-up (0 when the
+// frame loop may begin, else WinMain's early result), the frame loop (0 at WM_QUIT), and the end,
+// which releases what the process end would release and returns result.
+int StartProgram(win::HINSTANCE instance, int show);
+int RunProgramLoop();
+int EndProgram(int result);
+// One frame of the current GameState, as the frame loop runs it.
+void RunFrame();
