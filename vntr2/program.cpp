@@ -158,6 +158,10 @@ int EndProgram(int result) {
   win::UnregisterClass("vantorstar2", g_hInstance);
   if (g_hMutex) win::CloseHandle(g_hMutex);
   g_hMutex = nullptr;
+  // The quit message posted again at the end goes with the process; here it is taken off the queue.
+  win::MSG msg;
+  while (win::PeekMessage(&msg, nullptr, win::WM_QUIT, win::WM_QUIT, win::PM_REMOVE)) {
+  }
   return result;
 }
 
