@@ -30,6 +30,7 @@ constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFFu;
 constexpr DWORD FILE_BEGIN = 0;
 constexpr DWORD FILE_CURRENT = 1;
 constexpr DWORD FILE_END = 2;
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
 constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
 constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
 constexpr DWORD ERROR_ACCESS_DENIED = 5;
@@ -71,6 +72,9 @@ BOOL SetFileTime(HANDLE file, const FILETIME* creation, const FILETIME* access, 
 BOOL DeleteFile(const char* name);
 BOOL CopyFile(const char* from, const char* to, BOOL failIfExists);
 BOOL MoveFile(const char* from, const char* to);
+// With MOVEFILE_REPLACE_EXISTING an existing file is replaced in one step: a reader sees the old
+// file or the new one, never a mix; a folder is never replaced.
+BOOL MoveFileEx(const char* from, const char* to, DWORD flags);
 BOOL CreateDirectory(const char* name, void* security);
 BOOL RemoveDirectory(const char* name);
 DWORD GetFileAttributes(const char* name);

@@ -177,6 +177,14 @@ TEST_F(FilesTest, DirectoriesCopyMoveDeleteAndAttributes) {
   EXPECT_FALSE(win::MoveFile("data\\x.txt", "data\\y.txt"));
   EXPECT_TRUE(win::MoveFile("data\\x.txt", "data\\z.txt"));
   EXPECT_EQ(ReadAll("data\\z.txt"), "x");
+  // Replacing a file in one step; a folder is never replaced.
+  Write("data\\w.txt", win::CREATE_NEW, "w");
+  EXPECT_TRUE(win::MoveFileEx("data\\w.txt", "DATA\\Y.TXT", win::MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(ReadAll("data\\y.txt"), "w");
+  EXPECT_EQ(win::GetFileAttributes("data\\w.txt"), win::INVALID_FILE_ATTRIBUTES);
+  EXPECT_FALSE(win::MoveFileEx("data\\y.txt", "data", win::MOVEFILE_REPLACE_EXISTING));
+  EXPECT_FALSE(win::MoveFileEx("data\\none.txt", "data\\y.txt", win::MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(ReadAll("data\\y.txt"), "w");
   EXPECT_TRUE(win::SetFileAttributes("data\\z.txt", win::FILE_ATTRIBUTE_READONLY));
   EXPECT_TRUE(win::GetFileAttributes("data\\z.txt") & win::FILE_ATTRIBUTE_READONLY);
   EXPECT_TRUE(win::SetFileAttributes("data\\z.txt", win::FILE_ATTRIBUTE_NORMAL));
