@@ -67,18 +67,22 @@ const char* ParsePicture(const std::uint8_t* data, std::size_t size, bool withFi
   if (hd.biSizeImage == 0 || hd.biSizeImage > full) hd.biSizeImage = static_cast<win::DWORD>(full);
 
   const std::uint64_t tableAt = infoAt + static_cast<std::uint64_t>(hd.biSize);
+  if (tableAt > size) return "information header beyond the end of the data";
   const std::uint64_t tableEnd = tableAt + 4ull * hd.biClrUsed;
-  if (tableEnd > size) return "colour table beyond the end of the data";
-  for (win::DWORD i = 0; i < hd.biClrUsed; ++i) {
+  // Data cut short keeps the colours and pixels it holds; the rest of each stays zero.
+  const std::uint64_t colours = std::min<std::uint64_t>(hd.biClrUsed, (size - tableAt) / 4);
+  for (std::uint64_t i = 0; i < colours; ++i) {
     const std::uint8_t* c = data + tableAt + 4 * i;
     out.info.colours[i] = {c[0], c[1], c[2], c[3]};
   }
   const std::uint64_t pixelsAt = withFileHeader ? pixelOffset : tableEnd;
-  if (pixelsAt > size || size - pixelsAt < hd.biSizeImage) return "pixels beyond the end of the data";
+  // Pixels may start where a cut file ended, but not past both its end and its colour table.
+  if (pixelsAt > std::max<std::uint64_t>(size, tableEnd)) return "pixel offset beyond the end of the data";
+  const std::uint64_t pixels = pixelsAt < size ? std::min<std::uint64_t>(size - pixelsAt, hd.biSizeImage) : 0;
   // The information block holds the 40-byte header with the colour table right after it.
   hd.biSize = 40;
-  out.pixelOffset = static_cast<std::size_t>(pixelsAt);
-  out.pixelBytes = hd.biSizeImage;
+  out.pixelOffset = static_cast<std::size_t>(std::min<std::uint64_t>(pixelsAt, size));
+  out.pixelBytes = static_cast<std::size_t>(pixels);
   out.stride = static_cast<int>(stride);
   return nullptr;
 }

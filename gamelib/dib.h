@@ -102,7 +102,7 @@ namespace hako::dib {
 struct ParsedPicture {
   DibInfo info{};               // header as stored, colours used and image size filled in
   std::size_t pixelOffset = 0;  // where the pixel rows start in the data
-  std::size_t pixelBytes = 0;   // bytes of pixels to copy (within the data)
+  std::size_t pixelBytes = 0;   // bytes of pixels the data holds (up to the image size); the rest is 0
   int stride = 0;
 };
 

@@ -198,7 +198,7 @@ void CInputDevice::ReplayStep(std::int32_t* destination) {
   if (destination) std::memcpy(destination, &m_Replay, sizeof(m_Replay));
 }
 
-int CInputDevice::LoadCapture(const char* fileName) {
+int LoadCaptureFile(const char* fileName, std::uint8_t* buffer) {
   win::HANDLE file = win::CreateFile(fileName, win::GENERIC_READ, 0, nullptr, win::OPEN_EXISTING,
                                      win::FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == win::INVALID_HANDLE_VALUE) {
@@ -213,10 +213,12 @@ int CInputDevice::LoadCapture(const char* fileName) {
   std::uint8_t temp[CAPTURE_BYTES];
   win::DWORD read = 0;
   if (win::ReadFile(file, temp, CAPTURE_BYTES, &read, nullptr) && read == CAPTURE_BYTES)
-    std::memcpy(m_Capture, temp, CAPTURE_BYTES);
+    std::memcpy(buffer, temp, CAPTURE_BYTES);
   win::CloseHandle(file);
   return 1;
 }
+
+int CInputDevice::LoadCapture(const char* fileName) { return LoadCaptureFile(fileName, m_Capture); }
 
 int CInputDevice::SaveCapture(const char* fileName) {
   win::HANDLE file = win::CreateFile(fileName, win::GENERIC_WRITE, 0, nullptr, win::OPEN_ALWAYS,

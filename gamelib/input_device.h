@@ -34,6 +34,10 @@ struct InputBlock {
 };
 static_assert(sizeof(InputBlock) == 48 * sizeof(std::int32_t));
 
+// Reads a capture file of exactly CAPTURE_BYTES bytes into buffer: 0 when it cannot be opened or
+// has another size (the buffer is unchanged), else 1 (also after a short read, which changes nothing).
+int LoadCaptureFile(const char* fileName, std::uint8_t* buffer);
+
 class CInputDevice {
  public:
   CInputDevice();

@@ -76,7 +76,10 @@ CSoundPlayer::CSoundPlayer() {
   for (auto& slot : SoundBufferTable) slot = nullptr;
 }
 
-CSoundPlayer::CSoundPlayer(win::HWND window) : CSoundPlayer() { Init(window); }
+CSoundPlayer::CSoundPlayer(win::HWND window, SoundPlayForm form) : CSoundPlayer() {
+  m_PlayForm = form;
+  Init(window);
+}
 
 CSoundPlayer::~CSoundPlayer() = default;
 
@@ -184,7 +187,18 @@ int CSoundPlayer::PlayAt(int slot, int loop, int volume) {
   return 1;
 }
 
-int CSoundPlayer::Play(int slot, int loop) { return PlayAt(slot, loop, g_EffectVolume); }
+int CSoundPlayer::Play(int slot, int loop) {
+  if (m_PlayForm == SoundPlayForm::Plain) {
+    if (slot < 0 || slot >= SOUND_SLOT_COUNT || !SoundBufferTable[slot]) return 0;
+    ds::IDirectSoundBuffer* buffer = SoundBufferTable[slot];
+    win::DWORD status = 0;
+    buffer->GetStatus(&status);
+    if (status & ds::DSBSTATUS_PLAYING) buffer->SetCurrentPosition(0);
+    buffer->Play(0, 0, loop ? ds::DSBPLAY_LOOPING : 0);
+    return 1;
+  }
+  return PlayAt(slot, loop, g_EffectVolume);
+}
 
 int CSoundPlayer::PlayAtBgmVolume(int slot, int loop) { return PlayAt(slot, loop, g_MusicVolume); }
 

@@ -43,10 +43,14 @@ extern int g_EffectVolume;  // hundredths of a decibel; 8 (refused by DirectSoun
 extern int g_MusicVolume;
 extern StreamState g_StreamState;
 
+// How Play treats a slot: the effect-volume form sets the buffer to the effect volume and plays
+// nothing while it is below -1999; the plain form (wispo) plays at the buffer's own volume.
+enum class SoundPlayForm { EffectVolume, Plain };
+
 class CSoundPlayer {
  public:
   CSoundPlayer();
-  explicit CSoundPlayer(win::HWND window);
+  explicit CSoundPlayer(win::HWND window, SoundPlayForm form = SoundPlayForm::EffectVolume);
   virtual ~CSoundPlayer();
 
   int Init(win::HWND window);
@@ -73,6 +77,7 @@ class CSoundPlayer {
   int PlayAt(int slot, int loop, int volume);
   // The cooperative level Init asks for (the game library of vntr2 uses priority).
   win::DWORD m_CooperativeLevel = ds::DSSCL_PRIORITY;
+  SoundPlayForm m_PlayForm = SoundPlayForm::EffectVolume;
 
   ds::IDirectSoundBuffer* m_pStreamBuffer = nullptr;
   ds::IDirectSoundNotify* m_pNotify = nullptr;

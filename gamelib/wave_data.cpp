@@ -9,49 +9,6 @@
 #include "platform/core/resources.h"
 #include "platform/mm/playsound.h"
 
-namespace {
-constexpr win::FOURCC kWave = win::mmioFOURCC('W', 'A', 'V', 'E');
-constexpr win::FOURCC kFmt = win::mmioFOURCC('f', 'm', 't', ' ');
-constexpr win::FOURCC kData = win::mmioFOURCC('d', 'a', 't', 'a');
-}  // namespace
-
-// ---- CMmioFile ---------------------------------------------------------------------------------
-
-CMmioFile::~CMmioFile() { Close(); }
-
-mm::HMMIO CMmioFile::Open(const char* fileName, win::DWORD flags) {
-  Close();
-  m_hMmio = mm::mmioOpen(fileName, nullptr, flags);
-  return m_hMmio;
-}
-
-mm::HMMIO CMmioFile::OpenMemory(mm::MMIOINFO* info) {
-  Close();
-  m_hMmio = mm::mmioOpen(nullptr, info, mm::MMIO_READWRITE);
-  return m_hMmio;
-}
-
-win::LONG CMmioFile::Read(void* buffer, win::LONG count) {
-  return mm::mmioRead(m_hMmio, static_cast<char*>(buffer), count);
-}
-
-win::UINT CMmioFile::Descend(mm::MMCKINFO* chunk, win::UINT flags) {
-  return mm::mmioDescend(m_hMmio, chunk, nullptr, flags);
-}
-
-win::UINT CMmioFile::Descend(mm::MMCKINFO* chunk, const mm::MMCKINFO* parent, win::UINT flags) {
-  return mm::mmioDescend(m_hMmio, chunk, parent, flags);
-}
-
-win::UINT CMmioFile::Ascend(mm::MMCKINFO* chunk, win::UINT flags) {
-  return mm::mmioAscend(m_hMmio, chunk, flags);
-}
-
-void CMmioFile::Close() {
-  if (m_hMmio) mm::mmioClose(m_hMmio, 0);
-  m_hMmio = nullptr;
-}
-
 // ---- CWaveData ---------------------------------------------------------------------------------
 
 CWaveData::CWaveData() = default;
@@ -130,13 +87,12 @@ int CWaveData::Free() {
 
 bool CWaveData::OpenForm(CMmioFile& file, mm::MMCKINFO* form) {
   if (!m_pData || m_Size == 0) return false;
-  mm::MMIOINFO info;
-  info.fccIOProc = mm::FOURCC_MEM;
-  info.pchBuffer = reinterpret_cast<char*>(m_pData);
-  info.cchBuffer = static_cast<win::LONG>(std::min<win::DWORD>(m_Size, 0x7FFFFFFF));
+  CMemoryMmioInfo info(m_pData, static_cast<win::LONG>(std::min<win::DWORD>(m_Size, 0x7FFFFFFF)), 0);
   if (!file.OpenMemory(&info)) return false;
-  form->fccType = kWave;
-  return file.Descend(form, mm::MMIO_FINDRIFF) == 0;
+  CRiffFormChunk wave('W', 'A', 'V', 'E');
+  if (file.Descend(&wave, mm::MMIO_FINDRIFF) != 0) return false;
+  *form = wave;
+  return true;
 }
 
 int CWaveData::GetFormat(ds::WAVEFORMATEX* format) {
@@ -144,9 +100,9 @@ int CWaveData::GetFormat(ds::WAVEFORMATEX* format) {
   if (!format) return 1;
   *format = ds::WAVEFORMATEX{};
   CMmioFile file;
-  mm::MMCKINFO form, chunk;
+  mm::MMCKINFO form;
   if (!OpenForm(file, &form)) return 1;
-  chunk.ckid = kFmt;
+  CRiffSubChunk chunk('f', 'm', 't', ' ');
   if (file.Descend(&chunk, &form, mm::MMIO_FINDCHUNK) != 0) return 1;
   // A short "fmt " chunk is read as far as it goes; the rest of the record stays zero.
   const win::LONG want = static_cast<win::LONG>(std::min<win::DWORD>(chunk.cksize, sizeof(ds::WAVEFORMATEX)));
@@ -157,9 +113,9 @@ int CWaveData::GetFormat(ds::WAVEFORMATEX* format) {
 
 win::DWORD CWaveData::GetDataSize() {
   CMmioFile file;
-  mm::MMCKINFO form, chunk;
+  mm::MMCKINFO form;
   if (!OpenForm(file, &form)) return 0;
-  chunk.ckid = kData;
+  CRiffSubChunk chunk('d', 'a', 't', 'a');
   if (file.Descend(&chunk, &form, mm::MMIO_FINDCHUNK) != 0) return 0;
   // A chunk claiming more than the image holds is cut at the image's end.
   return std::min<win::DWORD>(chunk.cksize, m_Size - std::min(m_Size, chunk.dwDataOffset));
@@ -168,9 +124,9 @@ win::DWORD CWaveData::GetDataSize() {
 win::DWORD CWaveData::ReadData(win::BYTE** buffer, win::DWORD maximum) {
   if (!buffer) return 0;
   CMmioFile file;
-  mm::MMCKINFO form, chunk;
+  mm::MMCKINFO form;
   if (!OpenForm(file, &form)) return 0;
-  chunk.ckid = kData;
+  CRiffSubChunk chunk('d', 'a', 't', 'a');
   if (file.Descend(&chunk, &form, mm::MMIO_FINDCHUNK) != 0) return 0;
   win::DWORD count = std::min<win::DWORD>(chunk.cksize, m_Size - std::min(m_Size, chunk.dwDataOffset));
   if (!*buffer) {

@@ -1,30 +1,9 @@
 // Wave data: the whole image of a RIFF WAVE file held in memory (from a resource or a file), and
 // the multimedia-file handle through which it is parsed.
 #pragma once
+#include "gamelib/mmio_file.h"
 #include "platform/core/wintypes.h"
 #include "platform/dsound/dsound.h"
-#include "platform/mm/mmio.h"
-
-class CMmioFile {
- public:
-  CMmioFile() = default;
-  explicit CMmioFile(mm::MMIOINFO* info) { OpenMemory(info); }
-  ~CMmioFile();
-  CMmioFile(const CMmioFile&) = delete;
-  CMmioFile& operator=(const CMmioFile&) = delete;
-
-  mm::HMMIO Open(const char* fileName, win::DWORD flags);
-  mm::HMMIO OpenMemory(mm::MMIOINFO* info);
-  win::LONG Read(void* buffer, win::LONG count);
-  win::UINT Descend(mm::MMCKINFO* chunk, win::UINT flags);
-  win::UINT Descend(mm::MMCKINFO* chunk, const mm::MMCKINFO* parent, win::UINT flags);
-  win::UINT Ascend(mm::MMCKINFO* chunk, win::UINT flags);
-  void Close();
-  mm::HMMIO Handle() const { return m_hMmio; }
-
- private:
-  mm::HMMIO m_hMmio = nullptr;
-};
 
 class CWaveData {
  public:
@@ -36,7 +15,8 @@ class CWaveData {
   CWaveData(const CWaveData& other);
   CWaveData& operator=(const CWaveData& other);
 
-  int LoadResource(win::UINT resourceId, win::HMODULE module);
+  // Without a module the program's own resources are searched.
+  int LoadResource(win::UINT resourceId, win::HMODULE module = nullptr);
   int LoadFile(const char* fileName);
   int Free();
   int GetFormat(ds::WAVEFORMATEX* format);
@@ -49,6 +29,8 @@ class CWaveData {
   void Swap(CWaveData& other);
   int Play(int asynchronous, int loop);
 
+  // 1 when an image is held, else 0.
+  int HasData() const { return m_pData ? 1 : 0; }
   const win::BYTE* Data() const { return m_pData; }
   win::DWORD Size() const { return m_Size; }
   int FromResource() const { return m_FromResource; }

@@ -1,12 +1,26 @@
-// Writes the stand-in data tree of every program below the folder given as the first argument.
+// Writes the stand-in data tree of every program below the folder given as the first argument;
+// "--resources zelkou DIR" writes a program's built-in resources instead (used by the build).
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
+#include "standin/wispo_tree.h"
+#include "standin/zelkou_tree.h"
+
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: standin OUTPUT_DIR\n");
+  if (argc == 4 && std::strcmp(argv[1], "--resources") == 0) {
+    if (std::strcmp(argv[2], "zelkou") == 0) return hako::standin::WriteZelkouResources(argv[3]) ? 0 : 1;
+    std::fprintf(stderr, "standin: no resources for '%s'\n", argv[2]);
     return 2;
   }
-  std::filesystem::create_directories(argv[1]);
-  return 0;
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: standin OUTPUT_DIR | standin --resources PROGRAM DIR\n");
+    return 2;
+  }
+  const std::string root = argv[1];
+  std::filesystem::create_directories(root);
+  bool ok = true;
+  ok = hako::standin::WriteZelkouTree(root + "/zelkou") && ok;
+  ok = hako::standin::WriteWispoTree(root + "/wispo") && ok;
+  return ok ? 0 : 1;
 }

@@ -119,7 +119,7 @@ TEST_F(DibTest, DamagedFilesFailCleanly) {
       {"core header size", 14, 12, 4},
       {"header size past the end", 14, 0x7FFFFFF0, 4},
       {"pixel offset past the end", 10, 0xFFFFFFF0u, 4},
-      {"pixel offset near the end", 10, static_cast<std::uint32_t>(good.size() - 4), 4},
+      {"pixel offset past the end and the colour table", 10, static_cast<std::uint32_t>(good.size() + 1), 4},
   };
   for (const auto& c : cases) {
     auto bytes = good;
@@ -135,12 +135,62 @@ TEST_F(DibTest, DamagedFilesFailCleanly) {
     EXPECT_EQ(dib.IsLoaded(), 0) << c.what;
     EXPECT_EQ(dib.GetBits(), nullptr) << c.what;
   }
-  // Every truncation of the file is refused: header, colour table and pixels are all bounded.
-  for (std::size_t length = 0; length < good.size(); ++length) {
+  // A file cut inside its headers is refused.
+  for (std::size_t length = 0; length < 14 + 40; ++length) {
     WriteBytes("short.bmp", std::vector<std::uint8_t>(good.begin(), good.begin() + length));
     CDib dib;
     ASSERT_EQ(dib.LoadFile(Desktop(), "bm\\short.bmp", 0), 0) << length;
   }
+}
+
+// A file cut short after its headers shows what it holds: the colours and pixel bytes present,
+// zero for the rest (rows are stored bottom-up, so the picture's top rows go first).
+TEST_F(DibTest, ShortFilesShowWhatTheyHoldAndZeroTheRest) {
+  const Palette pal = RampPalette();
+  const auto pic = MakePicture(6, 5, Pattern);  // stride 8: 40 bytes of pixels
+  const auto good = hako::standin::EncodeBmp8(pic, pal, AB10());
+  const std::size_t tableAt = 14 + 40, pixelsAt = tableAt + 4 * 256;
+  ASSERT_EQ(good.size(), pixelsAt + 40);
+  struct Case {
+    std::size_t length;
+    int colours;  // whole colour entries present
+    int rows;     // whole stored rows present (from the bottom of the picture)
+    int partial;  // bytes of the next stored row present
+  } cases[] = {
+      {tableAt, 0, 0, 0},       {tableAt + 4 * 10 + 3, 10, 0, 0},  {pixelsAt - 1, 255, 0, 0},
+      {pixelsAt, 256, 0, 0},    {pixelsAt + 8 * 2 + 3, 256, 2, 3}, {good.size() - 1, 256, 4, 7},
+      {good.size(), 256, 5, 0},
+  };
+  for (const Case& c : cases) {
+    WriteBytes("cut.bmp", std::vector<std::uint8_t>(good.begin(), good.begin() + c.length));
+    CDib dib;
+    ASSERT_EQ(dib.LoadFile(Desktop(), "bm\\cut.bmp", 0), 1) << c.length;
+    EXPECT_EQ(dib.GetInfo()->header.biClrUsed, 256u);
+    for (int i = 0; i < 256; ++i) {
+      const win::RGBQUAD& q = dib.GetInfo()->colours[i];
+      const bool there = i < c.colours;
+      ASSERT_EQ(q.rgbRed, there ? pal[i].peRed : 0) << c.length << " colour " << i;
+      ASSERT_EQ(q.rgbGreen, there ? pal[i].peGreen : 0) << c.length << " colour " << i;
+      ASSERT_EQ(q.rgbBlue, there ? pal[i].peBlue : 0) << c.length << " colour " << i;
+    }
+    const auto rows = Rows(dib);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 6; ++x) {
+        const int stored = 4 - y;  // bottom-up
+        const bool there = stored < c.rows || (stored == c.rows && x < c.partial);
+        ASSERT_EQ(rows[static_cast<std::size_t>(y) * 6 + x], there ? pic.At(x, y) : 0)
+            << c.length << " at " << x << "," << y;
+      }
+  }
+  // A pixel offset inside the file reads the bytes from there to the end.
+  auto moved = good;
+  Put32(moved, 10, static_cast<std::uint32_t>(good.size() - 4));
+  WriteBytes("moved.bmp", moved);
+  CDib dib(Desktop(), "bm\\moved.bmp", 0);
+  ASSERT_EQ(dib.IsLoaded(), 1);
+  const auto rows = Rows(dib);
+  EXPECT_EQ(rows[4 * 6 + 0], good[good.size() - 4]);  // the first stored row is the bottom row
+  EXPECT_EQ(rows[4 * 6 + 4], 0);
 }
 
 TEST_F(DibTest, RandomlyDamagedHeadersNeverCrash) {
@@ -195,8 +245,15 @@ TEST_F(DibTest, LoadsBitmapResourcesAndRefusesMissingOrDamagedOnes) {
   CDib dib(Desktop(), 101, nullptr, 0);
   ASSERT_EQ(dib.IsLoaded(), 1);
   EXPECT_EQ(Rows(dib), pic.pixels);
-  CDib shortOne(Desktop(), 102, nullptr, 0);
-  EXPECT_EQ(shortOne.IsLoaded(), 0);
+  CDib shortOne(Desktop(), 102, nullptr, 0);  // cut in its last row: the missing bytes are zero
+  ASSERT_EQ(shortOne.IsLoaded(), 1);
+  auto cut = pic.pixels;
+  std::fill(cut.begin() + 3, cut.begin() + 7, 0);  // the top row is stored last (stride 8, 5 bytes gone)
+  EXPECT_EQ(Rows(shortOne), cut);
+  hako::resources::Add(win::RT_BITMAP, win::MAKEINTRESOURCE(103),
+                       std::vector<unsigned char>(file.begin() + 14, file.begin() + 14 + 39));
+  CDib headerCut(Desktop(), 103, nullptr, 0);
+  EXPECT_EQ(headerCut.IsLoaded(), 0);
   CDib missing(Desktop(), 555, nullptr, 0);
   EXPECT_EQ(missing.IsLoaded(), 0);
 }

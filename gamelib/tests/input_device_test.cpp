@@ -137,6 +137,42 @@ TEST_F(InputDeviceTest, TimerSamplesAverageIntoMovementWithoutLosingAny) {
   EXPECT_EQ(samples, 800 / 12);
 }
 
+// Every one of the eight directions (and none) adds its own step to the movement sums, the same
+// from the keyboard (player 1) and from joystick 2 (player 2), and each sample counts once.
+TEST_F(InputDeviceTest, EachDirectionSamplesItsOwnStep) {
+  Stick(1, 0, 0, 0);
+  CInputDevice input;
+  ASSERT_EQ(input.StickPresent(1), 1);
+  struct Case {
+    const char* name;
+    int x, y;  // -1, 0 or 1
+    int dx, dy;
+  } cases[] = {
+      {"none", 0, 0, 0, 0},           {"up", 0, -1, 0, -1024},         {"down", 0, 1, 0, 1024},
+      {"left", -1, 0, -1024, 0},      {"right", 1, 0, 1024, 0},        {"up-right", 1, -1, 768, -768},
+      {"down-right", 1, 1, 768, 768}, {"up-left", -1, -1, -768, -768}, {"down-left", -1, 1, -768, 768},
+  };
+  for (const Case& c : cases) {
+    Key(win::VK_LEFT, c.x < 0);
+    Key(win::VK_RIGHT, c.x > 0);
+    Key(win::VK_UP, c.y < 0);
+    Key(win::VK_DOWN, c.y > 0);
+    Stick(1, c.x * 32767, c.y * 32767, 0);
+    ASSERT_EQ(input.Sample(), 1);
+    ASSERT_EQ(input.Sample(), 1);
+    for (int player = 0; player < 2; ++player) {
+      EXPECT_EQ(input.Live().SumX[player], 2 * c.dx) << c.name << " player " << player;
+      EXPECT_EQ(input.Live().SumY[player], 2 * c.dy) << c.name << " player " << player;
+      EXPECT_EQ(input.Live().SampleCount[player], 2) << c.name << " player " << player;
+    }
+    input.TakeMovement();
+    for (int player = 0; player < 2; ++player) {
+      EXPECT_EQ(input.Live().AverageX[player], c.dx) << c.name << " player " << player;
+      EXPECT_EQ(input.Live().AverageY[player], c.dy) << c.name << " player " << player;
+    }
+  }
+}
+
 TEST_F(InputDeviceTest, RecordingKeepsTheFirst7999FramesAndTheLastInFrame7999ThenReplays) {
   CInputDevice input;
   input.StartRecording();

@@ -378,6 +378,52 @@ TEST_F(QormDDTest, LostSlotsComeBackFromThePixelsSavedAtDeactivation) {
   EXPECT_NE(ReadSurface(screen.GetSlotSurface(0)), slot0);
 }
 
+// A full-screen program whose window procedure saves the slots on deactivation and restores the
+// screen on activation, as the games do: the script's focus loss really loses the surfaces, and the
+// restore path brings every slot back.
+QormDD* g_program = nullptr;
+bool g_lostAtActivation = false;
+win::LRESULT ProgramProc(win::HWND w, win::UINT m, win::WPARAM wp, win::LPARAM lp) {
+  if (m == win::WM_ACTIVATEAPP && g_program) {
+    if (wp) {
+      g_lostAtActivation = g_program->GetPrimary()->IsLost() == dd::DDERR_SURFACELOST;
+      g_program->Restore();
+    } else {
+      g_program->Deactivate();
+    }
+    return 0;
+  }
+  return win::DefWindowProc(w, m, wp, lp);
+}
+
+TEST_F(QormDDTest, FocusLostInFullScreenLosesTheSurfacesAndActivationRestoresTheSlots) {
+  win::WNDCLASS wc;
+  wc.lpfnWndProc = ProgramProc;
+  wc.lpszClassName = "FocusProgram";
+  ASSERT_NE(win::RegisterClass(&wc), 0);
+  win::HWND w = win::CreateWindow("FocusProgram", "test", win::WS_POPUP | win::WS_VISIBLE, 0, 0, 640, 480,
+                                  nullptr, nullptr, nullptr, nullptr);
+  QormDD screen;
+  ASSERT_EQ(screen.Init(w, 17, 0), 1);
+  ASSERT_EQ(screen.LoadSlotFile(Picture("a.bmp", 40, 30).c_str(), 0, 1, 1, 0, 256), 1);
+  ASSERT_EQ(screen.LoadSlotFile(Picture("b.bmp", 17, 5).c_str(), 3, 0, 0, 0, 0), 1);
+  const auto slot0 = ReadSurface(screen.GetSlotSurface(0));
+  const auto slot3 = ReadSurface(screen.GetSlotSurface(3));
+  std::string error;
+  ASSERT_TRUE(hako::input::LoadScript("1 focus lost\n1 focus gained\n", &error)) << error;
+  g_program = &screen;
+  g_lostAtActivation = false;
+  ASSERT_EQ(screen.Present(1), 1);
+  win::MSG msg;
+  while (win::PeekMessage(&msg, nullptr, 0, 0, win::PM_REMOVE)) win::DispatchMessage(&msg);
+  g_program = nullptr;
+  EXPECT_TRUE(g_lostAtActivation);
+  EXPECT_EQ(screen.GetPrimary()->IsLost(), dd::DD_OK);
+  EXPECT_EQ(ReadSurface(screen.GetSlotSurface(0)), slot0);
+  EXPECT_EQ(ReadSurface(screen.GetSlotSurface(3)), slot3);
+  EXPECT_EQ(screen.Present(1), 1);
+}
+
 TEST_F(QormDDTest, RestoreFailsWhenASurfaceCannotBeRestored) {
   QormDD screen;
   ASSERT_EQ(screen.Init(MakeWindow(), 17, 0), 1);

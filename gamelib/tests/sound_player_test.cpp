@@ -2,6 +2,8 @@
 // (tune, follower, looping, queue, stop), tune bounds, the stream thread's life, a missing device.
 #include "gamelib/sound_player.h"
 
+#include <cstdlib>
+
 #include "gamelib/bgm_player.h"
 #include "gamelib/tests/sound_fixture.h"
 
@@ -86,6 +88,98 @@ TEST_F(SoundPlayerTest, SlotsPlayAtTheEffectVolumeRestartAndAreReplaced) {
   SoundBufferTable[3]->GetFormat(&f, sizeof(f), nullptr);
   EXPECT_EQ(f.nSamplesPerSec, 22050u);
   EXPECT_EQ(player.CreateBuffer(96, &shorter), 0);
+  player.Release();
+}
+
+// Frames of the recording (left channel) at a level, and where each run of them starts.
+struct Runs {
+  std::vector<std::size_t> starts;
+  std::vector<std::size_t> lengths;
+};
+Runs RunsAtLevel(const std::vector<std::int16_t>& out, int level) {
+  Runs runs;
+  bool inside = false;
+  for (std::size_t frame = 0; 2 * frame < out.size(); ++frame) {
+    const bool at = std::abs(out[2 * frame] - level) <= 2;
+    if (at && !inside) {
+      runs.starts.push_back(frame);
+      runs.lengths.push_back(0);
+    }
+    if (at) ++runs.lengths.back();
+    inside = at;
+  }
+  return runs;
+}
+
+TEST_F(SoundPlayerTest, OneShotAndLoopingSlotsSoundEveryTimeTheyArePlayed) {
+  setenv("HAKO_AUDIO_OUT", (m_Dir / "slots.wav").c_str(), 1);
+  hako::env::ResetForTests();
+  hako::standin::WaveSpec spec{22050, 8, 1};
+  Write("shot.wav", hako::standin::MakeWave(spec, std::vector<std::uint8_t>(22050 / 10, 0x40)));  // 100 ms
+  Write("loop.wav", hako::standin::MakeWave(spec, std::vector<std::uint8_t>(22050 / 20, 0xA0)));  // 50 ms
+  CSoundPlayer player(nullptr);
+  CWaveData shot("shot.wav"), loop("loop.wav");
+  ASSERT_EQ(player.CreateBuffer(0, &shot), 1);
+  ASSERT_EQ(player.CreateBuffer(1, &loop), 1);
+  g_EffectVolume = 0;
+  // The one-shot plays, ends, and is played again twice, each time after it has finished.
+  std::vector<std::uint32_t> shotAt;
+  for (int i = 0; i < 3; ++i) {
+    hako::clock::Advance(200);
+    shotAt.push_back(hako::clock::Peek());
+    EXPECT_EQ(player.Play(0, 0), 1);
+  }
+  hako::clock::Advance(300);
+  // The looping slot plays ten times its length, is stopped, and loops again when played again.
+  std::vector<std::uint32_t> loopAt;
+  for (int i = 0; i < 2; ++i) {
+    loopAt.push_back(hako::clock::Peek());
+    EXPECT_EQ(player.Play(1, 1), 1);
+    hako::clock::Advance(500);
+    EXPECT_EQ(player.Stop(1), 1);
+    hako::clock::Advance(200);
+  }
+  player.Release();
+  hako::audio::FlushOutput();
+  const auto out = ReadAudioOut("slots.wav");
+  ASSERT_GT(out.size(), static_cast<std::size_t>(hako::clock::Peek() - 10) * 441 / 10 * 2);
+
+  const Runs shots = RunsAtLevel(out, -16384);
+  ASSERT_EQ(shots.starts.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(static_cast<double>(shots.starts[i]), shotAt[i] * 44.1, 441.0) << i;
+    EXPECT_NEAR(static_cast<double>(shots.lengths[i]), 4410.0, 2.0) << i;
+  }
+  const Runs loops = RunsAtLevel(out, 8192);
+  ASSERT_EQ(loops.starts.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_NEAR(static_cast<double>(loops.starts[i]), loopAt[i] * 44.1, 441.0) << i;
+    EXPECT_NEAR(static_cast<double>(loops.lengths[i]), 22050.0, 441.0) << i;  // unbroken across its turns
+  }
+}
+
+TEST_F(SoundPlayerTest, PlainFormIgnoresTheEffectVolumeAndRefusesEmptySlots) {
+  CSoundPlayer player(nullptr, SoundPlayForm::Plain);
+  CWaveData wave;
+  ASSERT_EQ(player.CreateBuffer(2, Effect(&wave, 500)), 1);
+  ds::IDirectSoundBuffer* buffer = SoundBufferTable[2];
+  buffer->SetVolume(-700);
+  g_EffectVolume = -5000;  // would mute the effect-volume form
+  EXPECT_EQ(player.Play(2, 1), 1);
+  ds::DWORD status = 0, position = 0;
+  ds::LONG volume = 0;
+  buffer->GetStatus(&status);
+  EXPECT_NE(status & ds::DSBSTATUS_PLAYING, 0u);
+  EXPECT_NE(status & ds::DSBSTATUS_LOOPING, 0u);
+  buffer->GetVolume(&volume);
+  EXPECT_EQ(volume, -700);
+  hako::clock::Advance(100);
+  EXPECT_EQ(player.Play(2, 0), 1);  // playing: starts over
+  buffer->GetCurrentPosition(&position, nullptr);
+  EXPECT_EQ(position, 0u);
+  EXPECT_EQ(player.Play(5, 0), 0);
+  EXPECT_EQ(player.Play(96, 0), 0);
+  EXPECT_EQ(player.Stop(2), 1);
   player.Release();
 }
 

@@ -148,4 +148,38 @@ TEST_F(WaveDataTest, MmioFileWalksAFileByName) {
   EXPECT_EQ(file.Open("none.wav", mm::MMIO_READ), nullptr);
 }
 
+TEST_F(WaveDataTest, RiffHelpersFindTheFormAndSkipToTheDataChunk) {
+  auto image = Image(kFmt16, 8, 8);
+  CMemoryMmioInfo info(image.data(), static_cast<win::LONG>(image.size()), 0);
+  EXPECT_EQ(info.fccIOProc, mm::FOURCC_MEM);
+  EXPECT_EQ(info.adwInfo[0], 0u);
+  CMmioFile file(&info);
+  ASSERT_NE(file.Handle(), nullptr);
+  CRiffFormChunk form('W', 'A', 'V', 'E');
+  ASSERT_EQ(file.Descend(&form, mm::MMIO_FINDRIFF), 0u);
+  CRiffSubChunk data('d', 'a', 't', 'a');  // the "fmt " chunk before it is skipped
+  ASSERT_EQ(file.Descend(&data, &form, mm::MMIO_FINDCHUNK), 0u);
+  EXPECT_EQ(data.cksize, 8u);
+  char bytes[8];
+  EXPECT_EQ(file.Read(bytes, 8), 8);
+  EXPECT_EQ(bytes[5], 5);
+  EXPECT_EQ(CRiffFormChunk('M', 'I', 'D', 'S').fccType, 0x5344494Du);
+  EXPECT_EQ(CRiffSubChunk('f', 'm', 't', ' ').ckid, 0x20746D66u);
+
+  // A missing chunk leaves the record's size as it was.
+  CMmioFile again(&info);
+  CRiffFormChunk wave('W', 'A', 'V', 'E');
+  ASSERT_EQ(again.Descend(&wave, mm::MMIO_FINDRIFF), 0u);
+  CRiffSubChunk list('L', 'I', 'S', 'T');
+  list.cksize = 1234;
+  EXPECT_NE(again.Descend(&list, &wave, mm::MMIO_FINDCHUNK), 0u);
+  EXPECT_EQ(list.cksize, 1234u);
+
+  CWaveData empty;
+  EXPECT_EQ(empty.HasData(), 0);
+  Write("a.wav", image);
+  ASSERT_EQ(empty.LoadFile("a.wav"), 1);
+  EXPECT_EQ(empty.HasData(), 1);
+}
+
 }  // namespace

@@ -138,16 +138,19 @@ int ParsePackageDirectory(const std::uint8_t* data, std::size_t size, PackageDir
     at += entry.EntrySize;
     out.Entries.push_back(std::move(entry));
   }
-  if (at != length) return fail("the entry count does not match the directory");
+  // Bytes after the counted entries (a count smaller than the entries present) are not read.
   out.RequiredKb = requiredKb > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(requiredKb);
   return 0;
 }
 
-bool HandleOutput::Write(const std::uint8_t* data, std::uint32_t size, std::uint32_t* written) {
+WriteResult HandleOutput::Write(const std::uint8_t* data, std::uint32_t size, std::uint32_t* written) {
   win::DWORD done = 0;
   bool ok = win::WriteFile(file_, data, size, &done, nullptr) != 0;
   *written = done;
-  return ok;
+  if (ok) return WriteResult::Done;
+  win::DWORD error = win::GetLastError();
+  return error == win::ERROR_DISK_FULL || error == win::ERROR_HANDLE_DISK_FULL ? WriteResult::DiskFull
+                                                                               : WriteResult::Failed;
 }
 
 // Message boxes of the reader: the disk prompt with the installer's caption, the file messages
@@ -308,14 +311,20 @@ int Package::ReadPackedByte() {
   for (;;) {
     if (!dataFile_ && OpenDataFile() != 0) return -2;
     win::LONG high = 0;
-    win::SetFilePointer(dataFile_, static_cast<win::LONG>(chunkFilePos_), &high, win::FILE_BEGIN);
+    win::SetLastError(0);
+    if (win::SetFilePointer(dataFile_, static_cast<win::LONG>(chunkFilePos_), &high, win::FILE_BEGIN) ==
+            win::INVALID_FILE_SIZE &&
+        win::GetLastError() != 0) {
+      if (AskEntryRetry() != win::IDRETRY) return -2;
+      continue;
+    }
     std::uint32_t ask = chunkLeft_ < kReadBufferSize ? chunkLeft_ : kReadBufferSize;
     win::DWORD got = 0;
     if (!win::ReadFile(dataFile_, readBuffer_.data(), ask, &got, nullptr)) {
       if (AskEntryRetry() != win::IDRETRY) return -2;
       continue;
     }
-    if (got == 0) return -1;
+    // A chunk that ends past the end of its data file, or lies wholly past it, is damage.
     if (got < ask) {
       Ui->MessageWithFile(Owner, MSG_READ_ERROR, entry.Name, win::MB_OK);
       return -2;
@@ -335,23 +344,18 @@ int Package::PutOutputByte(std::uint8_t byte) {
 }
 
 int Package::FlushOutput() {
-  std::uint32_t start = 0;
-  while (start < outFill_) {
-    std::uint32_t rest = outFill_ - start;
+  while (outFill_ > 0) {
     std::uint32_t written = 0;
-    if (!output_ || !output_->Write(outBuffer_.data() + start, rest, &written)) {
-      if (Ui->MessageWithFile(Owner, MSG_WRITE_ERROR, outputName_, win::MB_RETRYCANCEL) != win::IDRETRY)
-        return 2;
-      continue;
-    }
-    start += written < rest ? written : rest;
-    if (written < rest) {
-      // Retry writes only what is still missing.
-      if (Ui->MessageWithFile(Owner, MSG_DISK_FULL, outputName_, win::MB_RETRYCANCEL) != win::IDRETRY)
-        return 2;
-    }
+    WriteResult result =
+        output_ ? output_->Write(outBuffer_.data(), outFill_, &written) : WriteResult::Failed;
+    if (written > outFill_) written = outFill_;
+    // What was written leaves the front of the buffer, so a Retry writes only the rest.
+    std::memmove(outBuffer_.data(), outBuffer_.data() + written, outFill_ - written);
+    outFill_ -= written;
+    if (outFill_ == 0) break;
+    int message = result == WriteResult::Failed ? MSG_WRITE_ERROR : MSG_DISK_FULL;
+    if (Ui->MessageWithFile(Owner, message, outputName_, win::MB_RETRYCANCEL) != win::IDRETRY) return 2;
   }
-  outFill_ = 0;
   return 0;
 }
 

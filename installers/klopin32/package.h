@@ -89,18 +89,22 @@ class PackageUi {
   virtual int MessageWithFile(win::HWND owner, int message, const std::string& name, win::UINT buttons) = 0;
 };
 
-// Where decoded bytes go. Write gives false on a write error and reports the bytes written.
+// How a write of the output went: Done (fewer bytes than asked means the drive is full), the drive
+// full, or another write error.
+enum class WriteResult { Done, DiskFull, Failed };
+
+// Where decoded bytes go. Write reports the bytes written, also when it fails.
 class OutputTarget {
  public:
   virtual ~OutputTarget() = default;
-  virtual bool Write(const std::uint8_t* data, std::uint32_t size, std::uint32_t* written) = 0;
+  virtual WriteResult Write(const std::uint8_t* data, std::uint32_t size, std::uint32_t* written) = 0;
 };
 
 // An output file opened through the platform's file calls.
 class HandleOutput : public OutputTarget {
  public:
   explicit HandleOutput(win::HANDLE file) : file_(file) {}
-  bool Write(const std::uint8_t* data, std::uint32_t size, std::uint32_t* written) override;
+  WriteResult Write(const std::uint8_t* data, std::uint32_t size, std::uint32_t* written) override;
 
  private:
   win::HANDLE file_;

@@ -132,10 +132,17 @@ void ReadSettingPass(TextFile& file, SetupTables& t) {
   SetupSettings& s = t.Settings;
   std::string value;
   while (!file.AtEnd()) {
+    int lineNumber = file.Line();
     std::string_view line = file.ReadPiece(1023);
     if (GetKeyValue(line, "Title=", value) == 0) {
       s.Title = value;
     } else if (GetKeyValue(line, "DefDir=", value) == 0) {
+      if (s.AppDir.size() + 1 + value.size() > kMaxAppDirLength) {
+        AddError(t, lineNumber,
+                 "DefDir=: the application folder would be longer than " + std::to_string(kMaxAppDirLength) +
+                     " characters");
+        continue;
+      }
       s.DefDir = value;
       s.AppDir += "\\" + value;
     } else {

@@ -2,18 +2,20 @@
 // (%AppDir%, %WinDir%, %SysDir%) expanded when a value is used.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace setup {
 
-inline constexpr int kMaxDisks = 99;     // DiskRecord entries in use
-inline constexpr int kMaxFiles = 99;     // FileEntry entries of a disk
-inline constexpr int kMaxMakeDirs = 99;  // MakeDir= values
-inline constexpr int kMaxGroups = 99;    // GroupRecord entries
-inline constexpr int kMaxItems = 99;     // items of a group
-inline constexpr int kMaxAppExecs = 9;   // AppExec= values
+inline constexpr int kMaxDisks = 99;                  // DiskRecord entries in use
+inline constexpr int kMaxFiles = 99;                  // FileEntry entries of a disk
+inline constexpr int kMaxMakeDirs = 99;               // MakeDir= values
+inline constexpr int kMaxGroups = 99;                 // GroupRecord entries
+inline constexpr int kMaxItems = 99;                  // items of a group
+inline constexpr int kMaxAppExecs = 9;                // AppExec= values
+inline constexpr std::size_t kMaxAppDirLength = 259;  // the longest Windows path
 
 struct SetupSettings {
   int DiskCount = 0;
@@ -71,7 +73,7 @@ SetupTables& Tables();
 
 // Reads SrcDir + "\setup.ini" into `tables` (SrcDir, WinDir, SysDir and the drive in AppDir are
 // set before). 0 when read; 1 when it cannot be opened, lacks "[Setting]" or "[Files]", or has a
-// refused line (listed in Errors).
+// refused line (listed in Errors), such as a DefDir= that makes AppDir longer than kMaxAppDirLength.
 int ReadSetupIni(SetupTables& tables);
 int ReadSetupIni();  // the program's tables
 // The same over the file's bytes.

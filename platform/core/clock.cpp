@@ -32,6 +32,14 @@ struct Task {
   bool stop = false;
 };
 
+// How a thread's clock reads move the headless clock (see clock.h).
+struct Reads {
+  bool inRow = false;         // the thread's last call of the layer was a clock read
+  bool haveFresh = false;     // freshAt holds a value
+  std::uint32_t freshAt = 0;  // what its last read that followed another call returned
+};
+thread_local Reads t_reads;
+
 std::mutex g_mutex;
 std::condition_variable g_cv;
 std::atomic<std::uint32_t> g_now{0};
@@ -73,7 +81,11 @@ void RunTaskHeadless(const std::shared_ptr<Task>& task, std::unique_lock<std::mu
   task->due += task->period;
   auto fn = task->fn;
   lock.unlock();
+  // The task stands in for a thread of its own: its reads do not continue the caller's run.
+  const Reads saved = t_reads;
+  t_reads = Reads{};
   (*fn)();
+  t_reads = saved;
   lock.lock();
   task->running = false;
   g_cv.notify_all();
@@ -132,9 +144,20 @@ void TimerThread(std::shared_ptr<Task> task) {
 
 std::uint32_t Peek() { return env::Headless() ? g_now.load() : RealNow(); }
 
+bool NoteCall() {
+  const bool wasRead = t_reads.inRow;
+  t_reads.inRow = false;
+  return wasRead;
+}
+
 void Advance(std::uint32_t ms) {
+  NoteCall();
   if (env::Headless()) {
-    AdvanceHeadless(ms);
+    if (hako::sync::detail::IsCreatedThread()) {
+      hako::sync::detail::WaitTurn(std::max<std::uint32_t>(ms, 1));
+    } else {
+      AdvanceHeadless(ms);
+    }
   } else if (ms > 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   }
@@ -195,6 +218,7 @@ void ResetForTests() {
     g_now.store(0);
     g_cv.notify_all();
   }
+  t_reads = Reads{};
   for (auto& [id, task] : tasks) {
     if (task->thread.joinable()) {
       if (task->thread.get_id() == std::this_thread::get_id()) {
@@ -228,8 +252,15 @@ std::optional<std::uint32_t> NextDueIn() {
 namespace mm {
 win::DWORD timeGetTime() {
   if (!hako::env::Headless()) return hako::clock::Peek();
-  win::DWORD now = hako::clock::Peek();
-  hako::clock::Advance(1);
+  auto& reads = hako::clock::t_reads;
+  const bool inRow = reads.inRow;
+  if (inRow || (reads.haveFresh && reads.freshAt == hako::clock::Peek())) hako::clock::Advance(1);
+  const win::DWORD now = hako::clock::Peek();
+  if (!inRow) {
+    reads.haveFresh = true;
+    reads.freshAt = now;
+  }
+  reads.inRow = true;
   return now;
 }
 }  // namespace mm

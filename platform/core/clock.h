@@ -1,11 +1,25 @@
 // The one clock of a run: real time under SDL, virtual deterministic time when headless.
 //
-// Headless model: every read of the multimedia clock returns the virtual time and then moves it
-// on by 1 ms, so a busy-wait ends after as many reads as it waits milliseconds; Sleep and timed
-// waits move it on by their time; a vertical-blank wait moves it to the next 60 Hz blank.
+// Headless model: a read of the multimedia clock (timeGetTime, GetTickCount) that follows another
+// call of the layer returns the virtual time as it is; each further read in a row moves it on by
+// 1 ms first. So `last = timeGetTime(); while (timeGetTime() - last < 25) {}` ends after exactly
+// 25 ms when each frame makes one other call (Sleep(0), PeekMessage, a present). A read
+// that follows another call also moves the clock when it still shows what this thread's previous
+// such read returned, so a loop of reads and calls that take no time (Sleep(0), a wait of 0 ms)
+// moves 1 ms a turn and always ends. The calls that end a run of reads ("other calls") are those
+// that reach the scheduler: everything that moves the clock (Sleep, timed waits, vertical blanks,
+// the idle message pump), every presented frame, the message pump and the wait functions. An
+// empty PeekMessage takes 1 ms, except right after a clock read (that loop pays for the time).
+// Sleep and timed waits move the clock on by their time; a vertical-blank wait moves it to the
+// next 60 Hz blank.
 // Work that runs on other threads in the original (periodic timers, the mixer, stream threads)
 // is registered as clock tasks and run in due-time order whenever the clock passes their due time,
-// on the thread that moved the clock, so every shared-state change happens in a fixed order.
+// on the thread that moved the clock, so every shared-state change happens in a fixed order; a
+// task reads the clock as a thread of its own would.
+// A thread made by CreateThread never moves the clock itself: its Sleep (at least 1 ms) and its
+// clock reads that would move the clock give its turn back until the clock, moved by the thread
+// that started it, reaches the time it waits for. So a worker polling with Sleep and a worker
+// busy-waiting on the clock take turns with the main thread, and neither can stall the run.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -16,8 +30,12 @@ namespace hako::clock {
 
 // Milliseconds since the run started (virtual or real); never advances the clock.
 std::uint32_t Peek();
-// Move the virtual clock on (headless) or sleep (real), running due tasks.
+// Move the virtual clock on (headless) or sleep (real), running due tasks. Headless, on a thread
+// made by CreateThread: give the turn back until the clock has moved on by max(ms, 1).
 void Advance(std::uint32_t ms);
+// The calling thread made a call of the layer other than a clock read (see above); returns whether
+// its previous call was a clock read.
+bool NoteCall();
 // Wait until the next vertical blank of a 60 Hz display (headless: moves the clock there).
 void WaitVerticalBlank();
 
@@ -34,7 +52,7 @@ void ResetForTests();
 }  // namespace hako::clock
 
 namespace mm {
-win::DWORD timeGetTime();  // headless: virtual time, then +1 ms
+win::DWORD timeGetTime();  // headless: virtual time, +1 ms first for a read in a row
 }  // namespace mm
 
 namespace win {

@@ -10,8 +10,14 @@ bool Headless();
 long FramesLimit();
 // Value of a variable, empty when unset.
 std::string Get(const char* name);
+// Value of a variable naming a host folder, made absolute against the start folder and without
+// trailing '/'; empty when unset. A relative value means the same folder for the whole run.
+std::string Folder(const char* name);
+// The current folder when the run started (host spelling).
+std::string StartFolder();
 
 // Tests switch the backend and reread the variables; the next call to any accessor sees the change.
+// The current folder at this call becomes the start folder.
 void ResetForTests();
 
 }  // namespace hako::env

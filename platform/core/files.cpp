@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/env.h"
 #include "platform/core/kernel.h"
 #include "platform/core/paths.h"
 #include "platform/core/sjis.h"
@@ -78,6 +79,12 @@ DWORD ErrorFor(int err, const std::string& host) {
     default:
       return win::ERROR_ACCESS_DENIED;
   }
+}
+
+// The Windows error of a failed write: a full drive, a file past its size limit or a spent quota is
+// ERROR_DISK_FULL.
+DWORD WriteErrorFor(int err) {
+  return err == ENOSPC || err == EFBIG || err == EDQUOT ? win::ERROR_DISK_FULL : win::ERROR_ACCESS_DENIED;
 }
 
 BOOL Fail(DWORD error) {
@@ -247,10 +254,10 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD toWrite, DWORD* written, v
   DWORD total = 0;
   while (total < toWrite) {
     ssize_t n = ::write(f->fd, static_cast<const char*>(buffer) + total, toWrite - total);
-    if (n < 0) {
-      if (errno == EINTR) continue;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
       if (written != nullptr) *written = total;
-      return Fail(errno == ENOSPC ? 112 /* ERROR_DISK_FULL */ : ERROR_ACCESS_DENIED);
+      return Fail(n == 0 ? ERROR_DISK_FULL : WriteErrorFor(errno));
     }
     total += static_cast<DWORD>(n);
   }
@@ -276,14 +283,27 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD metho
     SetLastError(hako::kernel::kErrorInvalidParameter);
     return INVALID_FILE_SIZE;
   }
-  off_t base = whence == SEEK_SET ? 0 : ::lseek(f->fd, 0, whence);
-  if (base + offset < 0) {
+  // The target is worked out without moving the pointer, so a refused move leaves it in place.
+  std::int64_t base = 0;
+  if (whence == SEEK_CUR) {
+    base = ::lseek(f->fd, 0, SEEK_CUR);
+  } else if (whence == SEEK_END) {
+    struct stat st;
+    base = ::fstat(f->fd, &st) == 0 ? st.st_size : -1;
+  }
+  std::int64_t target = 0;
+  if (base < 0 || __builtin_add_overflow(base, offset, &target)) {
+    SetLastError(hako::kernel::kErrorInvalidParameter);
+    return INVALID_FILE_SIZE;
+  }
+  if (target < 0) {
     SetLastError(hako::kernel::kErrorNegativeSeek);
     return INVALID_FILE_SIZE;
   }
-  off_t pos = ::lseek(f->fd, base + offset, SEEK_SET);
+  off_t pos = ::lseek(f->fd, target, SEEK_SET);
   if (pos < 0) {
-    SetLastError(ErrorFor(errno, ""));
+    SetLastError(errno == EINVAL || errno == EOVERFLOW ? hako::kernel::kErrorInvalidParameter
+                                                       : ErrorFor(errno, ""));
     return INVALID_FILE_SIZE;
   }
   if (distanceHigh != nullptr) *distanceHigh = static_cast<LONG>(static_cast<std::uint64_t>(pos) >> 32);
@@ -363,6 +383,7 @@ BOOL CopyFile(const char* from, const char* to, BOOL failIfExists) {
   }
   char buffer[65536];
   bool ok = true;
+  DWORD error = ERROR_ACCESS_DENIED;
   for (;;) {
     ssize_t n = ::read(in, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
@@ -373,7 +394,8 @@ BOOL CopyFile(const char* from, const char* to, BOOL failIfExists) {
     for (ssize_t done = 0; done < n;) {
       ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
       if (w < 0 && errno == EINTR) continue;
-      if (w < 0) {
+      if (w <= 0) {
+        error = w == 0 ? win::ERROR_DISK_FULL : WriteErrorFor(errno);
         ok = false;
         break;
       }
@@ -382,8 +404,11 @@ BOOL CopyFile(const char* from, const char* to, BOOL failIfExists) {
     if (!ok) break;
   }
   ::close(in);
-  if (::close(out) != 0) ok = false;
-  if (!ok) return Fail(ERROR_ACCESS_DENIED);
+  if (::close(out) != 0 && ok) {
+    error = WriteErrorFor(errno);
+    ok = false;
+  }
+  if (!ok) return Fail(error);
   return TRUE;
 }
 
@@ -531,12 +556,16 @@ DWORD GetModuleFileName(HMODULE, char* buffer, DWORD size) {
     path = g_programPath;
   }
   if (path.empty()) {
+    // The program's own folder is where it was started (its data folder), or HAKO_PROGRAM_DIR;
+    // the originals look there for files that ship beside the program.
     char exe[4096];
     ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    path = hako::paths::ToWindows(n > 0 ? std::string(exe, static_cast<std::size_t>(n))
-                                        : std::string("/program"));
-    std::string_view file = hako::paths::FileName(path);
-    if (hako::sjis::Find(file, '.') == std::string_view::npos) path += ".exe";
+    std::string file = n > 0 ? std::string(exe, static_cast<std::size_t>(n)) : std::string("program");
+    file.erase(0, file.rfind('/') + 1);
+    if (file.find('.') == std::string::npos) file += ".exe";
+    std::string folder = hako::env::Folder("HAKO_PROGRAM_DIR");
+    if (folder.empty()) folder = hako::env::StartFolder();
+    path = hako::paths::ToWindows(folder + "/" + file);
   }
   if (buffer == nullptr || size == 0) return 0;
   // As on Windows, a short buffer gets the truncated name and the result is the buffer size.

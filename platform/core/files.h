@@ -35,6 +35,8 @@ constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
 constexpr DWORD ERROR_ACCESS_DENIED = 5;
 constexpr DWORD ERROR_FILE_EXISTS = 80;
 constexpr DWORD ERROR_SHARING_VIOLATION = 32;
+constexpr DWORD ERROR_HANDLE_DISK_FULL = 39;
+constexpr DWORD ERROR_DISK_FULL = 112;
 constexpr UINT DRIVE_UNKNOWN = 0;
 constexpr UINT DRIVE_NO_ROOT_DIR = 1;
 constexpr UINT DRIVE_REMOVABLE = 2;
@@ -57,7 +59,9 @@ struct WIN32_FIND_DATA {
 HANDLE CreateFile(const char* name, DWORD access, DWORD share, void* security, DWORD creation, DWORD flags,
                   HANDLE templateFile);
 BOOL ReadFile(HANDLE file, void* buffer, DWORD toRead, DWORD* read, void* overlapped);
+// `written` gets the bytes written, also when the call fails; a full drive fails with ERROR_DISK_FULL.
 BOOL WriteFile(HANDLE file, const void* buffer, DWORD toWrite, DWORD* written, void* overlapped);
+// A move that fails (before the start, an unknown method) leaves the pointer where it was.
 DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method);
 DWORD GetFileSize(HANDLE file, DWORD* high);
 BOOL SetEndOfFile(HANDLE file);
@@ -88,7 +92,8 @@ UINT GetTempFileName(const char* dir, const char* prefix, UINT unique, char* nam
 namespace hako::files {
 // Tests: the type GetDriveType reports for a drive letter.
 void SetDriveTypeForTests(char drive, win::UINT type);
-// Sets the program file name GetModuleFileName reports (set by each program's main).
+// GetModuleFileName reports "<program folder>\<program file>.exe": the folder is HAKO_PROGRAM_DIR,
+// else the folder the run started in. This sets a whole name to report instead (null: back to that).
 void SetProgramPath(const char* windowsPath);
 // The whole content of a file read through the file calls above; nullopt when it cannot be opened
 // or a read fails.

@@ -102,6 +102,7 @@ bool WritePng(const Picture& picture, const std::string& hostPath) {
 }
 
 void OnPresented(const Picture& picture) {
+  clock::NoteCall();  // a presented frame ends a run of clock reads
   long frame;
   bool quit = false;
   std::function<void()> handler;

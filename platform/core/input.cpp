@@ -198,7 +198,7 @@ void ApplyToState(const Event& e) {
   }
 }
 
-bool LoadLocked(std::string_view text, std::string* error) {
+bool LoadLocked(std::string_view text, const std::string& source, std::string* error) {
   std::vector<Event> events;
   std::vector<Answer> answers;
   std::istringstream in{std::string(text)};
@@ -206,6 +206,8 @@ bool LoadLocked(std::string_view text, std::string* error) {
   long number = 0;
   while (std::getline(in, line)) {
     ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string raw = line;
     std::size_t hash = line.find('#');
     if (hash != std::string::npos) line.erase(hash);
     std::istringstream words(line);
@@ -217,7 +219,8 @@ bool LoadLocked(std::string_view text, std::string* error) {
     bool isAnswer = false;
     std::string problem = ParseLine(w, &e, &a, &isAnswer);
     if (!problem.empty()) {
-      if (error != nullptr) *error = "input script line " + std::to_string(number) + ": " + problem;
+      if (error != nullptr)
+        *error = source + " line " + std::to_string(number) + ": " + problem + " in \"" + raw + "\"";
       return false;
     }
     if (isAnswer) {
@@ -238,43 +241,49 @@ bool LoadLocked(std::string_view text, std::string* error) {
   return true;
 }
 
-// Loads HAKO_INPUT the first time input is used; a bad script is reported and ignored.
+bool ReadWhole(const std::string& hostPath, std::string* text) {
+  std::ifstream file(hostPath, std::ios::binary);
+  if (!file) return false;
+  std::stringstream all;
+  all << file.rdbuf();
+  *text = all.str();
+  return true;
+}
+
+// Loads HAKO_INPUT the first time input is used. A script that cannot be read or has a bad line
+// ends the run with kBadScriptExitCode: a run must never pass without the input it was given.
 void EnsureLoaded(std::unique_lock<std::mutex>& lock) {
   if (g_loaded) return;
   g_loaded = true;
   std::string path = env::Get("HAKO_INPUT");
   if (path.empty()) return;
-  std::ifstream file(path, std::ios::binary);
-  std::string error;
-  if (!file) {
+  std::string text, error;
+  if (!ReadWhole(path, &text)) {
     error = "cannot read input script " + path;
-  } else {
-    std::stringstream all;
-    all << file.rdbuf();
-    if (LoadLocked(all.str(), &error)) return;
+  } else if (LoadLocked(text, path, &error)) {
+    return;
   }
   lock.unlock();
   std::fprintf(stderr, "hako: %s\n", error.c_str());
   win::OutputDebugString(("hako: " + error + "\n").c_str());
-  lock.lock();
+  std::exit(kBadScriptExitCode);
 }
 
 }  // namespace
 
 bool LoadScript(std::string_view text, std::string* error) {
   std::lock_guard<std::mutex> lock(g_mutex);
-  return LoadLocked(text, error);
+  return LoadLocked(text, "input script", error);
 }
 
 bool LoadScriptFile(const std::string& hostPath, std::string* error) {
-  std::ifstream file(hostPath, std::ios::binary);
-  if (!file) {
+  std::string text;
+  if (!ReadWhole(hostPath, &text)) {
     if (error != nullptr) *error = "cannot read input script " + hostPath;
     return false;
   }
-  std::stringstream all;
-  all << file.rdbuf();
-  return LoadScript(all.str(), error);
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return LoadLocked(text, hostPath, error);
 }
 
 void ApplyDue(long presented) {

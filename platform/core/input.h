@@ -21,7 +21,18 @@
 namespace hako::input {
 
 struct Event {
-  enum class Kind { KeyDown, KeyUp, JoyPlug, JoyUnplug, JoyAxis, JoyButtonDown, JoyButtonUp, FocusLost, FocusGained, Quit };
+  enum class Kind {
+    KeyDown,
+    KeyUp,
+    JoyPlug,
+    JoyUnplug,
+    JoyAxis,
+    JoyButtonDown,
+    JoyButtonUp,
+    FocusLost,
+    FocusGained,
+    Quit
+  };
   Kind kind = Kind::KeyDown;
   long frame = 0;
   int vk = 0;        // keys
@@ -31,9 +42,13 @@ struct Event {
   int button = 0;    // 0..31
 };
 
-// Parses a script; false with a message naming the line on a bad line (nothing is loaded then).
+// Parses a script; false with a message naming the line (source, number, text) on a bad line
+// (nothing is loaded then).
 bool LoadScript(std::string_view text, std::string* error);
 bool LoadScriptFile(const std::string& hostPath, std::string* error);
+// HAKO_INPUT is loaded when input is first used; a script that cannot be read or has a bad line is
+// reported on stderr and ends the run with this exit code.
+constexpr int kBadScriptExitCode = 3;
 // Applies every event due once `presented` frames have been shown (called by the frame counter).
 void ApplyDue(long presented);
 
@@ -41,7 +56,7 @@ void ApplyDue(long presented);
 bool KeyDown(int vk);
 struct Joystick {
   bool present = false;
-  int axes[6] = {};          // -32768..32767, 0 at rest
+  int axes[6] = {};           // -32768..32767, 0 at rest
   std::uint32_t buttons = 0;  // bit n = button n+1
 };
 Joystick GetJoystick(int index);

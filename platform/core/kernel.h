@@ -54,6 +54,9 @@ std::optional<std::uint32_t> EarliestDeadline(std::uint32_t now);
 void WakeExpired(std::uint32_t now);
 // Whether the calling thread was made by CreateThread.
 bool IsCreatedThread();
+// Headless, on a thread made by CreateThread: gives the turn back until the clock, moved by the
+// thread that started it, reaches now + ms (ms >= 1).
+void WaitTurn(std::uint32_t ms);
 }  // namespace hako::sync::detail
 
 namespace hako::clock::detail {

@@ -22,7 +22,9 @@ class SystemLibraryAllocations {
   SystemLibraryAllocations() { __lsan_disable(); }
   ~SystemLibraryAllocations() { __lsan_enable(); }
 #else
-  SystemLibraryAllocations() = default;
+  // User-provided, so a scope object is not taken for an unused variable.
+  SystemLibraryAllocations() {}
+  ~SystemLibraryAllocations() {}
 #endif
   SystemLibraryAllocations(const SystemLibraryAllocations&) = delete;
   SystemLibraryAllocations& operator=(const SystemLibraryAllocations&) = delete;

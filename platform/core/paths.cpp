@@ -140,17 +140,16 @@ std::string FindEntry(const std::string& dir, const std::string& name) {
 }  // namespace
 
 std::string Root() {
-  std::string root = env::Get("HAKO_ROOT");
+  // Relative values name folders below the start folder, not below wherever the program is now.
+  std::string root = env::Folder("HAKO_ROOT");
   if (root.empty()) {
-    std::string data = env::Get("XDG_DATA_HOME");
+    std::string data = env::Folder("XDG_DATA_HOME");
     if (data.empty()) {
-      std::string home = env::Get("HOME");
+      std::string home = env::Folder("HOME");
       data = (home.empty() ? std::string("/tmp") : home) + "/.local/share";
     }
     root = data + "/hako";
   }
-  while (root.size() > 1 && root.back() == '/') root.pop_back();
-  if (!root.empty() && root.front() != '/') root = CurrentDirectory() + "/" + root;
   return root;
 }
 

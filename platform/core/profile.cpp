@@ -136,6 +136,14 @@ DWORD CopyList(const std::vector<std::string>& names, char* buffer, DWORD size) 
 }
 
 bool WriteAtomically(const std::string& host, const std::string& text) {
+  // A read-only file stays as it is. The bits are checked here because the replacing rename
+  // ignores them (and root may write anything).
+  struct stat st;
+  const bool existed = ::stat(host.c_str(), &st) == 0;
+  if (existed && (S_ISDIR(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)) {
+    win::SetLastError(win::ERROR_ACCESS_DENIED);
+    return false;
+  }
   std::string dir = host.substr(0, host.rfind('/') == std::string::npos ? 0 : host.rfind('/'));
   std::string tmp = (dir.empty() ? std::string(".") : dir) + "/.~" +
                     host.substr(dir.size() + (dir.empty() ? 0 : 1)) + ".tmp";
@@ -144,8 +152,7 @@ bool WriteAtomically(const std::string& host, const std::string& text) {
     win::SetLastError(errno == ENOENT ? win::ERROR_PATH_NOT_FOUND : win::ERROR_ACCESS_DENIED);
     return false;
   }
-  struct stat st;
-  if (::stat(host.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+  if (existed) ::fchmod(fd, st.st_mode & 07777);
   std::size_t done = 0;
   bool ok = true;
   while (done < text.size()) {

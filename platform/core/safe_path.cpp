@@ -44,6 +44,7 @@ Status FromErrno(int error) {
     case ENOTDIR:
       return Status::NotADirectory;
     case ENOSPC:
+    case EFBIG:
     case EDQUOT:
       return Status::NoSpace;
     case EACCES:
@@ -298,20 +299,23 @@ Status SafeFile::Create(const Target& target) {
   return status;
 }
 
-Status SafeFile::Write(const void* data, std::size_t size) {
+Status SafeFile::Write(const void* data, std::size_t size, std::size_t* written) {
+  if (written != nullptr) *written = 0;
   if (fd_ < 0) return Status::IoError;
   const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    ssize_t n = ::write(fd_, p, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return FromErrno(errno);
+  std::size_t done = 0;
+  Status status = Status::Ok;
+  while (done < size) {
+    ssize_t n = ::write(fd_, p + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      status = n == 0 ? Status::NoSpace : FromErrno(errno);
+      break;
     }
-    if (n == 0) return Status::NoSpace;
-    p += n;
-    size -= static_cast<std::size_t>(n);
+    done += static_cast<std::size_t>(n);
   }
-  return Status::Ok;
+  if (written != nullptr) *written = done;
+  return status;
 }
 
 Status SafeFile::Commit() {

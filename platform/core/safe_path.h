@@ -23,7 +23,7 @@ enum class Status {
   SymbolicLink,      // an existing component is a symbolic link
   NotADirectory,     // an existing component that must be a folder is not one
   ReadOnly,          // the existing target may not be rewritten
-  NoSpace,           // the drive is full
+  NoSpace,           // the drive is full (or the file reached its size limit)
   IoError,
 };
 const char* Describe(Status status);
@@ -60,7 +60,9 @@ class SafeFile {
   SafeFile& operator=(const SafeFile&) = delete;
 
   Status Create(const Target& target);
-  Status Write(const void* data, std::size_t size);
+  // Appends `size` bytes; `written` (when given) gets the bytes written, also when the write fails,
+  // so that a retry writes only the rest.
+  Status Write(const void* data, std::size_t size, std::size_t* written = nullptr);
   Status Commit();
   void Abandon();
   bool IsOpen() const { return fd_ >= 0; }

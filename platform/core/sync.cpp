@@ -7,6 +7,8 @@
 //   baton to that thread at once; the signaller resumes when that thread waits again or ends;
 // - a secondary thread's timed wait that nothing satisfies expires when the clock (moved by
 //   whoever holds the baton) passes its deadline: the thread then gets the baton and WAIT_TIMEOUT;
+//   its Sleep and clock reads wait the same way (WaitTurn), as a secondary thread never moves the
+//   clock itself;
 // - a wait of a thread not made by CreateThread (the main thread) moves the virtual clock on, step
 //   by step to the next task or deadline, until it is satisfied or its time is up. An INFINITE wait
 //   that nothing can satisfy any more fails (WAIT_FAILED) instead of hanging the run.
@@ -387,6 +389,8 @@ namespace hako::sync::detail {
 
 bool IsCreatedThread() { return t_self != nullptr; }
 
+void WaitTurn(std::uint32_t ms) { WaitHeadlessSecondary({}, false, ms); }
+
 std::optional<std::uint32_t> EarliestDeadline(std::uint32_t now) {
   std::lock_guard<std::mutex> lock(g_mutex);
   std::optional<std::uint32_t> best;
@@ -572,6 +576,7 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, D
     SetLastError(hako::kernel::kErrorInvalidParameter);
     return WAIT_FAILED;
   }
+  hako::clock::NoteCall();
   auto resolved = Resolve(count, objects);
   if (resolved.empty()) {
     SetLastError(hako::kernel::kErrorInvalidHandle);

@@ -69,6 +69,9 @@ DirectDraw*& ExclusiveOwner() {
   return owner;
 }
 
+// In exclusive mode a palette on the primary owns the hardware palette (GDI leaves it alone).
+void ClaimPalette();
+
 template <class Base>
 struct Counted : Base {
   ULONG refs = 1;
@@ -512,6 +515,7 @@ struct DirectDraw : Counted<IDirectDraw> {
       ExclusiveOwner() = nullptr;
       hako::display::SetExclusive(false);
     }
+    ClaimPalette();
     return DD_OK;
   }
   HRESULT SetDisplayMode(DWORD w, DWORD h, DWORD bits, DWORD, DWORD) override {
@@ -536,6 +540,12 @@ struct DirectDraw : Counted<IDirectDraw> {
   }
 };
 
+void ClaimPalette() {
+  bool owned = false;
+  for (Surface* s : Surfaces()) owned = owned || (s->primary && s->palette && !s->Dead());
+  hako::display::SetPaletteOwned(owned);
+}
+
 void Surface::Destroy() {
   if (dc) {
     hako::gdi::DeleteTargetDC(dc);
@@ -547,6 +557,7 @@ void Surface::Destroy() {
   palette = nullptr;
   clipper = nullptr;
   attached = nullptr;
+  if (primary) ClaimPalette();
   if (owner) {
     owner->children.erase(this);
     if (owner->primary == this) owner->primary = nullptr;
@@ -591,6 +602,7 @@ void DirectDraw::Destroy() {
     }
   }
   children.clear();
+  ClaimPalette();
   delete this;
 }
 
@@ -629,6 +641,7 @@ HRESULT Surface::SetPalette(IDirectDrawPalette* p) {
   if (p) p->AddRef();
   if (palette) palette->Release();
   palette = static_cast<Palette*>(p);
+  if (primary) ClaimPalette();
   if (primary && palette) {
     if (hako::display::Exclusive()) {
       hako::display::SetPalette(0, 256, palette->entries);
@@ -683,15 +696,32 @@ void KeyedRow8(std::uint8_t* b, const std::uint8_t* a, int n, std::uint8_t key) 
 }
 
 // Copies (or keys, stretches, mirrors) src rectangle s onto dst rectangle d, writing only inside clip.
-void Copy(Surface* dst, const RECT& d, const RECT& clip, Surface* src, const RECT& s, bool keyed, DWORD lo,
-          DWORD hi, bool mirrorX, bool mirrorY) {
+void Copy(Surface* dst, const RECT& d, const RECT& clip, Surface* src, const RECT& source, bool keyed,
+          DWORD lo, DWORD hi, bool mirrorX, bool mirrorY) {
   const int bytes = dst->Bytes();
-  const int dw = d.right - d.left, dh = d.bottom - d.top, sw = s.right - s.left, sh = s.bottom - s.top;
+  const int dw = d.right - d.left, dh = d.bottom - d.top, sw = source.right - source.left,
+            sh = source.bottom - source.top;
   const int x0 = std::max(d.left, clip.left), x1 = std::min(d.right, clip.right);
   const int y0 = std::max(d.top, clip.top), y1 = std::min(d.bottom, clip.bottom);
   if (x0 >= x1 || y0 >= y1) return;
   std::uint8_t* dp = dst->Pixels();
   const std::uint8_t* sp = src->Pixels();
+  std::ptrdiff_t sourcePitch = src->pitch;
+  RECT s = source;
+  // Within one surface, overlapping rectangles copy as if through a temporary: the source first.
+  static thread_local std::vector<std::uint8_t> temporary;
+  if (src == dst && s.left < d.right && d.left < s.right && s.top < d.bottom && d.top < s.bottom) {
+    const std::size_t rowBytes = static_cast<std::size_t>(sw) * bytes;
+    temporary.resize(rowBytes * static_cast<std::size_t>(sh));
+    for (int y = 0; y < sh; ++y)
+      std::memcpy(temporary.data() + rowBytes * y,
+                  sp + static_cast<std::ptrdiff_t>(s.top + y) * sourcePitch +
+                      static_cast<std::ptrdiff_t>(s.left) * bytes,
+                  rowBytes);
+    sp = temporary.data();
+    sourcePitch = static_cast<std::ptrdiff_t>(rowBytes);
+    s = RECT{0, 0, sw, sh};
+  }
   const bool plain = dw == sw && dh == sh && !mirrorX;
   static thread_local std::vector<int> columns;
   if (!plain) {
@@ -706,7 +736,7 @@ void Copy(Surface* dst, const RECT& d, const RECT& clip, Surface* src, const REC
   for (int y = y0; y < y1; ++y) {
     int i = static_cast<int>(static_cast<long long>(y - d.top) * sh / dh);
     int sy = s.top + (mirrorY ? sh - 1 - i : i);
-    const std::uint8_t* srow = sp + static_cast<std::ptrdiff_t>(sy) * src->pitch;
+    const std::uint8_t* srow = sp + static_cast<std::ptrdiff_t>(sy) * sourcePitch;
     std::uint8_t* drow = dp + static_cast<std::ptrdiff_t>(y) * dst->pitch;
     if (plain) {
       const std::uint8_t* a = srow + static_cast<std::ptrdiff_t>(s.left + (x0 - d.left)) * bytes;
@@ -962,6 +992,12 @@ HRESULT DirectDrawCreate(GUID* guid, IDirectDraw** out, void* outer) {
   if (HRESULT r = Injected("DirectDrawCreate")) return r;
   if (guid && guid != DDCREATE_EMULATIONONLY && guid != DDCREATE_HARDWAREONLY)
     return DDERR_INVALIDDIRECTDRAWGUID;
+  // Losing the focus in exclusive mode loses the surfaces of the DirectDraw object that holds it.
+  hako::display::SetFocusLostHandler([] {
+    if (!ExclusiveOwner()) return;
+    for (Surface* s : Surfaces())
+      if (s->owner == ExclusiveOwner()) s->Lose();
+  });
   auto* d = new DirectDraw;
   d->emulation = guid == DDCREATE_EMULATIONONLY;
   *out = d;

@@ -12,8 +12,8 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/env.h"
-#include "platform/core/sync.h"
 #include "platform/core/leak_scope.h"
+#include "platform/core/sync.h"
 
 namespace hako::audio {
 
@@ -76,6 +76,11 @@ int Mixer::AddSource(Source source) {
 void Mixer::RemoveSource(int id) {
   std::lock_guard lock(m_Lock);
   std::erase_if(m_Sources, [id](const auto& s) { return s.first == id; });
+}
+
+bool Mixer::HasSource(int id) {
+  std::lock_guard lock(m_Lock);
+  return std::any_of(m_Sources.begin(), m_Sources.end(), [id](const auto& s) { return s.first == id; });
 }
 
 void Mixer::Clear() {
@@ -220,8 +225,10 @@ void Mixer::RenderCollect(std::int16_t* out, int frames, std::vector<win::HANDLE
       }
     }
     if (ended) {
+      // A buffer that plays to its end stops with its cursor back at the start, so a later Play
+      // sounds it again from the beginning.
       v.playing = false;
-      v.position = length;
+      v.position = 0;
       for (std::size_t ni = 0; ni < v.notifications.size(); ++ni)
         if (v.notifications[ni].offset == kStopOffset)
           crossings.push_back({static_cast<std::uint64_t>(done), v.order, ni, v.notifications[ni].event});
@@ -386,7 +393,7 @@ bool OpenDevice() {
   }
   d.headless = env::Headless();
   if (!d.headless) {
-    SystemLibraryAllocations systemLibraries;
+    [[maybe_unused]] SystemLibraryAllocations systemLibraries;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{}, have{};
     want.freq = kDeviceRate;

@@ -64,6 +64,7 @@ class Mixer {
   std::vector<win::HANDLE> Stop(const std::shared_ptr<Voice>& voice);
   int AddSource(Source source);
   void RemoveSource(int id);
+  bool HasSource(int id);
 
   // Renders frames of interleaved 16-bit stereo. The position events that the play cursors
   // crossed are signalled in the order of crossing, after the lock is released.

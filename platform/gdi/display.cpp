@@ -12,10 +12,10 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/env.h"
+#include "platform/core/leak_scope.h"
 #include "platform/core/sjis.h"
 #include "platform/gdi/display_internal.h"
 #include "platform/gdi/win_link.h"
-#include "platform/core/leak_scope.h"
 
 namespace hako::display {
 namespace {
@@ -64,9 +64,11 @@ struct State {
   std::vector<std::uint8_t> framebuffer = std::vector<std::uint8_t>(640 * 480, 0);
   std::array<win::PALETTEENTRY, 256> palette = StartPalette();
   bool exclusive = false;
+  bool paletteOwned = false;
   bool pending = false;
   bool forceSdl = false;
   bool hooked = false;
+  std::function<void()> focusLost;
   Sdl sdl;
 };
 
@@ -303,8 +305,20 @@ void SetPalette(int first, int count, const win::PALETTEENTRY* entries) {
   }
 }
 
-void SetExclusive(bool exclusive) { S().exclusive = exclusive; }
+void SetExclusive(bool exclusive) {
+  S().exclusive = exclusive;
+  if (!exclusive) S().paletteOwned = false;
+}
 bool Exclusive() { return S().exclusive; }
+
+void SetFocusLostHandler(std::function<void()> handler) { S().focusLost = std::move(handler); }
+
+void FocusLost() {
+  if (S().exclusive && S().focusLost) S().focusLost();
+}
+
+void SetPaletteOwned(bool owned) { S().paletteOwned = owned && S().exclusive; }
+bool PaletteOwned() { return S().paletteOwned; }
 
 void Invalidate() {
   EnsureHooks();
@@ -400,6 +414,7 @@ void ResetForTests() {
   s.framebuffer.assign(640 * 480, 0);
   s.palette = StartPalette();
   s.exclusive = false;
+  s.paletteOwned = false;
   s.pending = false;
   s.forceSdl = false;
   s.hooked = false;

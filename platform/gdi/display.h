@@ -13,6 +13,7 @@
 // window's client rectangle of it.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/core/frames.h"
@@ -40,8 +41,20 @@ const win::PALETTEENTRY* Palette();
 void SetPalette(int first, int count, const win::PALETTEENTRY* entries);
 
 // Exclusive full-screen mode (DirectDraw cooperative level); presents show the whole framebuffer.
+// Leaving it ends the palette ownership below.
 void SetExclusive(bool exclusive);
 bool Exclusive();
+
+// A DirectDraw palette owns the hardware palette (exclusive mode, a palette on the primary): GDI
+// then draws with the entries as they are and changes none of them (no static colours, no
+// realisation into the hardware palette).
+void SetPaletteOwned(bool owned);
+bool PaletteOwned();
+
+// The program lost the user's focus: in exclusive mode the handler (DirectDraw's) marks the
+// screen's surfaces lost, as Windows does when another program takes the display.
+void SetFocusLostHandler(std::function<void()> handler);
+void FocusLost();
 
 // The desktop changed; it is presented at the next PresentPending.
 void Invalidate();

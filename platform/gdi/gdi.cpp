@@ -37,19 +37,16 @@ State& S() {
   return state;
 }
 
+// Marks the static slots and writes their colours, unless a DirectDraw palette owns the display.
 void SetStaticSlots() {
   State& s = S();
   const PALETTEENTRY* def = DefaultSystemPalette();
   for (int i = 0; i < 256; ++i) s.slots[i] = kFree;
-  if (s.use == ::gdi::SYSPAL_STATIC) {
-    for (int i = 0; i < 10; ++i) s.slots[i] = s.slots[246 + i] = kStatic;
-    display::SetPalette(0, 10, def);
-    display::SetPalette(246, 10, def + 246);
-  } else {
-    s.slots[0] = s.slots[255] = kStatic;
-    display::SetPalette(0, 1, def);
-    display::SetPalette(255, 1, def + 255);
-  }
+  const int low = s.use == ::gdi::SYSPAL_STATIC ? 10 : 1;
+  for (int i = 0; i < low; ++i) s.slots[i] = s.slots[255 - i] = kStatic;
+  if (display::PaletteOwned()) return;
+  display::SetPalette(0, low, def);
+  display::SetPalette(256 - low, low, def + 256 - low);
 }
 
 void Ready() {
@@ -249,10 +246,28 @@ Translator MakeTranslator(const Canvas& src, const Canvas& dst) {
   return t;
 }
 
+// The bytes a canvas's rows span: [*first, *last).
+void Span(const Canvas& c, const std::uint8_t** first, const std::uint8_t** last) {
+  const std::uint8_t* top = c.Row(0);
+  const std::uint8_t* bottom = c.Row(c.height - 1);
+  *first = std::min(top, bottom);
+  *last = std::max(top, bottom) + static_cast<std::ptrdiff_t>(c.width) * (c.bitsPerPixel / 8);
+}
+
 // Stretching copy in device coordinates; negative sizes mirror. Pixels outside the source are skipped.
-void StretchCopy(const Canvas& dst, int dx, int dy, int dw, int dh, const Canvas& src, int sx, int sy, int sw,
-                 int sh) {
+void StretchCopy(const Canvas& dst, int dx, int dy, int dw, int dh, const Canvas& source, int sx, int sy,
+                 int sw, int sh) {
   if (dw == 0 || dh == 0 || sw == 0 || sh == 0) return;
+  // A source sharing memory with the destination is read as it was before the copy (a temporary).
+  Canvas src = source;
+  const std::uint8_t *srcFirst, *srcLast, *dstFirst, *dstLast;
+  Span(source, &srcFirst, &srcLast);
+  Span(dst, &dstFirst, &dstLast);
+  static thread_local std::vector<std::uint8_t> temporary;
+  if (std::less<>{}(srcFirst, dstLast) && std::less<>{}(dstFirst, srcLast)) {
+    temporary.assign(srcFirst, srcLast);
+    src.pixels = temporary.data() + (source.pixels - srcFirst);
+  }
   // Normalise: mirroring when the signs differ.
   bool mirrorX = (dw < 0) != (sw < 0), mirrorY = (dh < 0) != (sh < 0);
   if (dw < 0) {
@@ -895,6 +910,16 @@ UINT RealizePalette(HDC hdc) {
   if (!IsDisplay(dc)) return 0;
   auto& st = St();
   const PALETTEENTRY* hw = hako::display::Palette();
+  if (hako::display::PaletteOwned()) {
+    // DirectDraw's palette stays as it is: each colour maps to the nearest entry.
+    p->map.resize(p->entries.size());
+    for (std::size_t i = 0; i < p->entries.size(); ++i) {
+      const PALETTEENTRY& e = p->entries[i];
+      p->map[i] = static_cast<std::uint8_t>(hako::gdi::NearestIndex(hw, 256, e.peRed, e.peGreen, e.peBlue));
+    }
+    p->realized = true;
+    return 0;
+  }
   std::array<PALETTEENTRY, 256> next;
   std::copy(hw, hw + 256, next.begin());
   if (!dc->paletteBackground && !p->stock) {
@@ -1039,7 +1064,7 @@ BOOL AnimatePalette(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY
     e.peRed = entries[i].peRed;
     e.peGreen = entries[i].peGreen;
     e.peBlue = entries[i].peBlue;
-    if (p->realized && start + i < p->map.size()) {
+    if (p->realized && start + i < p->map.size() && !hako::display::PaletteOwned()) {
       PALETTEENTRY hw{e.peRed, e.peGreen, e.peBlue, 0};
       hako::display::SetPalette(p->map[start + i], 1, &hw);
     }
@@ -1098,28 +1123,19 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bit
   return hako::gdi::Register(std::move(b));
 }
 
-HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
+HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
+  // The display's colours: a colour table that is the hardware palette, index for index.
   struct {
     BITMAPINFOHEADER h;
-    WORD idx[256];
+    RGBQUAD colours[256];
   } info;
   info.h.biWidth = width;
   info.h.biHeight = -height;
   info.h.biBitCount = 8;
-  for (int i = 0; i < 256; ++i) info.idx[i] = static_cast<WORD>(i);
-  HDC screen = GetDC(nullptr);
-  (void)hdc;
-  // The display's colours: identity over the hardware palette.
-  HBITMAP b =
-      CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, nullptr, nullptr, 0);
-  if (auto* bo = ObjectAs<BitmapObject>(b, Kind::Bitmap)) {
-    const PALETTEENTRY* hw = hako::display::Palette();
-    std::copy(hw, hw + 256, bo->colours.begin());
-    bo->colourCount = 256;
-  }
-  ReleaseDC(nullptr, screen);
-  return b;
+  const PALETTEENTRY* hw = hako::display::Palette();
+  for (int i = 0; i < 256; ++i) info.colours[i] = RGBQUAD{hw[i].peBlue, hw[i].peGreen, hw[i].peRed, 0};
+  return CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, nullptr, nullptr, 0);
 }
 
 UINT GetDIBColorTable(HDC hdc, UINT start, UINT count, RGBQUAD* colours) {

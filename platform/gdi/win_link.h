@@ -15,8 +15,9 @@ win::HWND MainWindow();
 std::string Title(win::HWND window);
 // Tells the window family that the desktop changed size.
 void DesktopResized(int width, int height);
-// Gives the window family the display's DCs for painting, the per-pass present and the pointer
-// mapping of the SDL window (done once, on first use of the family and on test resets).
+// Gives the window family the display's DCs for painting, the per-pass present, the focus-loss
+// handling and the pointer mapping of the SDL window (done once, on first use of the family and on test
+// resets).
 void InstallHooks();
 
 }  // namespace hako::gdi::winlink

@@ -5,8 +5,22 @@
 #include <cstring>
 
 #include "platform/core/input.h"
+#ifdef HAKO_HAVE_WIN
+#include "platform/win/desktop.h"
+#endif
 
 namespace mm {
+namespace {
+
+// The sticks present at start answer from the first call, before any message pass.
+hako::input::Joystick Stick(UINT id) {
+#ifdef HAKO_HAVE_WIN
+  hako::desktop::OpenJoysticks();
+#endif
+  return hako::input::GetJoystick(static_cast<int>(id));
+}
+
+}  // namespace
 
 DWORD JoystickPosition(int axis) {
   if (axis >= 0) return static_cast<DWORD>(32767 + static_cast<long>(axis) * 32768 / 32767);
@@ -15,7 +29,7 @@ DWORD JoystickPosition(int axis) {
 
 MMRESULT joyGetPosEx(UINT id, JOYINFOEX* info) {
   if (id > JOYSTICKID2 || !info) return JOYERR_PARMS;
-  const hako::input::Joystick stick = hako::input::GetJoystick(static_cast<int>(id));
+  const hako::input::Joystick stick = Stick(id);
   if (!stick.present) return JOYERR_UNPLUGGED;
   const bool dead = (info->dwFlags & JOY_USEDEADZONE) != 0;
   DWORD pos[6];
@@ -43,7 +57,7 @@ MMRESULT joyGetPosEx(UINT id, JOYINFOEX* info) {
 
 MMRESULT joyGetDevCaps(UINT id, JOYCAPS* caps, UINT size) {
   if (id > JOYSTICKID2 || !caps || size < sizeof(JOYCAPS)) return JOYERR_PARMS;
-  if (!hako::input::GetJoystick(static_cast<int>(id)).present) return JOYERR_UNPLUGGED;
+  if (!Stick(id).present) return JOYERR_UNPLUGGED;
   *caps = JOYCAPS{};
   std::snprintf(caps->szPname, sizeof(caps->szPname), "Joystick %u", id + 1);
   caps->wXmax = caps->wYmax = caps->wZmax = caps->wRmax = caps->wUmax = caps->wVmax = 65535;

@@ -1,6 +1,7 @@
 // MCI devices: the MIDI sequencer as a source of the mixer, and the CD audio device.
 #include "platform/mm/mci.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include "platform/dsound/mixer.h"
 #include "platform/mm/midi_file.h"
 #include "platform/mm/mmio.h"
+#include "platform/mm/sequencer.h"
 #ifdef HAKO_HAVE_WIN
 #include "platform/win/messages.h"
 #endif
@@ -22,12 +24,13 @@ struct Device {
   enum class Type { Sequencer, CdAudio } type = Type::Sequencer;
   std::string element;
   DWORD timeFormat = MCI_FORMAT_MILLISECONDS;
-  std::unique_ptr<hako::midi::Sequencer> sequencer;  // guarded by the mixer's lock once added
-  int source = 0;                                    // mixer source id while playing
-  bool playing = false;
-  std::uint64_t stopAt = ~std::uint64_t{0};  // sample where MCI_TO ends play
+  bool playing = false;  // CD audio
+  // The sequencer, its notification and its end are shared with the mixing thread: guarded by the
+  // mixer's lock, except `ended`, which a play with MCI_WAIT polls.
+  std::unique_ptr<hako::midi::Sequencer> sequencer;
   DWORD_PTR notifyWindow = 0;
   bool notify = false;
+  std::atomic<bool> ended{false};
 };
 
 struct State {
@@ -56,25 +59,35 @@ void PostNotify(DWORD_PTR window, UINT code, MCIDEVICEID id) {
 #endif
 }
 
-void StopDevice(MCIDEVICEID id, Device& d, bool aborted) {
-  if (d.source) {
-    hako::audio::DeviceMixer().RemoveSource(d.source);
-    d.source = 0;
-  }
+// Stops play; what the sequencer sounded fades out. A notification still waiting is aborted.
+void StopDevice(MCIDEVICEID id, Device& d) {
+  bool waiting = false;
+  DWORD_PTR window = 0;
   if (d.sequencer) {
     std::lock_guard lock(hako::audio::DeviceMixer().Lock());
-    d.sequencer->AllNotesOff();
+    waiting = d.notify && d.sequencer->Playing();
+    window = d.notifyWindow;
+    d.notify = false;
+    d.sequencer->Stop();
+  } else {
+    waiting = d.notify && d.playing;
+    window = d.notifyWindow;
+    d.notify = false;
   }
-  if (d.playing && d.notify && aborted) PostNotify(d.notifyWindow, MCI_NOTIFY_ABORTED, id);
   d.playing = false;
-  d.notify = false;
+  if (waiting) PostNotify(window, MCI_NOTIFY_ABORTED, id);
 }
 
 void CloseDevice(State& s, MCIDEVICEID id) {
   auto it = s.devices.find(id);
   if (it == s.devices.end()) return;
-  StopDevice(id, *it->second, true);
-  if (it->second->type == Device::Type::Sequencer) hako::audio::CloseDevice();
+  Device& d = *it->second;
+  StopDevice(id, d);
+  if (d.type == Device::Type::Sequencer) {
+    d.sequencer.reset();  // detaches from the mixing thread; its sound fades out
+    hako::audio::CloseDevice();
+    if (!hako::audio::DeviceOpen()) hako::midi::SilenceSynth();  // nothing left to fade into
+  }
   s.devices.erase(it);
   Note(s, "close " + std::to_string(id));
 }
@@ -83,6 +96,7 @@ MCIERROR Open(State& s, DWORD_PTR flags, MCI_OPEN_PARMS* p) {
   if (!p || !(flags & MCI_OPEN_TYPE) || !p->lpstrDeviceType) return MCIERR_MISSING_PARAMETER;
   const std::string type = p->lpstrDeviceType;
   auto d = std::make_shared<Device>();
+  const MCIDEVICEID id = s.next;
   if (hako::sjis::EqualNoCase(type, "cdaudio")) {
     if (s.cdTracks <= 0) return MCIERR_INVALID_DEVICE_NAME;
     d->type = Device::Type::CdAudio;
@@ -105,11 +119,19 @@ MCIERROR Open(State& s, DWORD_PTR flags, MCI_OPEN_PARMS* p) {
       return MCIERR_CANNOT_LOAD_DRIVER;
     }
     d->element = p->lpstrElementName;
+    // The end of play, on the mixing thread under the mixer's lock.
+    d->sequencer->SetEndHandler([dev = d.get(), id] {
+      dev->ended.store(true, std::memory_order_release);
+      if (dev->notify) {
+        dev->notify = false;
+        PostNotify(dev->notifyWindow, MCI_NOTIFY_SUCCESSFUL, id);
+      }
+    });
     Note(s, "open sequencer " + d->element);
   } else {
     return MCIERR_INVALID_DEVICE_NAME;
   }
-  const MCIDEVICEID id = s.next++;
+  ++s.next;
   s.devices[id] = d;
   p->wDeviceID = id;
   return 0;
@@ -138,42 +160,30 @@ MCIERROR Play(State& s, MCIDEVICEID id, Device& d, DWORD_PTR flags, MCI_PLAY_PAR
     d.playing = true;
     return 0;
   }
-  // Sequencer: times in milliseconds.
-  const std::uint64_t from = (flags & MCI_FROM) ? std::uint64_t{p->dwFrom} * 44100 / 1000 : 0;
-  d.stopAt = (flags & MCI_TO) ? std::uint64_t{p->dwTo} * 44100 / 1000 : ~std::uint64_t{0};
-  StopDevice(id, d, true);
+  // Sequencer: times in milliseconds. Without MCI_FROM play goes on from where it stopped, or
+  // starts over when it had reached the end.
+  hako::midi::Sequencer& seq = *d.sequencer;
+  auto samples = [](DWORD ms) { return std::uint64_t{ms} * hako::midi::kSampleRate / 1000; };
+  std::uint64_t from = 0;
+  if (flags & MCI_FROM) {
+    from = samples(p->dwFrom);
+  } else {
+    std::lock_guard lock(hako::audio::DeviceMixer().Lock());
+    from = seq.Position() < seq.GetSong().lengthSamples ? seq.Position() : 0;
+  }
+  const std::uint64_t to = (flags & MCI_TO) ? samples(p->dwTo) : ~std::uint64_t{0};
+  StopDevice(id, d);
   {
     std::lock_guard lock(hako::audio::DeviceMixer().Lock());
-    if (flags & MCI_FROM) d.sequencer->Seek(from);
-    if (d.sequencer->Finished()) d.sequencer->Seek(0);
+    d.notify = (flags & MCI_NOTIFY) != 0;
+    d.notifyWindow = p ? p->dwCallback : 0;
+    d.ended.store(false, std::memory_order_relaxed);
+    seq.Play(from, to);
   }
-  d.notify = (flags & MCI_NOTIFY) != 0;
-  d.notifyWindow = p ? p->dwCallback : 0;
-  d.playing = true;
   Note(s, (flags & MCI_FROM) ? "play " + std::to_string(p->dwFrom) + " -" : std::string("play"));
-  auto weak = std::weak_ptr<Device>(s.devices[id]);
-  hako::midi::Sequencer* seq = d.sequencer.get();
-  const std::uint64_t stopAt = d.stopAt;
-  auto done = std::make_shared<bool>(false);
-  d.source =
-      hako::audio::DeviceMixer().AddSource([seq, stopAt, done, weak, id](std::int32_t* acc, int frames) {
-        if (*done) return;
-        if (seq->Position() >= stopAt) {
-          seq->AllNotesOff();
-          *done = true;
-        } else {
-          seq->Render(acc, frames);
-          *done = seq->Finished();
-        }
-        if (*done) {
-          if (auto dev = weak.lock(); dev && dev->notify) {
-            dev->notify = false;
-            PostNotify(dev->notifyWindow, MCI_NOTIFY_SUCCESSFUL, id);
-          }
-        }
-      });
   if (flags & MCI_WAIT) {
-    for (int guard = 0; guard < 100000 && !*done; ++guard) win::Sleep(hako::audio::kHeadlessPeriodMs);
+    for (int guard = 0; guard < 100000 && !d.ended.load(std::memory_order_acquire); ++guard)
+      win::Sleep(hako::audio::kHeadlessPeriodMs);
   }
   return 0;
 }
@@ -201,7 +211,7 @@ MCIERROR mciSendCommand(MCIDEVICEID device, UINT message, DWORD_PTR flags, DWORD
       return Play(s, device, d, flags, reinterpret_cast<MCI_PLAY_PARMS*>(param));
     case MCI_STOP:
     case MCI_PAUSE:
-      StopDevice(device, d, true);
+      StopDevice(device, d);
       Note(s, "stop");
       return 0;
     case MCI_SET: {
@@ -225,7 +235,7 @@ MCIERROR mciSendCommand(MCIDEVICEID device, UINT message, DWORD_PTR flags, DWORD
         bool playing = d.playing;
         if (d.sequencer) {
           std::lock_guard mix(hako::audio::DeviceMixer().Lock());
-          playing = playing && !d.sequencer->Finished() && d.sequencer->Position() < d.stopAt;
+          playing = d.sequencer->Playing();
         }
         p->dwReturn = playing ? MCI_MODE_PLAY : MCI_MODE_STOP;
         return 0;
@@ -268,6 +278,7 @@ void SetCdTracksForTests(int tracks) {
 
 void ResetForTests() {
   mm::mciSendCommand(mm::MCI_ALL_DEVICE_ID, mm::MCI_CLOSE, mm::MCI_WAIT, 0);
+  hako::midi::UnloadSynthForTests();
   auto& s = mm::TheState();
   std::lock_guard lock(s.lock);
   s.cdTracks = 0;

@@ -102,6 +102,6 @@ std::vector<std::string> Log();
 void ClearLog();
 // Tests: a silent CD drive with the given number of tracks (0: no drive).
 void SetCdTracksForTests(int tracks);
-// Tests: close every device and forget the drive.
+// Tests: close every device, forget the drive and unload the synthesiser (as at the run's start).
 void ResetForTests();
 }  // namespace hako::mci

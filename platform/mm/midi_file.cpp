@@ -1,20 +1,13 @@
-// Standard MIDI file reading and the FluidSynth sequencer.
+// Standard MIDI file reading: tracks merged in time order and placed on samples by the tempo map.
 #include "platform/mm/midi_file.h"
 
-#include <fluidsynth.h>
-
 #include <algorithm>
-#include <cmath>
-#include <filesystem>
-
-#include "platform/core/env.h"
 
 namespace hako::midi {
 
 namespace {
 
 constexpr std::uint64_t kRate = 44100;
-constexpr std::uint64_t kTailSamples = kRate * 3;  // release and reverb after the last event
 
 struct Reader {
   const std::uint8_t* p;
@@ -162,126 +155,6 @@ bool ParseSmf(const std::uint8_t* data, std::size_t size, Song* song, std::strin
   out.lengthSamples = advance(std::max(lastTick, atTick));
   *song = std::move(out);
   return true;
-}
-
-std::string SoundFontPath() {
-  std::string path = env::Get("HAKO_SOUNDFONT");
-  if (!path.empty()) return path;
-  for (const char* candidate : {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
-                                "/usr/share/soundfonts/default.sf2"}) {
-    std::error_code ec;
-    if (std::filesystem::exists(candidate, ec)) return candidate;
-  }
-  return {};
-}
-
-std::unique_ptr<Sequencer> Sequencer::Create(Song song) {
-  static const bool quiet = [] {
-    for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
-    return true;
-  }();
-  (void)quiet;
-  const std::string font = SoundFontPath();
-  if (font.empty()) return nullptr;
-  std::unique_ptr<Sequencer> s(new Sequencer);
-  fluid_settings_t* settings = new_fluid_settings();
-  if (!settings) return nullptr;
-  fluid_settings_setnum(settings, "synth.sample-rate", static_cast<double>(kRate));
-  fluid_settings_setint(settings, "synth.cpu-cores", 1);
-  fluid_settings_setint(settings, "synth.threadsafe-api", 0);
-  s->m_Settings = settings;
-  fluid_synth_t* synth = new_fluid_synth(settings);
-  if (!synth) return nullptr;
-  s->m_Synth = synth;
-  if (fluid_synth_sfload(synth, font.c_str(), 1) == FLUID_FAILED) return nullptr;
-  s->m_Song = std::move(song);
-  return s;
-}
-
-Sequencer::~Sequencer() {
-  if (m_Synth) delete_fluid_synth(static_cast<fluid_synth_t*>(m_Synth));
-  if (m_Settings) delete_fluid_settings(static_cast<fluid_settings_t*>(m_Settings));
-}
-
-void Sequencer::AllNotesOff() {
-  auto* synth = static_cast<fluid_synth_t*>(m_Synth);
-  for (int ch = 0; ch < 16; ++ch) fluid_synth_all_notes_off(synth, ch);
-}
-
-void Sequencer::Seek(std::uint64_t sample) {
-  auto* synth = static_cast<fluid_synth_t*>(m_Synth);
-  for (int ch = 0; ch < 16; ++ch) fluid_synth_all_sounds_off(synth, ch);
-  m_Next = 0;
-  m_Position = sample;
-  // Programs, controllers and bends before the new start still apply; notes do not.
-  while (m_Next < m_Song.events.size() && m_Song.events[m_Next].sample < sample) {
-    const Event& e = m_Song.events[m_Next++];
-    const int kind = e.status & 0xF0;
-    if (kind != 0x90 && kind != 0x80 && kind != 0xA0) Dispatch(e);
-  }
-}
-
-bool Sequencer::Finished() const {
-  return m_Next >= m_Song.events.size() && m_Position >= m_Song.lengthSamples + kTailSamples;
-}
-
-void Sequencer::Dispatch(const Event& e) {
-  auto* synth = static_cast<fluid_synth_t*>(m_Synth);
-  const int ch = e.status & 0x0F;
-  switch (e.status & 0xF0) {
-    case 0x80:
-      fluid_synth_noteoff(synth, ch, e.data1);
-      break;
-    case 0x90:
-      if (e.data2 == 0)
-        fluid_synth_noteoff(synth, ch, e.data1);
-      else
-        fluid_synth_noteon(synth, ch, e.data1, e.data2);
-      break;
-    case 0xA0:
-      fluid_synth_key_pressure(synth, ch, e.data1, e.data2);
-      break;
-    case 0xB0:
-      fluid_synth_cc(synth, ch, e.data1, e.data2);
-      break;
-    case 0xC0:
-      fluid_synth_program_change(synth, ch, e.data1);
-      break;
-    case 0xD0:
-      fluid_synth_channel_pressure(synth, ch, e.data1);
-      break;
-    case 0xE0:
-      fluid_synth_pitch_bend(synth, ch, e.data1 | (e.data2 << 7));
-      break;
-    default:
-      break;
-  }
-}
-
-void Sequencer::Render(std::int32_t* stereo, int frames) {
-  if (Finished()) return;
-  auto* synth = static_cast<fluid_synth_t*>(m_Synth);
-  if (static_cast<int>(m_Left.size()) < frames) {
-    m_Left.resize(frames);
-    m_Right.resize(frames);
-  }
-  int done = 0;
-  while (done < frames) {
-    while (m_Next < m_Song.events.size() && m_Song.events[m_Next].sample <= m_Position)
-      Dispatch(m_Song.events[m_Next++]);
-    std::uint64_t until = m_Position + static_cast<std::uint64_t>(frames - done);
-    if (m_Next < m_Song.events.size()) until = std::min(until, m_Song.events[m_Next].sample);
-    const int n = static_cast<int>(until - m_Position);
-    fluid_synth_write_float(synth, n, m_Left.data(), 0, 1, m_Right.data(), 0, 1);
-    for (int i = 0; i < n; ++i) {
-      stereo[2 * (done + i)] +=
-          static_cast<std::int32_t>(std::lrint(std::clamp(m_Left[i], -1.0f, 1.0f) * 32767.0f));
-      stereo[2 * (done + i) + 1] +=
-          static_cast<std::int32_t>(std::lrint(std::clamp(m_Right[i], -1.0f, 1.0f) * 32767.0f));
-    }
-    done += n;
-    m_Position += static_cast<std::uint64_t>(n);
-  }
 }
 
 }  // namespace hako::midi

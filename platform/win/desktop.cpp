@@ -110,6 +110,12 @@ void ApplyPendingEvents() {
     } else if (target) {
       Activate(target);
     }
+    std::function<void(bool)> hook;
+    {
+      Lock lock(S().mutex);
+      hook = S().focusHook;
+    }
+    if (hook) hook(gained);
   }
 }
 
@@ -165,6 +171,11 @@ void SetPointerMapper(std::function<bool(int, int, win::POINT*)> mapper) {
 void SetSdlEventWatcher(std::function<void(const SDL_Event&)> watcher) {
   Lock lock(S().mutex);
   S().sdlWatcher = std::move(watcher);
+}
+
+void SetFocusHook(std::function<void(bool)> hook) {
+  Lock lock(S().mutex);
+  S().focusHook = std::move(hook);
 }
 
 void SetLoopPassHook(std::function<void()> hook) {

@@ -47,6 +47,17 @@ void SetSdlEventWatcher(std::function<void(const SDL_Event&)> watcher);
 // loop): the display presents a desktop changed since the last pass (display::PresentPending).
 void SetLoopPassHook(std::function<void()> hook);
 
+// Called once the program lost or regained the user's focus (the real window's, or the input
+// script's "focus" line), after the activation messages were sent: the display loses the surfaces
+// of an exclusive-mode screen here.
+void SetFocusHook(std::function<void(bool hasFocus)> hook);
+
+// SDL backend: opens the joystick subsystem and takes the sticks present, with their axes and
+// buttons as they are, so joysticks answer from the first call (done on first use of the
+// joysticks or of the message functions; later plugs and unplugs arrive as events). Headless it
+// does nothing: the input script plugs sticks.
+void OpenJoysticks();
+
 // Handles pending host events now (SDL backend; headless: the script's focus changes). The message
 // functions do this themselves; the display may call it during long waits.
 void PumpEvents();

@@ -109,6 +109,7 @@ struct State {
   std::function<bool(int, int, win::POINT*)> pointerMapper;
   std::function<void(const SDL_Event&)> sdlWatcher;
   std::function<void()> loopPassHook;
+  std::function<void(bool)> focusHook;
 };
 
 State& S();

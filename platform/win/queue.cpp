@@ -100,6 +100,7 @@ bool Retrieve(win::MSG* out, HWND filter, win::UINT min, win::UINT max, bool rem
 
 // Start of a message-loop pass: the display's present, host events, key and focus events.
 void BeginPass() {
+  hako::clock::NoteCall();
   EnsureInstalled();
   std::function<void()> hook;
   {
@@ -209,12 +210,15 @@ using namespace hako::winimpl;
 
 BOOL PeekMessage(MSG* msg, HWND filterWindow, UINT filterMin, UINT filterMax, UINT remove) {
   if (!msg) return FALSE;
+  const bool afterRead = hako::clock::NoteCall();
   BeginPass();
   {
     Lock lock(S().mutex);
     if (Retrieve(msg, filterWindow, filterMin, filterMax, (remove & PM_REMOVE) != 0)) return TRUE;
   }
-  if (hako::env::Headless()) hako::clock::Advance(1);
+  // Headless, finding nothing takes 1 ms so a loop of PeekMessage alone moves on; right after a
+  // clock read it takes none, as that read's loop has already paid for the time.
+  if (hako::env::Headless() && !afterRead) hako::clock::Advance(1);
   return FALSE;
 }
 

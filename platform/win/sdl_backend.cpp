@@ -2,14 +2,17 @@
 // focus, close, mouse, joysticks), shows or hides the cursor. Headless, every call does nothing.
 #include <SDL.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "platform/core/env.h"
 #include "platform/core/input.h"
+#include "platform/core/leak_scope.h"
 #include "platform/win/internal.h"
 #include "platform/win/keys.h"
-#include "platform/core/leak_scope.h"
 
 namespace hako::winimpl {
 
@@ -17,7 +20,12 @@ namespace {
 
 enum class SdlState { Off, On, Failed };
 SdlState sdlState = SdlState::Off;  // touched on the message thread only
+// Slots of joysticks 1 and 2: filled on first use of the joysticks (any thread, under the open
+// mutex), then by device events on the message thread.
 SDL_Joystick* joysticks[2] = {nullptr, nullptr};
+std::mutex joystickOpenMutex;
+std::atomic<bool> joysticksOpened{false};
+bool joystickSubsystem = false;  // our own reference to SDL's joystick subsystem
 
 int VkFromScancode(SDL_Scancode sc) {
   if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + (sc - SDL_SCANCODE_A);
@@ -138,20 +146,6 @@ int VkFromScancode(SDL_Scancode sc) {
   }
 }
 
-bool EnsureSdl() {
-  if (sdlState == SdlState::On) return true;
-  if (sdlState == SdlState::Failed || hako::env::Headless()) return false;
-  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  hako::SystemLibraryAllocations systemLibraries;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {
-    sdlState = SdlState::Failed;
-    return false;
-  }
-  sdlState = SdlState::On;
-  SDL_ShowCursor(CursorCount() >= 0 ? SDL_ENABLE : SDL_DISABLE);
-  return true;
-}
-
 int SlotOfInstance(SDL_JoystickID id) {
   for (int i = 0; i < 2; ++i) {
     if (joysticks[i] && SDL_JoystickInstanceID(joysticks[i]) == id) return i;
@@ -167,6 +161,46 @@ void FeedJoystick(hako::input::Event::Kind kind, int slot, int axis = 0, int val
   e.value = value;
   e.button = button;
   hako::input::Feed(e);
+}
+
+// Opens device `index` into the first free slot unless it is open already; a stick opened here
+// reports its axes and buttons as they are, so it answers before any event arrives.
+void OpenJoystick(int index) {
+  using Kind = hako::input::Event::Kind;
+  int slot = !joysticks[0] ? 0 : !joysticks[1] ? 1 : -1;
+  if (slot < 0) return;
+  SDL_Joystick* j = SDL_JoystickOpen(index);
+  if (!j) return;
+  if (SlotOfInstance(SDL_JoystickInstanceID(j)) >= 0) {  // already open
+    SDL_JoystickClose(j);
+    return;
+  }
+  joysticks[slot] = j;
+  FeedJoystick(Kind::JoyPlug, slot);
+  const int axes = std::min(SDL_JoystickNumAxes(j), 6);
+  for (int a = 0; a < axes; ++a) {
+    const int v = SDL_JoystickGetAxis(j, a);
+    if (v != 0) FeedJoystick(Kind::JoyAxis, slot, a, v);
+  }
+  const int buttons = std::min(SDL_JoystickNumButtons(j), 32);
+  for (int b = 0; b < buttons; ++b) {
+    if (SDL_JoystickGetButton(j, b)) FeedJoystick(Kind::JoyButtonDown, slot, 0, 0, b);
+  }
+}
+
+bool EnsureSdl() {
+  if (sdlState == SdlState::On) return true;
+  if (sdlState == SdlState::Failed || hako::env::Headless()) return false;
+  hako::desktop::OpenJoysticks();
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  hako::SystemLibraryAllocations systemLibraries;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {
+    sdlState = SdlState::Failed;
+    return false;
+  }
+  sdlState = SdlState::On;
+  SDL_ShowCursor(CursorCount() >= 0 ? SDL_ENABLE : SDL_DISABLE);
+  return true;
 }
 
 void Mouse(win::UINT message, int x, int y) {
@@ -221,19 +255,9 @@ void Handle(const SDL_Event& e) {
       if (m) Mouse(m, e.button.x, e.button.y);
       break;
     }
-    case SDL_JOYDEVICEADDED: {
-      int slot = !joysticks[0] ? 0 : !joysticks[1] ? 1 : -1;
-      if (slot < 0) break;
-      SDL_Joystick* j = SDL_JoystickOpen(e.jdevice.which);
-      if (!j) break;
-      if (SlotOfInstance(SDL_JoystickInstanceID(j)) >= 0) {  // already open
-        SDL_JoystickClose(j);
-        break;
-      }
-      joysticks[slot] = j;
-      FeedJoystick(Kind::JoyPlug, slot);
+    case SDL_JOYDEVICEADDED:
+      OpenJoystick(e.jdevice.which);
       break;
-    }
     case SDL_JOYDEVICEREMOVED: {
       int slot = SlotOfInstance(e.jdevice.which);
       if (slot < 0) break;
@@ -299,12 +323,38 @@ void ApplyScreenSaver(bool active) {
 }
 
 void ResetHost() {
+  std::lock_guard<std::mutex> lock(joystickOpenMutex);
   for (auto& j : joysticks) {
     if (j) SDL_JoystickClose(j);
     j = nullptr;
   }
   if (sdlState == SdlState::On) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
   sdlState = SdlState::Off;
+  if (joystickSubsystem) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  joystickSubsystem = false;
+  joysticksOpened = false;
 }
 
 }  // namespace hako::winimpl
+
+namespace hako::desktop {
+
+void OpenJoysticks() {
+  using namespace hako::winimpl;
+  if (joysticksOpened.load(std::memory_order_acquire)) return;
+  std::lock_guard<std::mutex> lock(joystickOpenMutex);
+  if (joysticksOpened.load(std::memory_order_relaxed) || hako::env::Headless()) return;
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  {
+    hako::SystemLibraryAllocations systemLibraries;
+    joystickSubsystem = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+  }
+  if (joystickSubsystem) {
+    SDL_JoystickUpdate();  // current axes and buttons of the sticks present
+    const int count = SDL_NumJoysticks();
+    for (int i = 0; i < count; ++i) OpenJoystick(i);
+  }
+  joysticksOpened.store(true, std::memory_order_release);
+}
+
+}  // namespace hako::desktop

@@ -10,10 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "platform/core/env.h"
+#include "platform/core/files.h"
 #include "platform/core/msgbox.h"
 #include "platform/core/tests/core_fixture.h"
+#include "platform/core/tests/file_size_limit.h"
 #include "standin/klopin_package.h"
 
 namespace {
@@ -78,22 +81,29 @@ class ScriptUi : public klopin32::PackageUi {
   std::function<void(int)> onMessage;
 };
 
+// Output in memory: `failures` writes fail after writing `failedWrites` bytes each (with `failure`),
+// and one write stops `shortBy` bytes short.
 class MemoryOutput : public klopin32::OutputTarget {
  public:
-  bool Write(const std::uint8_t* data, std::uint32_t size, std::uint32_t* written) override {
+  klopin32::WriteResult Write(const std::uint8_t* data, std::uint32_t size, std::uint32_t* written) override {
+    std::uint32_t n = size;
+    klopin32::WriteResult result = klopin32::WriteResult::Done;
     if (failures > 0) {
       --failures;
-      *written = 0;
-      return false;
+      n = std::min(size, failedWrites);
+      result = failure;
+    } else if (shortBy > 0 && size > shortBy) {
+      n = size - shortBy;
+      shortBy = 0;
     }
-    std::uint32_t n = shortBy > 0 && size > shortBy ? size - shortBy : size;
-    shortBy = 0;
     bytes.insert(bytes.end(), data, data + n);
     *written = n;
-    return true;
+    return result;
   }
   Bytes bytes;
   int failures = 0;
+  std::uint32_t failedWrites = 0;
+  klopin32::WriteResult failure = klopin32::WriteResult::Failed;
   std::uint32_t shortBy = 0;
 };
 
@@ -107,10 +117,13 @@ class PackageTest : public hako::testing::CoreTest {
     package_.Ui = &ui_;
   }
 
-  // Writes the package: disk 1 in the installer's folder, other disks in folders of their own.
-  void Install(const hako::standin::KlopinPackageSpec& spec) {
+  // Writes the package: disk 1 in the installer's folder, other disks in folders of their own;
+  // `damage` may change the files first.
+  void Install(const hako::standin::KlopinPackageSpec& spec,
+               const std::function<void(hako::standin::KlopinPackageFiles&)>& damage = nullptr) {
     spec_ = spec;
     files_ = hako::standin::BuildKlopinPackage(spec);
+    if (damage) damage(files_);
     std::vector<std::string> folders = {inst_};
     for (int d = 2; d <= 3; ++d) folders.push_back(temp_ + "/disk" + std::to_string(d));
     ASSERT_TRUE(hako::standin::WriteKlopinPackage(spec, files_, folders, "setup"));
@@ -209,7 +222,6 @@ TEST_F(PackageTest, DamagedDirectoriesAreRefusedWithTheReadError) {
       {"header name is a device", [](Bytes& b) { std::memcpy(b.data() + 4, "NUL.exe", 8); }},
       {"header name empty", [](Bytes& b) { b[4] = 0; }},
       {"count larger than the entries", [&](Bytes& b) { set16(b, 344, 3); }},
-      {"count smaller than the entries", [&](Bytes& b) { set16(b, 344, 1); }},
       {"entry size 0", [&](Bytes& b) { set16(b, e0, 0); }},
       {"entry size past the directory", [&](Bytes& b) { set16(b, e1, 0xFFFF); }},
       {"entry size without the chunk list's end",
@@ -230,6 +242,47 @@ TEST_F(PackageTest, DamagedDirectoriesAreRefusedWithTheReadError) {
   }
   klopin32::PackageDirectory dir;
   EXPECT_EQ(klopin32::ParsePackageDirectory(good.data(), good.size(), dir, nullptr), 0);
+}
+
+TEST_F(PackageTest, EntriesAreReadAsFarAsTheCountSays) {
+  hako::standin::KlopinPackageSpec spec;
+  spec.Entries = {Entry("one.txt", Text(50, 1)), Entry("two.txt", Text(50, 2))};
+  const Bytes good = hako::standin::BuildKlopinPackage(spec).Directory;
+  struct Case {
+    const char* name;
+    std::function<void(Bytes&)> change;
+    std::size_t entries;
+  } cases[] = {
+      {"as written", [](Bytes&) {}, 2},
+      {"count smaller than the entries", [](Bytes& b) { b[344] = 1; }, 1},
+      {"count 0", [](Bytes& b) { b[344] = 0; }, 0},
+      {"bytes after the last entry", [](Bytes& b) { b.insert(b.end(), 37, 0xEE); }, 2},
+  };
+  for (const Case& c : cases) {
+    Bytes bytes = good;
+    c.change(bytes);
+    klopin32::PackageDirectory dir;
+    std::string why;
+    ASSERT_EQ(klopin32::ParsePackageDirectory(bytes.data(), bytes.size(), dir, &why), 0)
+        << c.name << ": " << why;
+    ASSERT_EQ(dir.Entries.size(), c.entries) << c.name;
+    for (std::size_t e = 0; e < c.entries; ++e)
+      EXPECT_EQ(dir.Entries[e].Name, spec.Entries[e].Name) << c.name;
+  }
+
+  // Such a package installs: its counted entries decode.
+  Install(spec, [](hako::standin::KlopinPackageFiles& f) {
+    f.Directory.push_back(0);
+    f.Directory.push_back(0);
+    f.Directory[344] = 1;
+  });
+  ASSERT_EQ(package_.ReadPackageDirectory("C:\\INST\\SETUP.EXE"), 0) << package_.FailureDetail;
+  ASSERT_EQ(package_.Directory.Entries.size(), 1u);
+  package_.BeginInstall();
+  MemoryOutput out;
+  ASSERT_EQ(Decode(0, out), 0);
+  EXPECT_EQ(out.bytes, spec.Entries[0].Content);
+  package_.CloseDataFile();
 }
 
 TEST_F(PackageTest, StartUpFailuresGiveTheirMessageNumbers) {
@@ -307,6 +360,52 @@ TEST_F(PackageTest, CancelsAndReadFailuresEndTheEntryWithTwo) {
   package_.CloseDataFile();
 }
 
+TEST_F(PackageTest, AChunkPastTheEndOfItsDataFileIsAReadError) {
+  hako::standin::KlopinPackageSpec spec;
+  spec.Entries = {Entry("first.txt", Noise(3000)), Entry("second.txt", Noise(3000), 0, {1, 1})};
+  using Files = hako::standin::KlopinPackageFiles;
+  // The offset field of the entry's chunk reference k in the directory file.
+  auto offsetField = [](const klopin32::PackageEntry& e, std::size_t k) {
+    return klopin32::kPackageHeaderSize + e.Offset + 8 + e.Name.size() + 10 * k + 2;
+  };
+  auto setOffset = [&](Files& f, const klopin32::PackageEntry& e, std::size_t k, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) f.Directory[offsetField(e, k) + i] = static_cast<std::uint8_t>(v >> (8 * i));
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Files&, const klopin32::PackageEntry&)> damage;
+  } cases[] = {
+      {"first chunk at 0xFFFFFFF0", [&](Files& f, const auto& e) { setOffset(f, e, 0, 0xFFFFFFF0u); }},
+      {"later chunk at 0xFFFFFFF0", [&](Files& f, const auto& e) { setOffset(f, e, 1, 0xFFFFFFF0u); }},
+      {"data file cut before the entry",
+       [](Files& f, const auto& e) { f.DataFiles[1].resize(e.Chunks[0].Offset); }},
+      {"data file cut before the later chunk",
+       [](Files& f, const auto& e) { f.DataFiles[1].resize(e.Chunks[1].Offset); }},
+      {"data file cut inside the chunk",
+       [](Files& f, const auto& e) { f.DataFiles[1].resize(e.Chunks[0].Offset + 10); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui_.calls.clear();
+    Install(spec, [&](Files& f) {
+      klopin32::PackageDirectory dir;
+      ASSERT_EQ(klopin32::ParsePackageDirectory(f.Directory.data(), f.Directory.size(), dir, nullptr), 0);
+      c.damage(f, dir.Entries[1]);
+    });
+    ASSERT_EQ(package_.ReadPackageDirectory("C:\\INST\\SETUP.EXE"), 0);
+    package_.BeginInstall();
+    MemoryOutput first, second;
+    EXPECT_EQ(Decode(0, first), 0);
+    EXPECT_EQ(first.bytes, spec.Entries[0].Content);
+    EXPECT_EQ(Decode(1, second), 2);
+    ASSERT_EQ(ui_.calls.size(), 1u);
+    EXPECT_EQ(ui_.calls[0].message, klopin32::MSG_READ_ERROR);
+    EXPECT_EQ(ui_.calls[0].name, "second.txt");
+    EXPECT_EQ(ui_.calls[0].buttons, static_cast<win::UINT>(win::MB_OK));
+    package_.CloseDataFile();
+  }
+}
+
 TEST_F(PackageTest, OutputRetriesWriteErrorsAndWritesOnlyTheRestAfterAShortWrite) {
   hako::standin::KlopinPackageSpec spec;
   spec.Entries = {Entry("data.bin", Text(100000, 5))};
@@ -333,11 +432,59 @@ TEST_F(PackageTest, OutputRetriesWriteErrorsAndWritesOnlyTheRestAfterAShortWrite
   ASSERT_EQ(ui_.calls.size(), 1u);
   EXPECT_EQ(ui_.calls[0].message, klopin32::MSG_DISK_FULL);
 
+  // Writes that fail after writing part of the buffer: that part is not written again.
+  for (auto failure : {klopin32::WriteResult::Failed, klopin32::WriteResult::DiskFull}) {
+    MemoryOutput partial;
+    partial.failures = 2;
+    partial.failedWrites = 7000;
+    partial.failure = failure;
+    ui_.calls.clear();
+    ui_.answers = {win::IDRETRY, win::IDRETRY};
+    ASSERT_EQ(Decode(0, partial), 0);
+    EXPECT_EQ(partial.bytes, spec.Entries[0].Content);
+    ASSERT_EQ(ui_.calls.size(), 2u);
+    int message =
+        failure == klopin32::WriteResult::Failed ? klopin32::MSG_WRITE_ERROR : klopin32::MSG_DISK_FULL;
+    EXPECT_EQ(ui_.calls[0].message, message);
+    EXPECT_EQ(ui_.calls[1].message, message);
+  }
+
   MemoryOutput cancelled;
   cancelled.failures = 5;
   ui_.answers = {win::IDCANCEL};
   EXPECT_EQ(Decode(0, cancelled), 2);
   package_.CloseDataFile();
+}
+
+TEST_F(PackageTest, AFullDriveShowsDiskFullAndRetryAfterSpaceIsFreedWritesTheExactFile) {
+  hako::standin::KlopinPackageSpec spec;
+  spec.Entries = {Entry("data.bin", Text(100000, 5))};
+  Install(spec);
+  ASSERT_EQ(package_.ReadPackageDirectory("C:\\INST\\SETUP.EXE"), 0);
+  package_.BeginInstall();
+  // The drive fills in the middle of the second 32000-byte flush.
+  bool ran = hako::testing::RunWithFileSizeLimit(50000, [&] {
+    win::HANDLE file =
+        win::CreateFile("C:\\INST\\out.bin", win::GENERIC_WRITE, 0, nullptr, win::CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, win::INVALID_HANDLE_VALUE);
+    klopin32::HandleOutput out(file);
+    ui_.answers = {win::IDRETRY};
+    ui_.onMessage = [](int) { hako::testing::LiftFileSizeLimit(); };
+    package_.SelectEntry(0);
+    package_.SetOutput(&out, "C:\\APP\\data.bin");
+    EXPECT_EQ(package_.DecodeEntry(), 0);
+    win::CloseHandle(file);
+    package_.CloseDataFile();
+    ASSERT_EQ(ui_.calls.size(), 1u);
+    EXPECT_EQ(ui_.calls[0].message, klopin32::MSG_DISK_FULL);
+    EXPECT_EQ(ui_.calls[0].name, "C:\\APP\\data.bin");
+    EXPECT_EQ(ui_.calls[0].buttons, static_cast<win::UINT>(win::MB_RETRYCANCEL));
+  });
+  EXPECT_TRUE(ran);
+  std::ifstream in(inst_ + "/out.bin", std::ios::binary);
+  Bytes written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written.size(), spec.Entries[0].Content.size());
+  EXPECT_TRUE(written == spec.Entries[0].Content);
 }
 
 }  // namespace

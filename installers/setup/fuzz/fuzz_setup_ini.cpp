@@ -1,5 +1,5 @@
-// Fuzz target: setup.ini files of any bytes are read within the table limits, and macro expansion
-// of their values never rescans what it inserted.
+// Fuzz target: setup.ini files of any bytes are read within the table limits and the path limit of
+// the application folder, and macro expansion of their values never rescans what it inserted.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto& s = t.Settings;
   if (s.DiskCount < 0 || s.DiskCount > setup::kMaxDisks || s.GroupCount < 0 ||
       s.GroupCount > setup::kMaxGroups || t.MakeDirCount > setup::kMaxMakeDirs ||
-      t.AppExecCount > setup::kMaxAppExecs) {
+      t.AppExecCount > setup::kMaxAppExecs || s.AppDir.size() > setup::kMaxAppDirLength) {
     std::abort();
   }
   for (int d = 0; d < s.DiskCount; ++d) {

@@ -221,6 +221,39 @@ TEST(SetupIni, UnsafeFileAndDiskLinesAreRefusedWithTheirLineNumbers) {
   }
 }
 
+TEST(SetupIni, AnApplicationFolderPastThePathLimitIsAnErrorOfItsLine) {
+  struct Case {
+    std::string lines;
+    int errorLine;  // 0: none
+    std::string appDir;
+  } cases[] = {
+      {"DefDir=" + std::string(256, 'a') + "\n", 0, "C:\\" + std::string(256, 'a')},
+      {"DefDir=" + std::string(257, 'a') + "\n", 2, "C:"},
+      {"DefDir=" + std::string(200, 'a') + "\nDefDir=" + std::string(56, 'b') + "\n", 3,
+       "C:\\" + std::string(200, 'a')},
+      {"DefDir=" + std::string(200, 'a') + "\nDefDir=" + std::string(55, 'b') + "\n", 0,
+       "C:\\" + std::string(200, 'a') + "\\" + std::string(55, 'b')},
+  };
+  for (const Case& c : cases) {
+    int result = -1;
+    auto t = Read("[Setting]\n" + c.lines + "[Files]\n", &result);
+    EXPECT_EQ(t->Settings.AppDir, c.appDir) << c.lines;
+    EXPECT_EQ(result, c.errorLine ? 1 : 0) << c.lines;
+    if (c.errorLine) {
+      ASSERT_EQ(t->Errors.size(), 1u) << c.lines;
+      EXPECT_EQ(t->Errors[0].Line, c.errorLine) << c.lines;
+    }
+  }
+  // 60,000 DefDir= lines: the folder stops growing at the limit and every further line is refused.
+  int result = -1;
+  auto t = Read("[Setting]\n" + Repeat("DefDir=ABCDEFGHIJ", 60000, false) + "[Files]\n", &result);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(t->Settings.AppDir.size(), 2u + 23u * 11u);
+  EXPECT_EQ(t->Settings.DefDir, "ABCDEFGHIJ");
+  ASSERT_EQ(t->Errors.size(), 60000u - 23u);
+  EXPECT_EQ(t->Errors[0].Line, 2 + 23);
+}
+
 TEST(SetupIni, ReadsShiftJisSetupIniFromTheMedium) {
   char pattern[] = "/tmp/hako-setup-XXXXXX";
   ASSERT_NE(::mkdtemp(pattern), nullptr);

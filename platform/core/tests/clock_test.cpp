@@ -1,12 +1,14 @@
-// Virtual time: reads advance by 1 ms, sleeps and vertical blanks, tasks in due-time order.
+// Virtual time: reads in a row advance by 1 ms, sleeps and vertical blanks, tasks in due-time order.
 #include "platform/core/clock.h"
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/core/sync.h"
 #include "platform/core/tests/core_fixture.h"
 
 namespace {
@@ -18,16 +20,17 @@ class ClockTest : public CoreTest {};
 
 TEST_F(ClockTest, ReadsSleepsAndBlanks) {
   EXPECT_EQ(clock::Peek(), 0u);
-  EXPECT_EQ(mm::timeGetTime(), 0u);
+  EXPECT_EQ(mm::timeGetTime(), 0u);  // the first read takes no time
   EXPECT_EQ(mm::timeGetTime(), 1u);
   EXPECT_EQ(win::GetTickCount(), 2u);
-  // A busy-wait of 25 ms costs 25 reads.
+  // A busy-wait of 25 ms costs 25 reads and ends when the clock shows it.
   win::DWORD start = mm::timeGetTime();
   int reads = 1;
   while (mm::timeGetTime() - start < 25) ++reads;
   EXPECT_EQ(reads, 25);
+  EXPECT_EQ(clock::Peek(), start + 25);
   win::Sleep(100);
-  EXPECT_EQ(clock::Peek(), 129u);
+  EXPECT_EQ(clock::Peek(), 128u);
   // Blank k is at floor(k * 1000 / 60): 133, 150, 166, 183, 200.
   std::vector<std::uint32_t> blanks;
   for (int i = 0; i < 5; ++i) {
@@ -39,6 +42,75 @@ TEST_F(ClockTest, ReadsSleepsAndBlanks) {
   EXPECT_EQ(clock::Peek(), 200u);
 }
 
+// One frame of a program pacing itself on the clock: a call between frames, then the busy-wait.
+std::vector<win::DWORD> PacedFrames(const std::function<void()>& between, int frames,
+                                    win::DWORD period = 25) {
+  std::vector<win::DWORD> starts;
+  for (int f = 0; f < frames; ++f) {
+    between();
+    const win::DWORD last = mm::timeGetTime();
+    starts.push_back(last);
+    while (mm::timeGetTime() - last < period) {
+    }
+  }
+  return starts;
+}
+
+TEST_F(ClockTest, BusyWaitLoopsPaceAtExactlyTheirPeriod) {
+  std::uint8_t pixels[4] = {};
+  win::PALETTEENTRY palette[256] = {};
+  const hako::frames::Picture picture{pixels, 2, 2, 2, palette};
+  win::HANDLE event = win::CreateEvent(nullptr, win::TRUE, win::FALSE, nullptr);
+  struct Case {
+    const char* name;
+    std::function<void()> between;
+  } cases[] = {
+      {"Sleep(0)", [] { win::Sleep(0); }},
+      {"a presented frame", [&] { hako::frames::OnPresented(picture); }},
+      {"a wait of 0 ms", [&] { win::WaitForSingleObject(event, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clock::ResetForTests();
+    clock::Advance(7);
+    const auto starts = PacedFrames(c.between, 5);
+    EXPECT_EQ(starts, (std::vector<win::DWORD>{7, 32, 57, 82, 107}));
+  }
+  // A timer callback that reads the clock reads its own due time and leaves the main loop's pace
+  // alone, though it runs in the middle of the main loop's run of reads.
+  clock::ResetForTests();
+  std::vector<win::DWORD> seen;
+  clock::AddPeriodic(10, [&] { seen.push_back(mm::timeGetTime()); });
+  EXPECT_EQ(PacedFrames([] { win::Sleep(0); }, 3), (std::vector<win::DWORD>{0, 25, 50}));
+  EXPECT_EQ(seen, (std::vector<win::DWORD>{10, 20, 30, 40, 50, 60, 70}));
+  win::CloseHandle(event);
+}
+
+TEST_F(ClockTest, LoopsOfReadsAndCallsThatTakeNoTimeStillEnd) {
+  win::HANDLE event = win::CreateEvent(nullptr, win::TRUE, win::FALSE, nullptr);
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+  } cases[] = {
+      {"Sleep(0)", [] { win::Sleep(0); }},
+      {"a wait of 0 ms", [&] { win::WaitForSingleObject(event, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clock::ResetForTests();
+    std::vector<win::DWORD> reads;
+    const win::DWORD start = mm::timeGetTime();
+    for (win::DWORD now = start; now - start < 5 && reads.size() < 1000; now = mm::timeGetTime()) {
+      c.call();
+      reads.push_back(now);
+    }
+    // Each turn moves the clock on by 1 ms, and the loop ends on time.
+    EXPECT_EQ(reads, (std::vector<win::DWORD>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(clock::Peek(), 5u);
+  }
+  win::CloseHandle(event);
+}
+
 TEST_F(ClockTest, TasksRunInDueOrderOnTheAdvancingThread) {
   std::string log;
   std::thread::id runner;
@@ -47,7 +119,7 @@ TEST_F(ClockTest, TasksRunInDueOrderOnTheAdvancingThread) {
     runner = std::this_thread::get_id();
   });
   clock::AddPeriodic(8, [&] { log += "b" + std::to_string(clock::Peek()) + " "; });
-  clock::AddPeriodic(0, [&] { log += "."; });  // a zero period is taken as 1 ms
+  const clock::TaskId dots = clock::AddPeriodic(0, [&] { log += "."; });  // a zero period is taken as 1 ms
   clock::Advance(24);
   EXPECT_EQ(runner, std::this_thread::get_id());
   // Ties go in order of registration: a (id 1) before b (id 2) at 24, the 1-ms task last.
@@ -60,7 +132,7 @@ TEST_F(ClockTest, TasksRunInDueOrderOnTheAdvancingThread) {
   EXPECT_EQ(log, expected);
   clock::Remove(a);
   log.clear();
-  clock::Remove(3);
+  clock::Remove(dots);
   clock::Advance(8);
   EXPECT_EQ(log, "b32 ");
 }

@@ -32,8 +32,8 @@ class CoreTest : public ::testing::Test {
     std::filesystem::current_path(work_);
     ::setenv("HAKO_BACKEND", "headless", 1);
     ::setenv("HAKO_ROOT", root_.c_str(), 1);
-    for (const char* v :
-         {"HAKO_FRAMES", "HAKO_INPUT", "HAKO_TRACE", "HAKO_SHOTS", "HAKO_SHOT_EVERY", "HAKO_DEBUG"})
+    for (const char* v : {"HAKO_FRAMES", "HAKO_INPUT", "HAKO_TRACE", "HAKO_SHOTS", "HAKO_SHOT_EVERY",
+                          "HAKO_DEBUG", "HAKO_PROGRAM_DIR"})
       ::unsetenv(v);
     env::ResetForTests();
     clock::ResetForTests();

@@ -2,10 +2,13 @@
 #include "platform/core/files.h"
 
 #include <cstring>
+#include <optional>
 #include <set>
 
+#include "platform/core/kernel.h"
 #include "platform/core/paths.h"
 #include "platform/core/tests/core_fixture.h"
+#include "platform/core/tests/file_size_limit.h"
 
 namespace {
 
@@ -91,6 +94,70 @@ TEST_F(FilesTest, SeekSizeTruncateAndHandleChecks) {
   EXPECT_FALSE(win::WriteFile(h, "x", 1, &n, nullptr));
   EXPECT_EQ(win::GetLastError(), win::ERROR_ACCESS_DENIED);
   win::CloseHandle(h);
+}
+
+TEST_F(FilesTest, AFailedSeekLeavesThePointerWhereItWas) {
+  Write("f.bin", win::CREATE_ALWAYS, "0123456789");
+  win::HANDLE h = win::CreateFile("f.bin", win::GENERIC_READ, 0, nullptr, win::OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, win::INVALID_HANDLE_VALUE);
+  struct Case {
+    const char* name;
+    win::LONG low;
+    std::optional<win::LONG> high;
+    win::DWORD method;
+    win::DWORD error;
+  } cases[] = {
+      {"before the start from the end", -200, std::nullopt, win::FILE_END, hako::kernel::kErrorNegativeSeek},
+      {"before the start from here", -20, std::nullopt, win::FILE_CURRENT, hako::kernel::kErrorNegativeSeek},
+      {"negative from the start", -1, std::nullopt, win::FILE_BEGIN, hako::kernel::kErrorNegativeSeek},
+      {"negative 64-bit distance", 0, -1, win::FILE_BEGIN, hako::kernel::kErrorNegativeSeek},
+      {"past the largest position", -1, 0x7FFFFFFF, win::FILE_END, hako::kernel::kErrorInvalidParameter},
+      {"unknown method", 0, std::nullopt, 7, hako::kernel::kErrorInvalidParameter},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(win::SetFilePointer(h, 4, nullptr, win::FILE_BEGIN), 4u);
+    win::LONG high = c.high.value_or(0);
+    EXPECT_EQ(win::SetFilePointer(h, c.low, c.high ? &high : nullptr, c.method), win::INVALID_FILE_SIZE);
+    EXPECT_EQ(win::GetLastError(), c.error);
+    EXPECT_EQ(win::SetFilePointer(h, 0, nullptr, win::FILE_CURRENT), 4u);
+    char one = 0;
+    win::DWORD n = 0;
+    EXPECT_TRUE(win::ReadFile(h, &one, 1, &n, nullptr));
+    EXPECT_EQ(one, '4');
+  }
+  win::CloseHandle(h);
+}
+
+TEST_F(FilesTest, AWriteOnAFullDriveReportsTheBytesWrittenAndDiskFull) {
+  std::string data(1500, 0);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>('a' + i % 26);
+  WriteFile(work_ + "/source.bin", std::string(3000, 's'));
+  bool ran = hako::testing::RunWithFileSizeLimit(1000, [&] {
+    win::HANDLE h =
+        win::CreateFile("full.bin", win::GENERIC_WRITE, 0, nullptr, win::CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, win::INVALID_HANDLE_VALUE);
+    win::DWORD n = 99;
+    EXPECT_FALSE(win::WriteFile(h, data.data(), 1500, &n, nullptr));
+    EXPECT_EQ(n, 1000u);
+    EXPECT_EQ(win::GetLastError(), win::ERROR_DISK_FULL);
+    n = 99;
+    EXPECT_FALSE(win::WriteFile(h, data.data() + 1000, 500, &n, nullptr));
+    EXPECT_EQ(n, 0u);
+    EXPECT_EQ(win::GetLastError(), win::ERROR_DISK_FULL);
+    // Space freed: the rest goes where the full drive stopped.
+    ASSERT_TRUE(hako::testing::LiftFileSizeLimit());
+    EXPECT_TRUE(win::WriteFile(h, data.data() + 1000, 500, &n, nullptr));
+    EXPECT_EQ(n, 500u);
+    win::CloseHandle(h);
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(ReadFile(work_ + "/full.bin"), data);
+  ran = hako::testing::RunWithFileSizeLimit(1000, [&] {
+    EXPECT_FALSE(win::CopyFile("source.bin", "copy.bin", win::FALSE));
+    EXPECT_EQ(win::GetLastError(), win::ERROR_DISK_FULL);
+  });
+  EXPECT_TRUE(ran);
 }
 
 TEST_F(FilesTest, DirectoriesCopyMoveDeleteAndAttributes) {

@@ -110,14 +110,27 @@ TEST_F(InputTest, LoadsTheScriptNamedByTheEnvironment) {
   ::setenv("HAKO_INPUT", (work_ + "/run.txt").c_str(), 1);
   hako::env::ResetForTests();
   EXPECT_TRUE(input::KeyDown(0x0D));
-  // A bad script is reported, and the run goes on without it.
-  input::ResetForTests();
-  WriteFile(work_ + "/run.txt", "0 key down RETURN\nnonsense\n");
-  EXPECT_FALSE(input::KeyDown(0x0D));
-  EXPECT_NE(hako::debug::Captured().find("line 2"), std::string::npos);
   std::string error;
   EXPECT_FALSE(input::LoadScriptFile(work_ + "/absent.txt", &error));
   EXPECT_FALSE(error.empty());
+}
+
+TEST_F(InputTest, BadOrMissingScriptEndsTheRunNamingTheLine) {
+  const std::string path = work_ + "/run.txt";
+  WriteFile(path, "0 key down RETURN\r\n# wait\n5 key dwn SPACE\n");
+  ::setenv("HAKO_INPUT", path.c_str(), 1);
+  hako::env::ResetForTests();
+  // The message names the file, the line number and the line's text.
+  EXPECT_EXIT(input::KeyDown(0x0D), ::testing::ExitedWithCode(input::kBadScriptExitCode),
+              "run\\.txt line 3: expected down or up.* in \"5 key dwn SPACE\"");
+  ::setenv("HAKO_INPUT", (work_ + "/absent.txt").c_str(), 1);
+  hako::env::ResetForTests();
+  EXPECT_EXIT(input::ApplyDue(0), ::testing::ExitedWithCode(input::kBadScriptExitCode),
+              "cannot read input script .*absent\\.txt");
+  // Messages of scripts loaded by hand name the line the same way.
+  std::string error;
+  EXPECT_FALSE(input::LoadScriptFile(path, &error));
+  EXPECT_NE(error.find("run.txt line 3: "), std::string::npos) << error;
 }
 
 }  // namespace

@@ -57,6 +57,41 @@ TEST_F(PathsTest, ShiftJisNamesKeepTheirBytes) {
   EXPECT_EQ(ToHost("\x82\x81"), work_ + "/\x82\x81");
 }
 
+TEST_F(PathsTest, RelativeRootIsTakenAgainstTheStartFolder) {
+  std::filesystem::create_directories(work_ + "/game");
+  ::setenv("HAKO_ROOT", "./tree/", 1);
+  hako::env::ResetForTests();  // the run starts in work_
+  EXPECT_EQ(Root(), work_ + "/tree");
+  const std::string ini = ToHost("C:\\WINDOWS\\x.ini");
+  ASSERT_TRUE(win::SetCurrentDirectory(("Z:" + work_ + "/game").c_str()));
+  EXPECT_EQ(Root(), work_ + "/tree");
+  EXPECT_EQ(ToHost("C:\\WINDOWS\\x.ini"), ini);
+  EXPECT_EQ(ToWindows(work_ + "/tree/c/windows/x.ini"), "C:\\windows\\x.ini");
+}
+
+TEST_F(PathsTest, ProgramFileLivesInTheStartFolderOrHakoProgramDir) {
+  std::filesystem::create_directories(root_ + "/c/Kloq");
+  std::filesystem::create_directories(work_ + "/elsewhere");
+  char name[win::MAX_PATH];
+  // Started in a folder of drive C:; changing folders later does not move the program.
+  std::filesystem::current_path(root_ + "/c/Kloq");
+  hako::env::ResetForTests();
+  ASSERT_TRUE(win::SetCurrentDirectory(("Z:" + work_ + "/elsewhere").c_str()));
+  ASSERT_GT(win::GetModuleFileName(nullptr, name, sizeof name), 0u);
+  EXPECT_STREQ(name, "C:\\Kloq\\core_tests.exe");
+  // HAKO_PROGRAM_DIR names another folder; a relative one is below the start folder.
+  ::setenv("HAKO_PROGRAM_DIR", "bin/", 1);
+  hako::env::ResetForTests();
+  ASSERT_GT(win::GetModuleFileName(nullptr, name, sizeof name), 0u);
+  EXPECT_EQ(ToHost(name), work_ + "/elsewhere/bin/core_tests.exe");
+  ::setenv("HAKO_PROGRAM_DIR", (root_ + "/d/").c_str(), 1);
+  hako::env::ResetForTests();
+  ASSERT_GT(win::GetModuleFileName(nullptr, name, sizeof name), 0u);
+  EXPECT_STREQ(name, "D:\\core_tests.exe");
+  ::unsetenv("HAKO_PROGRAM_DIR");
+  hako::env::ResetForTests();
+}
+
 TEST_F(PathsTest, NameHelpers) {
   EXPECT_EQ(FileName("C:\\dir\\x.ini"), "x.ini");
   EXPECT_EQ(FileName("C:x.ini"), "x.ini");

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/files.h"
 #include "platform/core/sync.h"
 #include "platform/core/tests/core_fixture.h"
 
@@ -138,6 +139,30 @@ TEST_F(ProfileTest, CreatesFileAndBareNamesLiveInTheWindowsFolder) {
   EXPECT_FALSE(std::filesystem::exists(work_ + "/none.ini"));
   // A folder that does not exist is an error, not a crash.
   EXPECT_FALSE(win::WritePrivateProfileString("S", "K", "V", ".\\nodir\\x.ini"));
+}
+
+TEST_F(ProfileTest, ReadOnlyFileIsRefusedAndKept) {
+  const std::string original = "[Main]\r\nA=1\r\n";
+  WriteFile(work_ + "/test.ini", original);
+  ASSERT_TRUE(win::SetFileAttributes(".\\test.ini", win::FILE_ATTRIBUTE_READONLY));
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {{"Main", "A", "2"}, {"Main", "B", "3"}, {"Main", "A", nullptr}, {"Main", nullptr, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + " " + (c.key ? c.key : "-") + " " + (c.value ? c.value : "-"));
+    win::SetLastError(0);
+    EXPECT_FALSE(win::WritePrivateProfileString(c.section, c.key, c.value, ".\\test.ini"));
+    EXPECT_EQ(win::GetLastError(), win::ERROR_ACCESS_DENIED);
+    EXPECT_EQ(ReadFile(work_ + "/test.ini"), original);
+  }
+  EXPECT_EQ(win::GetFileAttributes(".\\test.ini") & win::FILE_ATTRIBUTE_READONLY,
+            win::FILE_ATTRIBUTE_READONLY);
+  // Writable again, the same write goes through.
+  ASSERT_TRUE(win::SetFileAttributes(".\\test.ini", win::FILE_ATTRIBUTE_NORMAL));
+  EXPECT_TRUE(win::WritePrivateProfileString("Main", "A", "2", ".\\test.ini"));
+  EXPECT_EQ(ReadFile(work_ + "/test.ini"), "[Main]\r\nA=2\r\n");
 }
 
 TEST_F(ProfileTest, DamagedFilesReadWithoutCrashing) {

@@ -7,6 +7,7 @@
 
 #include "platform/core/sjis.h"
 #include "platform/core/tests/core_fixture.h"
+#include "platform/core/tests/file_size_limit.h"
 
 namespace {
 
@@ -126,6 +127,27 @@ TEST_F(SafePathTest, FilesAreWrittenThroughATemporaryNameAndRenamed) {
   ::chmod(Host("APP/save.dat").c_str(), 0444);
   EXPECT_EQ(hako::safepath::WriteFile(target, "third", 5), Status::ReadOnly);
   EXPECT_EQ(ReadFile(Host("APP/save.dat")), "first");
+}
+
+TEST_F(SafePathTest, AFullDriveReportsTheBytesWrittenSoARetryWritesOnlyTheRest) {
+  fs::create_directories(Host("APP"));
+  auto target = hako::safepath::Resolve("C:\\APP", "save.dat");
+  ASSERT_TRUE(target.ok());
+  std::string data(1500, 0);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>('A' + i % 26);
+  bool ran = hako::testing::RunWithFileSizeLimit(1000, [&] {
+    hako::safepath::SafeFile file;
+    ASSERT_EQ(file.Create(target), Status::Ok);
+    std::size_t written = 99;
+    EXPECT_EQ(file.Write(data.data(), data.size(), &written), Status::NoSpace);
+    EXPECT_EQ(written, 1000u);
+    ASSERT_TRUE(hako::testing::LiftFileSizeLimit());
+    EXPECT_EQ(file.Write(data.data() + written, data.size() - written, &written), Status::Ok);
+    EXPECT_EQ(written, 500u);
+    EXPECT_EQ(file.Commit(), Status::Ok);
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(ReadFile(Host("APP/save.dat")), data);
 }
 
 TEST_F(SafePathTest, FoldersAreCreatedAndFilesRemovedWithoutFollowingLinks) {

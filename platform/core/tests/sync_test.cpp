@@ -7,9 +7,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/core/clock.h"
 #include "platform/core/files.h"
 #include "platform/core/tests/core_fixture.h"
 
@@ -177,6 +180,95 @@ TEST_F(SyncTest, ThreadWokenByATaskMayRemoveThatTask) {
   EXPECT_EQ(g_log, "stop@10 task ");
   win::CloseHandle(t);
   win::CloseHandle(g_events[0]);
+}
+
+// A worker that polls a flag the main thread sets, as a loader thread would.
+struct Poller {
+  std::atomic<bool> flag{false};
+  win::DWORD step = 1;
+  std::vector<std::uint32_t> polls;
+};
+
+win::DWORD PollingThread(void* parameter) {
+  auto& p = *static_cast<Poller*>(parameter);
+  for (int guard = 0; guard < 10000 && !p.flag; ++guard) {
+    p.polls.push_back(hako::clock::Peek());
+    win::Sleep(p.step);
+  }
+  return static_cast<win::DWORD>(hako::clock::Peek());
+}
+
+TEST_F(SyncTest, WorkerPollingWithSleepTakesTurnsWithTheMainThread) {
+  struct Case {
+    const char* name;
+    win::DWORD step;
+    std::function<void()> mainStep;  // the main thread's frame or sleep
+    std::uint32_t setAt;             // when the main thread sets the flag, after 5 of them
+  } cases[] = {
+      {"Sleep(1) against Sleep(10)", 1, [] { win::Sleep(10); }, 50},
+      {"Sleep(0) against frames", 0, [] { hako::clock::WaitVerticalBlank(); }, 83},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint32_t> first;
+    for (int run = 0; run < 3; ++run) {
+      hako::clock::ResetForTests();
+      Poller p;
+      p.step = c.step;
+      win::HANDLE t = win::CreateThread(nullptr, 0, PollingThread, &p, 0, nullptr);
+      for (int i = 0; i < 5; ++i) c.mainStep();
+      EXPECT_EQ(hako::clock::Peek(), c.setAt);
+      p.flag = true;
+      ASSERT_EQ(win::WaitForSingleObject(t, win::INFINITE), win::WAIT_OBJECT_0);
+      win::DWORD endedAt = 0;
+      win::GetExitCodeThread(t, &endedAt);
+      win::CloseHandle(t);
+      // The worker polled once a millisecond (a Sleep(0) gives its turn up until the next one)
+      // and saw the flag at its next turn.
+      EXPECT_EQ(endedAt, c.setAt + 1);
+      ASSERT_EQ(p.polls.size(), c.setAt + 1);
+      for (std::uint32_t i = 0; i < p.polls.size(); ++i) ASSERT_EQ(p.polls[i], i);
+      if (run == 0) first = p.polls;
+      EXPECT_EQ(p.polls, first);
+    }
+  }
+}
+
+// A worker that busy-waits 100 ms on the clock, logging the times it reads at 10 ms steps.
+win::DWORD BusyThread(void*) {
+  const win::DWORD start = mm::timeGetTime();
+  Log("w" + std::to_string(start));
+  win::DWORD now = start;
+  while (now - start < 100) {
+    now = mm::timeGetTime();
+    if (now % 10 == 0) Log("w" + std::to_string(now));
+  }
+  return now;
+}
+
+TEST_F(SyncTest, WorkerBusyWaitingOnTheClockTakesTurnsWithThePacedMainThread) {
+  std::string first;
+  for (int run = 0; run < 3; ++run) {
+    hako::clock::ResetForTests();
+    g_log.clear();
+    win::HANDLE t = win::CreateThread(nullptr, 0, BusyThread, nullptr, 0, nullptr);
+    // The main thread paces 25 ms frames on the clock meanwhile, undisturbed.
+    for (int frame = 0; frame < 6; ++frame) {
+      win::Sleep(0);
+      const win::DWORD last = mm::timeGetTime();
+      Log("m" + std::to_string(last));
+      while (mm::timeGetTime() - last < 25) {
+      }
+    }
+    EXPECT_EQ(win::WaitForSingleObject(t, 0), win::WAIT_OBJECT_0);
+    win::DWORD endedAt = 0;
+    win::GetExitCodeThread(t, &endedAt);
+    EXPECT_EQ(endedAt, 100u);
+    win::CloseHandle(t);
+    EXPECT_EQ(g_log, "w0 m0 w10 w20 m25 w30 w40 w50 m50 w60 w70 m75 w80 w90 w100 m100 m125 ");
+    if (run == 0) first = g_log;
+    EXPECT_EQ(g_log, first);
+  }
 }
 
 TEST_F(SyncTest, NamedMutexIsSharedWithOtherProcesses) {

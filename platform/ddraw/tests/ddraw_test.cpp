@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "platform/core/frames.h"
+#include "platform/core/input.h"
 #include "platform/gdi/display.h"
 #include "platform/gdi/gdi.h"
+#include "platform/win/desktop.h"
 
 namespace {
 
@@ -156,6 +158,52 @@ TEST_F(DDraw, ColourKeyMirrorAndStretch) {
   dst->Release();
 }
 
+// Overlapping rectangles of one surface copy as if through a temporary, whichever way they move,
+// through Blt and BltFast, keyed or not. Key 0 is absent from the picture except at one spot, so a
+// keyed copy must move every other pixel unchanged.
+TEST_F(DDraw, OverlappingBlitsWithinOneSurfaceReadTheSourceAsItWas) {
+  struct Case {
+    int dx, dy;
+  };
+  for (int way = 0; way < 4; ++way) {  // Blt, Blt keyed, BltFast, BltFast keyed
+    const bool keyed = way == 1 || way == 3, fast = way >= 2;
+    for (Case c : {Case{0, 3}, Case{0, -3}, Case{9, 0}, Case{-9, 0}, Case{3, 2}, Case{-2, -1}}) {
+      IDirectDrawSurface* s = Plain(48, 24);
+      DDCOLORKEY key{0, 0};
+      ASSERT_EQ(s->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+      auto value = [](int x, int y) { return (x == 12 && y == 6) ? 0 : 1 + ((x * 7 + y * 13) % 250); };
+      Paint(s, [&](DWORD x, DWORD y) { return value(static_cast<int>(x), static_cast<int>(y)); });
+      RECT src{10, 4, 30, 16};
+      const int x = 10 + c.dx, y = 4 + c.dy;
+      if (fast) {
+        ASSERT_EQ(s->BltFast(static_cast<DWORD>(x), static_cast<DWORD>(y), s, &src,
+                             keyed ? DDBLTFAST_SRCCOLORKEY : DDBLTFAST_NOCOLORKEY),
+                  DD_OK);
+      } else {
+        RECT dst{x, y, x + 20, y + 12};
+        ASSERT_EQ(s->Blt(&dst, s, &src, DDBLT_WAIT | (keyed ? DDBLT_KEYSRC : 0), nullptr), DD_OK);
+      }
+      for (int j = 0; j < 12; ++j)
+        for (int i = 0; i < 20; ++i) {
+          const int want = value(10 + i, 4 + j);
+          if (keyed && want == 0) continue;  // the keyed spot keeps whatever the destination held
+          ASSERT_EQ(At(s, x + i, y + j), want) << "way " << way << " move " << c.dx << "," << c.dy;
+        }
+      s->Release();
+    }
+  }
+  // A mirrored, stretched copy onto itself reads the source as it was too.
+  IDirectDrawSurface* s = Plain(16, 16);
+  Paint(s, [](DWORD x, DWORD y) { return 1 + x + 16 * y; });
+  RECT src{0, 0, 8, 8}, dst{2, 2, 10, 10};
+  DDBLTFX fx;
+  fx.dwDDFX = DDBLTFX_MIRRORUPDOWN;
+  ASSERT_EQ(s->Blt(&dst, s, &src, DDBLT_WAIT | DDBLT_DDFX, &fx), DD_OK);
+  for (int j = 0; j < 8; ++j)
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(At(s, 2 + i, 2 + j), 1 + i + 16 * (7 - j)) << i << "," << j;
+  s->Release();
+}
+
 TEST_F(DDraw, LostSurfacesRefuseWorkUntilRestored) {
   IDirectDrawSurface* s = Plain(8, 8);
   IDirectDrawSurface* t = Plain(8, 8);
@@ -172,6 +220,63 @@ TEST_F(DDraw, LostSurfacesRefuseWorkUntilRestored) {
   EXPECT_EQ(t->BltFast(0, 0, s, nullptr, DDBLTFAST_WAIT), DD_OK);
   s->Release();
   t->Release();
+}
+
+// Losing the focus loses every surface of a full-screen DirectDraw (as another program taking the
+// display does on Windows) until each is restored; in a window nothing is lost.
+TEST_F(DDraw, LosingTheFocusInFullScreenLosesTheSurfaces) {
+  hako::input::ResetForTests();
+  hako::desktop::ResetForTests();
+  auto focus = [](bool gained) {
+    hako::input::Event e;
+    e.kind = gained ? hako::input::Event::Kind::FocusGained : hako::input::Event::Kind::FocusLost;
+    hako::input::Feed(e);
+    hako::desktop::PumpEvents();
+  };
+  IDirectDrawSurface* plain = Plain(8, 8);
+  focus(false);
+  EXPECT_EQ(plain->IsLost(), DD_OK);
+  focus(true);
+
+  win::HWND fakeWindow = reinterpret_cast<win::HWND>(0x10);
+  ASSERT_EQ(ddraw->SetCooperativeLevel(fakeWindow, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE), DD_OK);
+  DDSURFACEDESC d;
+  d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+  d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+  d.dwBackBufferCount = 1;
+  IDirectDrawSurface* primary = nullptr;
+  ASSERT_EQ(ddraw->CreateSurface(&d, &primary, nullptr), DD_OK);
+  DDSCAPS caps{DDSCAPS_BACKBUFFER};
+  IDirectDrawSurface* back = nullptr;
+  ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+  IDirectDraw* other = nullptr;  // another DirectDraw object's surfaces are not this screen's
+  ASSERT_EQ(DirectDrawCreate(DDCREATE_EMULATIONONLY, &other, nullptr), DD_OK);
+  ASSERT_EQ(other->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
+  DDSURFACEDESC od;
+  od.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+  od.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+  od.dwWidth = od.dwHeight = 4;
+  IDirectDrawSurface* foreign = nullptr;
+  ASSERT_EQ(other->CreateSurface(&od, &foreign, nullptr), DD_OK);
+
+  focus(false);
+  for (IDirectDrawSurface* s : {primary, back, plain}) EXPECT_EQ(s->IsLost(), DDERR_SURFACELOST);
+  EXPECT_EQ(foreign->IsLost(), DD_OK);
+  EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DDERR_SURFACELOST);
+  DDBLTFX fx;
+  EXPECT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DDERR_SURFACELOST);
+  focus(true);  // regaining the focus restores nothing by itself
+  EXPECT_EQ(back->IsLost(), DDERR_SURFACELOST);
+  ASSERT_EQ(primary->Restore(), DD_OK);
+  ASSERT_EQ(plain->Restore(), DD_OK);
+  for (IDirectDrawSurface* s : {primary, back, plain}) EXPECT_EQ(s->IsLost(), DD_OK);
+  EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  foreign->Release();
+  other->Release();
+  back->Release();
+  primary->Release();
+  plain->Release();
+  hako::desktop::ResetForTests();
 }
 
 TEST_F(DDraw, InjectedFailuresHitTheNamedCallOnce) {
@@ -251,6 +356,74 @@ TEST_F(DDraw, FullScreenFlipPresentsTheBackBufferWithItsPalette) {
   primary->Release();
   EXPECT_EQ(ddraw->RestoreDisplayMode(), DD_OK);
   EXPECT_EQ(hako::display::Width(), 640);
+}
+
+// The game's palette owns the full-screen display: the first GDI calls (which set up the GDI side)
+// and later text, shapes and realisations draw with its entries and change none of them.
+TEST_F(DDraw, GdiLeavesTheFullScreenPaletteAlone) {
+  win::HWND fakeWindow = reinterpret_cast<win::HWND>(0x10);
+  ASSERT_EQ(ddraw->SetCooperativeLevel(fakeWindow, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE), DD_OK);
+  DDSURFACEDESC d;
+  d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+  d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+  d.dwBackBufferCount = 1;
+  IDirectDrawSurface* primary = nullptr;
+  ASSERT_EQ(ddraw->CreateSurface(&d, &primary, nullptr), DD_OK);
+  DDSCAPS caps{DDSCAPS_BACKBUFFER};
+  IDirectDrawSurface* back = nullptr;
+  ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+  PALETTEENTRY entries[256];
+  for (int i = 0; i < 256; ++i)
+    entries[i] = PALETTEENTRY{static_cast<win::BYTE>(i), static_cast<win::BYTE>(255 - i),
+                              static_cast<win::BYTE>(i ^ 0x5A), 0};
+  IDirectDrawPalette* pal = nullptr;
+  ASSERT_EQ(ddraw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &pal, nullptr), DD_OK);
+  ASSERT_EQ(primary->SetPalette(pal), DD_OK);
+  auto unchanged = [&] {
+    const PALETTEENTRY* hw = hako::display::Palette();
+    for (int i = 0; i < 256; ++i)
+      if (hw[i].peRed != entries[i].peRed || hw[i].peGreen != entries[i].peGreen ||
+          hw[i].peBlue != entries[i].peBlue)
+        return i;
+    return -1;
+  };
+  HDC dc = nullptr;
+  ASSERT_EQ(back->GetDC(&dc), DD_OK);
+  gdi::HPEN pen = gdi::CreatePen(gdi::PS_SOLID, 1, win::RGB(200, 55, 200 ^ 0x5A));
+  gdi::HGDIOBJ old = gdi::SelectObject(dc, pen);
+  gdi::Arc(dc, 10, 10, 31, 31, 0, 0, 0, 0);
+  gdi::SelectObject(dc, old);
+  gdi::DeleteObject(pen);
+  gdi::SetBkMode(dc, gdi::TRANSPARENT);
+  gdi::SetTextColor(dc, win::RGB(255, 255, 255));
+  gdi::TextOut(dc, 40, 40, "Score", 5);
+  ASSERT_EQ(back->ReleaseDC(dc), DD_OK);
+  EXPECT_EQ(unchanged(), -1);
+  EXPECT_EQ(At(back, 20, 10), 200);  // the game's own entry for the pen's colour
+  // A screen DC realising a logical palette maps onto the entries as they are.
+  gdi::HDC screen = gdi::GetDC(nullptr);
+  gdi::LOGPALETTE logical;
+  logical.palNumEntries = 1;
+  logical.palPalEntry[0] = PALETTEENTRY{3, 252, 3 ^ 0x5A, 0};
+  gdi::HPALETTE hpal = gdi::CreatePalette(&logical);
+  gdi::SelectPalette(screen, hpal, win::FALSE);
+  EXPECT_EQ(gdi::RealizePalette(screen), 0u);
+  gdi::SetPixel(screen, 0, 0, win::PALETTEINDEX(0));
+  EXPECT_EQ(hako::display::Pixels()[0], 3);
+  gdi::SelectPalette(screen, static_cast<gdi::HPALETTE>(gdi::GetStockObject(gdi::DEFAULT_PALETTE)),
+                     win::FALSE);
+  gdi::DeleteObject(hpal);
+  gdi::ReleaseDC(nullptr, screen);
+  EXPECT_EQ(unchanged(), -1);
+  // The presented frame carries the game's palette.
+  ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  EXPECT_EQ(unchanged(), -1);
+  pal->Release();
+  back->Release();
+  primary->Release();
+  // Out of exclusive mode the GDI side owns the static colours again.
+  ASSERT_EQ(ddraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
+  EXPECT_FALSE(hako::display::PaletteOwned());
 }
 
 TEST_F(DDraw, WindowModePrimaryIsTheDesktopAndPresentsOncePerPass) {

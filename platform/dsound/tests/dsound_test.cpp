@@ -131,6 +131,24 @@ TEST_F(DsoundTest, OneShotPlaysForItsLengthOnTheVirtualClock) {
   b->Release();
 }
 
+TEST_F(DsoundTest, OneShotThatPlayedToItsEndRestartsFromTheStartOnTheNextPlay) {
+  ds::IDirectSoundBuffer* b = MakeBuffer(2205, 0xC0, kAll);  // 100 ms
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(b->Play(0, 0, 0), ds::DS_OK);
+    const auto heard = Mix(4410 + 441);  // 100 ms of sound, then 10 ms
+    EXPECT_NE(heard[2 * 100], 0) << round;
+    EXPECT_NE(heard[2 * 4000], 0) << round;
+    EXPECT_EQ(heard[2 * (4410 + 200)], 0) << round;
+    ds::DWORD status = 1, play = 1, write = 1;
+    b->GetStatus(&status);
+    b->GetCurrentPosition(&play, &write);
+    EXPECT_EQ(status, 0u) << round;
+    EXPECT_EQ(play, 0u) << round;  // stopped at the end: the cursor is back at the start
+    EXPECT_EQ(write, 0u) << round;
+  }
+  b->Release();
+}
+
 TEST_F(DsoundTest, PositionEventsFireInOrderOfTheCursorAndOnStop) {
   const ds::DWORD block = 22050;
   ds::IDirectSoundBuffer* b =

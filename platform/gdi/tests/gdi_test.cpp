@@ -246,6 +246,62 @@ TEST_F(Gdi, DeletingSelectedOrBadHandlesIsRefused) {
   EXPECT_EQ(gdi::CreateDIBSection(nullptr, &bad, gdi::DIB_RGB_COLORS, nullptr, nullptr, 0), nullptr);
 }
 
+TEST_F(Gdi, CompatibleBitmapTakesTheHardwarePaletteAsItsColours) {
+  win::PALETTEENTRY odd{12, 34, 56, 0};
+  hako::display::SetPalette(100, 1, &odd);
+  gdi::HDC screen = gdi::GetDC(nullptr);
+  gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(screen, 33, 7);
+  ASSERT_NE(bitmap, nullptr);
+  gdi::BITMAP info;
+  ASSERT_EQ(gdi::GetObject(bitmap, sizeof info, &info), static_cast<int>(sizeof info));
+  EXPECT_EQ(info.bmWidth, 33);
+  EXPECT_EQ(info.bmHeight, 7);
+  EXPECT_EQ(info.bmBitsPixel, 8);
+  gdi::HDC dc = gdi::CreateCompatibleDC(screen);
+  gdi::SelectObject(dc, bitmap);
+  win::RGBQUAD table[256];
+  ASSERT_EQ(gdi::GetDIBColorTable(dc, 0, 256, table), 256u);
+  const win::PALETTEENTRY* hw = hako::display::Palette();
+  for (int i = 0; i < 256; ++i) {
+    EXPECT_EQ(table[i].rgbRed, hw[i].peRed) << i;
+    EXPECT_EQ(table[i].rgbGreen, hw[i].peGreen) << i;
+    EXPECT_EQ(table[i].rgbBlue, hw[i].peBlue) << i;
+  }
+  gdi::SetPixel(dc, 32, 6, win::RGB(12, 34, 56));
+  EXPECT_EQ(gdi::GetPixel(dc, 32, 6), win::RGB(12, 34, 56));
+  gdi::DeleteDC(dc);
+  gdi::DeleteObject(bitmap);
+  gdi::ReleaseDC(nullptr, screen);
+  EXPECT_EQ(gdi::CreateCompatibleBitmap(nullptr, 0, 4), nullptr);
+}
+
+// Overlapping copies within one DIB read the source as it was, in every direction (top-down and
+// bottom-up rows, so both row orders in memory are covered).
+TEST_F(Gdi, BitBltWithinOneDibCopiesAsThroughATemporary) {
+  struct Case {
+    int dx, dy;
+  };
+  for (bool bottomUp : {false, true}) {
+    for (Case c : {Case{0, 3}, Case{0, -3}, Case{5, 0}, Case{-5, 0}, Case{3, 2}, Case{-2, -3}}) {
+      Dib dib(24, 16, bottomUp);
+      auto at = [&](int x, int y) -> unsigned char& {
+        return dib.bits[static_cast<std::size_t>(bottomUp ? 15 - y : y) * 24 + x];
+      };
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) at(x, y) = static_cast<unsigned char>(10 + x + 24 * (y % 8));
+      std::vector<unsigned char> before(dib.bits, dib.bits + 24 * 16);
+      auto was = [&](int x, int y) {
+        return before[static_cast<std::size_t>(bottomUp ? 15 - y : y) * 24 + x];
+      };
+      ASSERT_TRUE(gdi::BitBlt(dib.dc, 8 + c.dx, 4 + c.dy, 10, 8, dib.dc, 8, 4, gdi::SRCCOPY));
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x)
+          ASSERT_EQ(at(8 + c.dx + x, 4 + c.dy + y), was(8 + x, 4 + y))
+              << "bottomUp " << bottomUp << " move " << c.dx << "," << c.dy << " at " << x << "," << y;
+    }
+  }
+}
+
 // A real SDL window: the frame is shown, read back and its pixels checked.
 TEST_F(Gdi, SdlWindowShowsThePresentedFrame) {
   if (!hako::display::UseSdlForTests(true)) GTEST_SKIP() << "no display";

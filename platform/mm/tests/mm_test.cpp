@@ -15,6 +15,7 @@
 #include "platform/dsound/tests/headless_sound.h"
 #include "platform/mm/midi_file.h"
 #include "platform/mm/mmsystem.h"
+#include "platform/mm/sequencer.h"
 #include "standin/bytes.h"
 #include "standin/midi_writer.h"
 #include "standin/wave_writer.h"
@@ -327,8 +328,9 @@ TEST_F(MmTest, SequencerPlaysAMidiFileAudiblyAndStops) {
   mm::mciSendCommand(open.wDeviceID, mm::MCI_STOP, mm::MCI_WAIT, 0);
   hako::audio::DeviceMixer().RenderCollect(out.data(), 44100, &fired);
   energy = 0;
-  for (auto s : out) energy += std::abs(static_cast<int>(s));
-  EXPECT_EQ(energy, 0);
+  for (std::size_t i = 2 * hako::midi::kFadeFrames; i < out.size(); ++i)
+    energy += std::abs(static_cast<int>(out[i]));
+  EXPECT_EQ(energy, 0);  // silent once the stop's fade is over
   EXPECT_EQ(mm::mciSendCommand(open.wDeviceID, mm::MCI_CLOSE, mm::MCI_WAIT, 0), 0u);
 }
 

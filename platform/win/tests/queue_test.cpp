@@ -283,6 +283,40 @@ TEST_F(WinTest, GetMessageRunsClockTasksWhileWaiting) {
   EXPECT_EQ(GetMessage(&msg, reinterpret_cast<HWND>(0x1234), 0, 0), -1);
 }
 
+TEST_F(WinTest, PeekMessageKeepsTheClockOfBusyWaitLoops) {
+  Register();
+  g_handlers[WM_PAINT] = [](HWND, WPARAM, LPARAM) -> LRESULT { return 0; };  // never validated
+  HWND hwnd = Shown();
+  ValidateRect(hwnd, nullptr);
+  MSG msg;
+  // An empty queue alone takes 1 ms a look, so a loop waiting for a message moves on.
+  DWORD before = hako::clock::Peek();
+  for (int i = 0; i < 10; ++i) ASSERT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(hako::clock::Peek() - before, 10u);
+  // A game loop: with no message waiting, one frame paced by a 25 ms busy-wait.
+  std::vector<DWORD> gaps;
+  DWORD previous = 0;
+  for (int frames = 0; frames < 6;) {
+    if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) continue;
+    const DWORD last = mm::timeGetTime();
+    if (frames++ > 0) gaps.push_back(last - previous);
+    previous = last;
+    while (mm::timeGetTime() - last < 25) {
+    }
+  }
+  EXPECT_EQ(gaps, std::vector<DWORD>(5, 25));
+  // A busy-wait that pumps a WM_PAINT that is never validated still ends, on time.
+  InvalidateRect(hwnd, nullptr, FALSE);
+  const DWORD last = mm::timeGetTime();
+  int passes = 0;
+  while (mm::timeGetTime() - last < 25 && passes < 1000) {
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    DispatchMessage(&msg);
+    ++passes;
+  }
+  EXPECT_EQ(hako::clock::Peek() - last, 25u);
+}
+
 TEST_F(WinTest, SendMessageCallsAtOncePostMessageRefusesDeadWindows) {
   Register();
   g_handlers[WM_USER] = [](HWND, WPARAM w, LPARAM l) -> LRESULT { return static_cast<LRESULT>(w + l); };

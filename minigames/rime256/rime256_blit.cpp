@@ -1,0 +1,273 @@
+// Rime256 drawing onto layer 0: keyed, mirrored and blended rectangle blits, opaque copies, the
+// older edition's stretched blit, fills, and the palette set-up with its two blend tables.
+#include <algorithm>
+#include <cstring>
+
+#include "minigames/rime256/rime256.h"
+#include "platform/core/debug.h"
+
+namespace {
+
+constexpr int kRowBytes = CRime16::kLayerWidth;
+
+// The pixels a rectangle of w x h reads, stepping sx and sy from (x, y), lie inside a layer buffer
+// (guard rows included; a column past 639 runs on into the next row, as the buffer is one block).
+bool SourceInside(int x, int y, int w, int h, int sx, int sy) {
+  const long long lastX = x + static_cast<long long>(w - 1) * sx;
+  const long long lastY = y + static_cast<long long>(h - 1) * sy;
+  const long long lo =
+      (std::min<long long>(y, lastY) + CRime16::kGuardRows) * kRowBytes + std::min<long long>(x, lastX);
+  const long long hi =
+      (std::max<long long>(y, lastY) + CRime16::kGuardRows) * kRowBytes + std::max<long long>(x, lastX);
+  return lo >= 0 && hi < CRime16::kLayerBytes;
+}
+
+// One blit's rows: Table null copies; Keyed skips source pixels equal to key; Step is the source
+// column step (1, or -1 for a mirrored rectangle).
+template <bool Keyed, int Step>
+void BlitRows(std::uint8_t* dst, const std::uint8_t* src, std::ptrdiff_t srcRowStep, int w, int h,
+              std::uint8_t key, const std::uint8_t* table) {
+  for (int row = 0; row < h; ++row, dst += kRowBytes, src += srcRowStep) {
+    if (!table) {
+      if constexpr (!Keyed && Step == 1) {
+        std::memcpy(dst, src, static_cast<std::size_t>(w));
+      } else {
+        for (int i = 0; i < w; ++i) {
+          const std::uint8_t s = src[i * Step];
+          if (!Keyed || s != key) dst[i] = s;
+        }
+      }
+    } else {
+      for (int i = 0; i < w; ++i) {
+        const std::uint8_t s = src[i * Step];
+        const std::uint8_t blended = table[s << 8 | dst[i]];
+        if constexpr (Keyed)
+          dst[i] = s != key ? blended : dst[i];
+        else
+          dst[i] = blended;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+// Clips one axis of a blit to 0..limit: d is the destination start, w the length, s the source
+// start moving step per pixel. Returns 0 when nothing is left.
+int Rime256::ClipSpan(int& d, int& w, int& s, int step, int limit) const {
+  if (d < 0) {
+    s -= step * d;
+    w += d;
+    d = 0;
+  }
+  if (d + w >= limit) w = limit - d;
+  return w > 0 ? 1 : 0;
+}
+
+int Rime256::Bltlayer(int x, int y, int destinationLayer, int x1, int y1, int x2, int y2, int sourceLayer,
+                      std::uint32_t flags) {
+  if (!CheckInitialised()) return 0;
+  if (sourceLayer < 0 || sourceLayer >= kLayers || destinationLayer < 0 || destinationLayer >= kLayers) {
+    win::OutputDebugString("error Rime256::Bltlayer() : Source Layer No Over");
+    return 0;
+  }
+  int w = x2 - x1, sx = 1;
+  if (w < 0) {
+    w = -w;
+    sx = -1;
+  }
+  int h = y2 - y1, sy = 1;
+  if (h < 0) {
+    h = -h;
+    sy = -1;
+  }
+  if (w == 0 || h == 0) return 1;
+  const bool older = m_Edition == Rime256Edition::Older;
+  if (!ClipSpan(x, w, x1, sx, older ? 640 : m_Width) || !ClipSpan(y, h, y1, sy, older ? 480 : m_Height))
+    return 1;
+
+  const std::uint32_t blend = flags & BLT_BLEND_MASK;
+  const std::uint8_t* table = nullptr;
+  if (blend == BLT_BLEND_HALF)
+    table = m_BlendHalf;
+  else if (blend == BLT_BLEND_ADD && !older)
+    table = m_BlendAdd;
+  else if (blend != 0)
+    return 1;  // nothing is drawn
+  if (!SourceInside(x1, y1, w, h, sx, sy)) return 0;
+
+  std::uint8_t* dst = LayerRow(0, y) + x;
+  const std::uint8_t* src = LayerRow(sourceLayer, y1) + x1;
+  const std::ptrdiff_t srcStep = static_cast<std::ptrdiff_t>(sy) * kRowBytes;
+  const auto key = static_cast<std::uint8_t>(flags & BLT_KEY_MASK);
+  const bool keyed = (flags & BLT_KEY_ON) != 0;
+  if (keyed) {
+    if (sx == 1)
+      BlitRows<true, 1>(dst, src, srcStep, w, h, key, table);
+    else
+      BlitRows<true, -1>(dst, src, srcStep, w, h, key, table);
+  } else {
+    if (sx == 1)
+      BlitRows<false, 1>(dst, src, srcStep, w, h, key, table);
+    else
+      BlitRows<false, -1>(dst, src, srcStep, w, h, key, table);
+  }
+  return 1;
+}
+
+int Rime256::BltlayerOpaque(int x, int y, int destinationLayer, int x1, int y1, int x2, int y2,
+                            int sourceLayer) {
+  if (!CheckInitialised()) return 0;
+  if (sourceLayer < 0 || sourceLayer >= kLayers || destinationLayer < 0 || destinationLayer >= kLayers) {
+    win::OutputDebugString("error Rime256::Bltlayer() : Source Layer No Over");
+    return 0;
+  }
+  int w = std::abs(x2 - x1), h = std::abs(y2 - y1);
+  if (w == 0 || h == 0) return 1;
+  if (!ClipSpan(x, w, x1, 1, m_Width) || !ClipSpan(y, h, y1, 1, m_Height)) return 1;
+  w = (w + 3) & ~3;  // whole four-byte groups: up to 3 more pixels on the right
+  if (!SourceInside(x1, y1, w, h, 1, 1)) return 0;
+  std::uint8_t* dst = LayerRow(0, y) + x;
+  const std::uint8_t* src = LayerRow(sourceLayer, y1) + x1;
+  for (int row = 0; row < h; ++row, dst += kRowBytes, src += kRowBytes)
+    std::memcpy(dst, src, static_cast<std::size_t>(w));
+  return 1;
+}
+
+int Rime256::StretchBltlayer(int dx1, int dy1, int dx2, int dy2, int destinationLayer, int sx1, int sy1,
+                             int sx2, int sy2, int sourceLayer, std::uint32_t flags) {
+  if (m_Edition != Rime256Edition::Older) return 0;
+  if (!CheckInitialised()) return 0;
+  if (sourceLayer < 0 || sourceLayer >= kLayers || destinationLayer < 0 || destinationLayer >= kLayers) {
+    win::OutputDebugString("error Rime256::Bltlayer() : Source Layer No Over");
+    return 0;
+  }
+  int dw = dx2 - dx1, dh = dy2 - dy1, sw = sx2 - sx1, sh = sy2 - sy1;
+  int dx = dx1, dy = dy1, sx = sx1, sy = sy1;
+  if (dw < 0) {
+    dx = dx2;
+    sx = sx2;
+    sw = -sw;
+    dw = -dw;
+  }
+  if (dh < 0) {
+    dy = dy2;
+    sy = sy2;
+    sh = -sh;
+    dh = -dh;
+  }
+  if (dw == 0 || dh == 0) return 1;
+  const std::uint32_t blend = flags & BLT_BLEND_MASK;
+  if (blend != 0 && blend != BLT_BLEND_HALF) return 1;
+  // 16.16 fixed point in wrapping 32-bit arithmetic.
+  const auto stepX = static_cast<std::int32_t>(static_cast<std::uint32_t>(sw) * 65536u) / dw;
+  const auto stepY = static_cast<std::int32_t>(static_cast<std::uint32_t>(sh) * 65536u) / dh;
+  std::uint32_t posX = static_cast<std::uint32_t>(sx) << 16;
+  std::uint32_t posY = static_cast<std::uint32_t>(sy) << 16;
+  if (dx < 0) {
+    posX += static_cast<std::uint32_t>(-dx) * static_cast<std::uint32_t>(stepX);
+    dw += dx;
+    dx = 0;
+  }
+  if (dx + dw > 639) dw = 640 - dx;
+  if (dy < 0) {
+    posY += static_cast<std::uint32_t>(-dy) * static_cast<std::uint32_t>(stepY);
+    dh += dy;
+    dy = 0;
+  }
+  if (dy + dh > 479) dh = 480 - dy;
+  if (dw <= 0 || dh <= 0) return 1;
+
+  const std::uint8_t* source = m_pLayer[sourceLayer];
+  for (int row = 0; row < dh; ++row, posY += static_cast<std::uint32_t>(stepY)) {
+    std::uint8_t* dst = LayerRow(destinationLayer, dy + row) + dx;
+    const long long srcRow = (static_cast<std::int32_t>(posY) >> 16) + kGuardRows;
+    std::uint32_t x = posX;
+    for (int i = 0; i < dw; ++i, x += static_cast<std::uint32_t>(stepX)) {
+      // A source position outside the layer buffer draws nothing.
+      const long long at = srcRow * kRowBytes + (static_cast<std::int32_t>(x) >> 16);
+      if (at < 0 || at >= kLayerBytes) continue;
+      const std::uint8_t s = source[at];
+      dst[i] = blend ? m_BlendHalf[s << 8 | dst[i]] : s;
+    }
+  }
+  return 1;
+}
+
+void Rime256::FillLayer(int first, std::uint32_t second) {
+  if (m_Edition == Rime256Edition::Older) {
+    // (layer, colour): the whole buffer, guard rows included; a layer outside 0..8 is refused.
+    std::uint8_t* layer = Layer(first);
+    if (layer) std::memset(layer, static_cast<int>(second & 255), kLayerBytes);
+    return;
+  }
+  if (!m_pLayer[0]) return;
+  const auto colour = static_cast<std::uint8_t>(first & 255);
+  const std::uint32_t blend = second & BLT_BLEND_MASK;
+  const std::uint8_t* table = blend == BLT_BLEND_HALF  ? m_BlendHalf
+                              : blend == BLT_BLEND_ADD ? m_BlendAdd
+                                                       : nullptr;
+  if (blend == BLT_BLEND_NONE) return;
+  for (int row = 0; row < m_Height; ++row) {
+    std::uint8_t* d = LayerRow(0, row);
+    if (!table) {
+      std::memset(d, colour, static_cast<std::size_t>(m_Width));
+    } else {
+      const std::uint8_t* line = table + (colour << 8);
+      for (int i = 0; i < m_Width; ++i) d[i] = line[d[i]];
+    }
+  }
+}
+
+namespace {
+
+// The lowest palette index nearest to (r, g, b); 0 when no entry lies within squared distance 160,000.
+std::uint8_t Nearest(const win::PALETTEENTRY* palette, int r, int g, int b) {
+  int best = 160000, index = 0;
+  for (int k = 0; k < 256; ++k) {
+    const int dr = palette[k].peRed - r, dg = palette[k].peGreen - g, db = palette[k].peBlue - b;
+    const int d = dr * dr + dg * dg + db * db;
+    if (d < best) {
+      best = d;
+      index = k;
+    }
+  }
+  return static_cast<std::uint8_t>(index);
+}
+
+}  // namespace
+
+int Rime256::SetupPalette(int buildTables) {
+  for (int i = 0; i < 256; ++i) {
+    if (m_FullScreen)
+      m_Palette[i].peFlags = 4;
+    else
+      m_Palette[i].peFlags = (i < 10 || i >= 246) ? 2 : i < 226 ? 5 : 4;
+  }
+  if (m_DirectDraw && m_pDirectDraw && m_pPrimary) {
+    dd::IDirectDrawPalette* palette = nullptr;
+    if (win::SUCCEEDED(m_pDirectDraw->CreatePalette(dd::DDPCAPS_8BIT | dd::DDPCAPS_ALLOW256, m_Palette,
+                                                    &palette, nullptr)) &&
+        palette) {
+      m_pPrimary->SetPalette(palette);
+      palette->Release();  // the primary surface holds it
+    }
+  }
+  if (buildTables != 1) return 1;
+  const win::PALETTEENTRY* p = m_Palette;
+  const bool both = m_Edition == Rime256Edition::Current;
+  // Both tables are symmetric in (i, j): each pair is searched once.
+  for (int i = 0; i < 256; ++i) {
+    for (int j = i; j < 256; ++j) {
+      const std::uint8_t half = Nearest(p, (p[i].peRed + p[j].peRed) >> 1, (p[i].peGreen + p[j].peGreen) >> 1,
+                                        (p[i].peBlue + p[j].peBlue) >> 1);
+      m_BlendHalf[i << 8 | j] = m_BlendHalf[j << 8 | i] = half;
+      if (!both) continue;
+      const std::uint8_t add =
+          Nearest(p, std::min(255, p[i].peRed + p[j].peRed), std::min(255, p[i].peGreen + p[j].peGreen),
+                  std::min(255, p[i].peBlue + p[j].peBlue));
+      m_BlendAdd[i << 8 | j] = m_BlendAdd[j << 8 | i] = add;
+    }
+  }
+  return 1;
+}

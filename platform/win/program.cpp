@@ -1,0 +1,33 @@
+// Program entry: builds the command line and calls the program's entry with its module handle.
+#include "platform/win/program.h"
+
+#include <vector>
+
+#include "platform/core/resources.h"
+#include "platform/win/window.h"
+
+namespace hako {
+
+std::string CommandLineOf(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (!argv || !argv[i]) break;
+    const std::string arg = argv[i];
+    if (!line.empty()) line += ' ';
+    if (arg.empty() || arg.find_first_of(" \t") != std::string::npos)
+      line += '"' + arg + '"';
+    else
+      line += arg;
+  }
+  return line;
+}
+
+int RunProgram(int argc, char** argv, ProgramEntry entry) {
+  if (!entry) return -1;
+  std::string line = CommandLineOf(argc, argv);
+  std::vector<char> buffer(line.begin(), line.end());
+  buffer.push_back('\0');  // the entry may write into its command line, as on Windows
+  return entry(win::GetModuleHandle(nullptr), nullptr, buffer.data(), win::SW_SHOWDEFAULT);
+}
+
+}  // namespace hako

@@ -1,0 +1,19 @@
+// Program entry: a program's main() hands its arguments to the program's WinMain-like entry,
+// which lives in a library so that tests can run the whole program in-process.
+#pragma once
+#include <string>
+
+#include "platform/core/wintypes.h"
+
+namespace hako {
+
+using ProgramEntry = int (*)(win::HINSTANCE instance, win::HINSTANCE previous, char* commandLine, int show);
+
+// The Windows command line of the arguments after the program name: joined by blanks, an
+// argument holding a blank or a tab (or empty) in double quotes.
+std::string CommandLineOf(int argc, char** argv);
+
+// Calls entry(program module, null, command line, SW_SHOWDEFAULT) and returns its result.
+int RunProgram(int argc, char** argv, ProgramEntry entry);
+
+}  // namespace hako
