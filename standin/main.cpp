@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "standin/pelune_tree.h"
 #include "standin/wispo_tree.h"
 #include "standin/zelkou_tree.h"
 
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
   bool ok = true;
   ok = hako::standin::WriteZelkouTree(root + "/zelkou") && ok;
   ok = hako::standin::WriteWispoTree(root + "/wispo") && ok;
+  ok = hako::standin::WritePeluneTree(root + "/pelune") && ok;
   return ok ? 0 : 1;
 }
