@@ -65,6 +65,16 @@ class TFormMain : public vcl::TForm {
   void StageIntroFrame();
   void PlayFrame();
   void PlayerMove();  // the movement part of InputFrame in state 200
+  // Parts of play: the marks and the hit (play_player.cpp), enemies (play_enemies.cpp), bullet
+  // patterns and flight (play_bullets.cpp), the score of each bullet (play_score.cpp).
+  void ShowMarks();
+  bool BulletHitsPlayer(int reg);
+  void PlayerHit();
+  void SpawnEnemy();
+  void MoveEnemies();
+  void FirePatterns();
+  void MoveBullets();
+  void ScoreBullet(int reg);
 
   // Rank search and name entry (name_entry.cpp).
   void NameEntryFrame();
