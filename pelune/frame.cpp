@@ -3,9 +3,12 @@
 #include <cstring>
 
 #include "pelune/form_main.h"
+#include "pelune/pelune.h"
 #include "platform/core/clock.h"
 #include "platform/gdi/gdi.h"
 #include "platform/vcl/sysutils.h"
+
+std::function<void(TFormMain&)> pelune::AfterFrameForTests;
 
 namespace {
 
@@ -103,6 +106,7 @@ void TFormMain::AppIdle(vcl::TObject*, bool& Done) {
     text(580, "FPS=" + vcl::IntToStr(Work[67]));
     Work[67] = 0;
   }
+  if (pelune::AfterFrameForTests) pelune::AfterFrameForTests(*this);
 }
 
 void TFormMain::InputFrame() {

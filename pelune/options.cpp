@@ -77,7 +77,7 @@ void TFormMain::OptionKeys() {
     State = state;
     ++InputLatch;
   };
-  // Up, down and change, each seeing the state the one before left.
+  // Up, down or change of the cursor's row; only one row acts in a frame.
   auto row = [&](int state, int upTo, int downTo, auto&& onChange) {
     if (State != state) return false;
     if (up)
@@ -124,40 +124,44 @@ void TFormMain::OptionKeys() {
   }
 
   if (InputLatch != 0) return;
-  row(140, 155, 145, [this] {
-    Mode = static_cast<std::int32_t>(static_cast<std::uint32_t>(Mode) + 1u);
-    Reg(11)->Visible = (Mode & 1) == 0;
-    Reg(12)->Visible = (Mode & 1) != 0;
-    ++InputLatch;
-    LoadWave(Wave2, (Mode & 1) && Vse2Present == 1 ? "vse2.qda" : "vse.qda", "coin.wav", 1);
-    Channel(1)->Stop();
-    PlayChannel(1, false);
-  });
-  row(150, 145, 151, [this] {
-    if (!DDIDEX1->DeviceExists(2)) return;
-    Ctrl = Ctrl == 1 ? 2 : 1;
-    Reg(31)->Visible = Ctrl == 1;
-    Reg(32)->Visible = Ctrl == 2;
-    ++InputLatch;
-  });
-  row(151, 150, 152, [this] {
-    ShowHitMark = ShowHitMark == 1 ? 0 : 1;
-    Reg(41)->Visible = ShowHitMark == 1;
-    Reg(42)->Visible = ShowHitMark == 0;
-    ++InputLatch;
-  });
-  row(152, 151, 155, [this] {
-    ScrollBG = ScrollBG == 1 ? 0 : 1;
-    Reg(51)->Visible = ScrollBG == 1;
-    Reg(52)->Visible = ScrollBG == 0;
-    ++InputLatch;
-  });
-  row(155, 152, 140, [this] {
-    if (!Pressed(0)) return;
-    DDDD1->BackColor = static_cast<std::int32_t>(SheetColour(0, 0, 0));
-    Work[66] = ScoreTables[Mode & 1][0].Score;
-    State = 40;
-    // The press that left must be released before the title takes button 0 again.
-    ++InputLatch;
-  });
+  row(140, 155, 145,
+      [this] {
+        Mode = static_cast<std::int32_t>(static_cast<std::uint32_t>(Mode) + 1u);
+        Reg(11)->Visible = (Mode & 1) == 0;
+        Reg(12)->Visible = (Mode & 1) != 0;
+        ++InputLatch;
+        LoadWave(Wave2, (Mode & 1) && Vse2Present == 1 ? "vse2.qda" : "vse.qda", "coin.wav", 1);
+        Channel(1)->Stop();
+        PlayChannel(1, false);
+      }) ||
+      row(150, 145, 151,
+          [this] {
+            if (!DDIDEX1->DeviceExists(2)) return;
+            Ctrl = Ctrl == 1 ? 2 : 1;
+            Reg(31)->Visible = Ctrl == 1;
+            Reg(32)->Visible = Ctrl == 2;
+            ++InputLatch;
+          }) ||
+      row(151, 150, 152,
+          [this] {
+            ShowHitMark = ShowHitMark == 1 ? 0 : 1;
+            Reg(41)->Visible = ShowHitMark == 1;
+            Reg(42)->Visible = ShowHitMark == 0;
+            ++InputLatch;
+          }) ||
+      row(152, 151, 155,
+          [this] {
+            ScrollBG = ScrollBG == 1 ? 0 : 1;
+            Reg(51)->Visible = ScrollBG == 1;
+            Reg(52)->Visible = ScrollBG == 0;
+            ++InputLatch;
+          }) ||
+      row(155, 152, 140, [this] {
+        if (!Pressed(0)) return;
+        DDDD1->BackColor = static_cast<std::int32_t>(SheetColour(0, 0, 0));
+        Work[66] = ScoreTables[Mode & 1][0].Score;
+        State = 40;
+        // The press that left must be released before the title takes button 0 again.
+        ++InputLatch;
+      });
 }

@@ -1,0 +1,373 @@
+// pelune run whole and in-process on the stand-in data: intro skips, title, options kept in the
+// settings file, both ranking tables, damaged files, whole games with name entry and the new rank
+// on the next run, and identical traces for identical input.
+#include "pelune/pelune.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "dddd/debug_log.h"
+#include "pelune/form_main.h"
+#include "pelune/score_table.h"
+#include "platform/core/profile.h"
+#include "platform/core/tests/core_fixture.h"
+#include "platform/ddraw/ddraw.h"
+#include "platform/dinput/dinput.h"
+#include "platform/dsound/mixer.h"
+#include "platform/gdi/display.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/desktop.h"
+#include "platform/win/keys.h"
+#include "platform/win/program.h"
+#include "standin/pelune_tree.h"
+
+namespace {
+
+using hako::input::Event;
+using namespace win;
+
+constexpr int kZ = 'Z', kX = 'X';
+
+// Presses keys in answer to what the game shows: each step waits for its condition, then holds
+// its key for some frames; a frame with every key up separates two steps.
+class Bot {
+ public:
+  struct Step {
+    std::function<bool(TFormMain&)> when;
+    int vk;
+    int hold = 2;
+  };
+  void Add(std::function<bool(TFormMain&)> when, int vk, int hold = 2) { steps_.push_back({when, vk, hold}); }
+  void Frame(TFormMain& f) {
+    ++frame_;
+    if (held_ && frame_ >= releaseAt_) {
+      Key(held_, false);
+      held_ = 0;
+      freeAt_ = frame_ + 2;
+    }
+    if (held_ || frame_ < freeAt_ || next_ >= steps_.size()) return;
+    if (!steps_[next_].when(f)) return;
+    held_ = steps_[next_].vk;
+    releaseAt_ = frame_ + steps_[next_].hold;
+    Key(held_, true);
+    ++next_;
+  }
+  std::size_t Done() const { return next_; }
+
+ private:
+  static void Key(int vk, bool down) {
+    Event e;
+    e.kind = down ? Event::Kind::KeyDown : Event::Kind::KeyUp;
+    e.vk = vk;
+    hako::input::Feed(e);
+  }
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  int frame_ = 0, held_ = 0, releaseAt_ = 0, freeAt_ = 0;
+};
+
+auto At(int state) {
+  return [state](TFormMain& f) { return f.State == state; };
+}
+// In a title menu state with the slide ended.
+auto AtRest(int state) {
+  return [state](TFormMain& f) { return f.State == state && f.Work[70] == 160; };
+}
+
+class PeluneTest : public hako::testing::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    ResetPlatform();
+    ASSERT_TRUE(hako::standin::WritePeluneTree(work_));
+  }
+  void TearDown() override {
+    pelune::AfterFrameForTests = nullptr;
+    ResetPlatform();
+    CoreTest::TearDown();
+  }
+  static void ResetPlatform() {
+    hako::env::ResetForTests();
+    hako::clock::ResetForTests();
+    hako::debug::Clear();
+    hako::input::ResetForTests();
+    hako::frames::ResetForTests();
+    hako::resources::ResetForTests();
+    hako::desktop::ResetForTests();
+    hako::gdi::ResetForTests();
+    hako::display::ResetForTests();
+    hako::ddraw_test::ResetForTests();
+    hako::dinput::ResetForTests();
+    hako::audio::ResetForTests();
+    hako::dddd::ResetLogsForTests();
+  }
+  // One whole run in the working folder; `watch` sees every frame. Returns the trace.
+  std::string Run(int frames, Bot* bot = nullptr, const std::string& script = "",
+                  std::function<void(TFormMain&)> watch = nullptr) {
+    ResetPlatform();
+    states_.clear();
+    if (!script.empty()) {
+      WriteFile(work_ + "/input.txt", script);
+      ::setenv("HAKO_INPUT", (work_ + "/input.txt").c_str(), 1);
+    }
+    ::setenv("HAKO_FRAMES", std::to_string(frames).c_str(), 1);
+    ::setenv("HAKO_TRACE", (work_ + "/trace.txt").c_str(), 1);
+    hako::env::ResetForTests();
+    pelune::AfterFrameForTests = [&](TFormMain& f) {
+      states_.push_back(f.State);
+      if (watch) watch(f);
+      if (bot) bot->Frame(f);
+    };
+    char name[] = "pelune";
+    char* argv[] = {name, nullptr};
+    EXPECT_EQ(hako::RunProgram(1, argv, &pelune::WinMain), 0);
+    pelune::AfterFrameForTests = nullptr;
+    for (const char* v : {"HAKO_INPUT", "HAKO_FRAMES", "HAKO_TRACE"}) ::unsetenv(v);
+    hako::env::ResetForTests();
+    return ReadFile(work_ + "/trace.txt");
+  }
+  // The first frame (1-based) in state `state`, 0 if never.
+  int FirstFrameIn(int state) const {
+    for (std::size_t i = 0; i < states_.size(); ++i)
+      if (states_[i] == state) return static_cast<int>(i) + 1;
+    return 0;
+  }
+  bool Reached(int state) const { return FirstFrameIn(state) != 0; }
+  // "state@frame" at every change of state, for failure messages.
+  std::string Transitions() const {
+    std::string out;
+    for (std::size_t i = 0; i < states_.size(); ++i)
+      if (i == 0 || states_[i] != states_[i - 1])
+        out += std::to_string(states_[i]) + "@" + std::to_string(i + 1) + " ";
+    return out;
+  }
+  std::string Ini(const char* section, const char* key) {
+    char value[256];
+    win::GetPrivateProfileString(section, key, "<none>", value, sizeof value, ".\\pelune.ini");
+    return value;
+  }
+  void WriteScores(std::int32_t table0Top, std::int32_t table1Top, std::int32_t step) {
+    for (int r = 0; r < kRanks; ++r) {
+      const int codes[5] = {32, 15, 22, 21, 56};
+      ScoreTables[0][r] = {table0Top - step * r, MakeNameNumber(codes)};
+      ScoreTables[1][r] = {table1Top - step * r, MakeNameNumber(codes)};
+    }
+    std::vector<std::uint8_t> bytes = TablesToBytes();
+    WriteFile(work_ + "/pelune.sco", std::string(bytes.begin(), bytes.end()));
+  }
+  std::vector<int> states_;
+};
+
+constexpr const char* kMode0 = "\x83\x49\x83\x8a\x83\x57\x83\x69\x83\x8b";  // "オリジナル"
+constexpr const char* kMode1 = "\x83\x41\x83\x8c\x83\x93\x83\x57";          // "アレンジ"
+
+TEST_F(PeluneTest, IntroEndsByItselfOrByEitherButton) {
+  struct Case {
+    const char* script;
+    int titleFrom, titleTo;  // when the title set-up is reached
+  };
+  const Case cases[] = {
+      {"", 300 + 254, 300 + 260},                        // the logo, then a fade of 256 frames
+      {"5 key down Z\n7 key up Z\n", 5 + 254, 5 + 260},  // the fade starts at once
+      {"5 key down X\n7 key up X\n", 5, 8},              // straight to the title
+  };
+  for (const Case& c : cases) {
+    Run(700, nullptr, c.script);
+    int at = FirstFrameIn(40);
+    EXPECT_GE(at, c.titleFrom) << c.script;
+    EXPECT_LE(at, c.titleTo) << c.script;
+    EXPECT_TRUE(Reached(60)) << c.script;
+  }
+  // First run without files: both written with the defaults.
+  EXPECT_EQ(Ini("OPTION", "Mode"), "0");
+  EXPECT_EQ(Ini("OPTION", "Volume"), "80");
+  EXPECT_EQ(Ini("OPTION", "Ctrl"), "1");
+  EXPECT_EQ(Ini("OPTION", "Credit"), "0");
+  EXPECT_EQ(Ini(kMode0, "SCORE"), "50000");
+  EXPECT_EQ(Ini(kMode1, "SCORE"), "1000000");
+  EXPECT_EQ(Ini(kMode0, "NAME"), "32152221.5656433");
+  EXPECT_EQ(Ini(kMode1, "TIME"), "00.00.00");
+  EXPECT_EQ(ReadFile(work_ + "/pelune.sco").size(), 200u);
+}
+
+TEST_F(PeluneTest, TitleMenuCoinsAndQuit) {
+  Bot bot;
+  std::int32_t credit = 0;
+  bot.Add(At(35), kX);
+  bot.Add(At(60), VK_INSERT, 31);  // one credit at once, one more after 30 frames
+  bot.Add(At(60), VK_RIGHT);       // to options
+  bot.Add(At(70), VK_LEFT);        // during the slide: ignored
+  bot.Add(AtRest(70), VK_LEFT);    // back to the start item
+  bot.Add(AtRest(60), VK_LEFT);    // exit item
+  bot.Add(At(90), kZ, 6);          // held five frames: quit fade
+  int maxSlide = 0;
+  Run(2000, &bot, "", [&](TFormMain& f) {
+    credit = f.Credit;
+    if (f.State >= 60 && f.State <= 90) maxSlide = std::max(maxSlide, f.Work[70]);
+  });
+  EXPECT_EQ(bot.Done(), 7u) << Transitions();
+  EXPECT_EQ(credit, 2);
+  EXPECT_EQ(maxSlide, 310);
+  // The quit fade ends the program well before the frame limit, and the credits are kept.
+  EXPECT_LT(states_.size(), 1200u);
+  EXPECT_EQ(Ini("OPTION", "Credit"), "2");
+}
+
+TEST_F(PeluneTest, OptionsAreKeptInTheSettingsFile) {
+  Bot bot;
+  bot.Add(At(35), kX);
+  bot.Add(At(60), VK_RIGHT);
+  bot.Add(At(70), kZ);
+  bot.Add(At(140), kZ);           // mode 1
+  bot.Add(At(140), VK_DOWN);      // volume
+  bot.Add(At(145), VK_LEFT, 26);  // -1000 -> -1500 at once, -2000, -2500 every 12 frames
+  bot.Add(At(145), VK_DOWN);      // control: no joystick, stays on the keyboard
+  bot.Add(At(150), kZ);
+  bot.Add(At(150), VK_DOWN);  // hit marks on
+  bot.Add(At(151), kZ);
+  bot.Add(At(151), VK_DOWN);  // background off
+  bot.Add(At(152), kZ);
+  bot.Add(At(152), VK_DOWN);
+  bot.Add(At(155), kZ, 60);  // back, the press held on into the title
+  bot.Add(At(60), VK_ESCAPE);
+  std::int32_t volume = 0, credit = 0;
+  int ctrl = 0, hit = 0, scroll = 1;
+  Run(3000, &bot, "", [&](TFormMain& f) {
+    volume = f.Volume;
+    credit = f.Credit;
+    ctrl = f.Ctrl;
+    hit = f.ShowHitMark;
+    scroll = f.ScrollBG;
+  });
+  EXPECT_EQ(bot.Done(), 15u) << Transitions();
+  EXPECT_EQ(volume, -2500);
+  EXPECT_EQ(ctrl, 1);
+  EXPECT_EQ(hit, 1);
+  EXPECT_EQ(scroll, 0);
+  // The held press that left the options started no game and spent no credit.
+  EXPECT_FALSE(Reached(180));
+  EXPECT_EQ(credit, 0);
+  EXPECT_EQ(Ini("OPTION", "Mode"), "1");
+  EXPECT_EQ(Ini("OPTION", "Volume"), "50");
+  EXPECT_EQ(Ini("OPTION", "Ctrl"), "1");
+
+  // The next run starts with them; the ranking opens on table 1.
+  Bot next;
+  next.Add(At(35), kX);
+  next.Add(AtRest(60), VK_LEFT);
+  next.Add(AtRest(90), VK_LEFT);
+  next.Add(At(80), kZ);
+  Run(400, &next, "", [&](TFormMain& f) { volume = f.Volume; });
+  EXPECT_EQ(volume, -2500);
+  EXPECT_TRUE(Reached(173));
+  EXPECT_FALSE(Reached(168));
+}
+
+// Glyph shapes of a ranking row: nine digit places, five name characters.
+struct Row {
+  std::vector<int> digits, name;
+};
+Row RowOf(TFormMain& f, int k) {
+  Row row;
+  for (int j = 1; j <= 9; ++j) {
+    TDDDDSprReg* r = f.Reg(200 + 10 * k + j);
+    row.digits.push_back(r->Visible ? r->IShape - 143 : -1);
+  }
+  for (int m = 1; m <= 5; ++m) row.name.push_back(f.Reg(300 + 10 * k + m)->IShape - 100);
+  return row;
+}
+
+TEST_F(PeluneTest, RankingShowsBothTables) {
+  Bot bot;
+  std::map<int, std::vector<Row>> shown;  // by state 168 / 173
+  bot.Add(At(35), kX);
+  bot.Add(AtRest(60), VK_RIGHT);
+  bot.Add(AtRest(70), VK_RIGHT);
+  bot.Add(At(80), kZ);
+  bot.Add(At(168), VK_RIGHT, 20);  // switches once while held
+  bot.Add(At(173), kZ);
+  bot.Add(At(168), kX);
+  Run(800, &bot, "", [&](TFormMain& f) {
+    if ((f.State == 168 || f.State == 173) && !shown.count(f.State))
+      for (int k = 0; k < 10; ++k) shown[f.State].push_back(RowOf(f, k));
+  });
+  EXPECT_EQ(bot.Done(), 7u) << Transitions();
+  ASSERT_EQ(shown.size(), 2u);
+  const std::vector<int> defaultName = {32, 15, 22, 21, 56};
+  const int n = -1;
+  EXPECT_EQ(shown[168][0].digits, (std::vector<int>{n, n, n, n, 5, 0, 0, 0, 0}));
+  EXPECT_EQ(shown[168][9].digits, (std::vector<int>{n, n, n, n, n, 5, 0, 0, 0}));
+  EXPECT_EQ(shown[173][0].digits, (std::vector<int>{n, n, 1, 0, 0, 0, 0, 0, 0}));
+  for (auto& [state, rows] : shown)
+    for (const Row& row : rows) EXPECT_EQ(row.name, defaultName);
+  // Holding the direction switched once; button 0 switched back; X left.
+  int switches = 0;
+  for (std::size_t i = 1; i < states_.size(); ++i)
+    if (states_[i] + states_[i - 1] == 168 + 173) ++switches;
+  EXPECT_EQ(switches, 2);
+  EXPECT_TRUE(Reached(40) && FirstFrameIn(40) < static_cast<int>(states_.size()));
+}
+
+TEST_F(PeluneTest, DamagedFilesGiveDefaultsAndBlankNames) {
+  // A short score file (rank 1 of table 0 whole, the rest cut) and odd settings.
+  FillDefaultTables();
+  std::vector<std::uint8_t> bytes = TablesToBytes();
+  WriteFile(work_ + "/pelune.sco", std::string(bytes.begin(), bytes.begin() + 13));
+  WriteFile(work_ + "/pelune.ini",
+            "[OPTION]\r\nMode=-7\r\nVolume=500\r\nCtrl=9\r\nCredit=abc\r\n["
+            "\x83\x49\x83\x8a\x83\x57\x83\x69\x83\x8b]\r\n"
+            "TIME=12.34.56\r\n");
+  Bot bot;
+  bot.Add(At(35), kX);
+  bot.Add(AtRest(60), VK_RIGHT);
+  bot.Add(AtRest(70), VK_RIGHT);
+  bot.Add(At(80), kZ);
+  std::vector<Row> rows;
+  std::int32_t volume = 1, mode = 0, ctrl = 0;
+  Run(300, &bot, "", [&](TFormMain& f) {
+    volume = f.Volume;
+    mode = f.Mode;
+    ctrl = f.Ctrl;
+    if (f.State == 173 && rows.empty())
+      for (int k = 0; k < 10; ++k) rows.push_back(RowOf(f, k));
+  });
+  EXPECT_EQ(volume, 0);  // 500 stored: clamped to full volume
+  EXPECT_EQ(mode, -7);
+  EXPECT_EQ(ctrl, 1);
+  ASSERT_EQ(rows.size(), 10u);  // an odd mode count opens table 1
+  for (const Row& row : rows) {
+    EXPECT_EQ(row.name, (std::vector<int>{56, 56, 56, 56, 56}));
+    EXPECT_EQ(row.digits, std::vector<int>(9, -1));  // score 0 shows no digit
+  }
+  EXPECT_EQ(Ini("OPTION", "Mode"), "1");
+  EXPECT_EQ(Ini("OPTION", "Volume"), "100");
+  EXPECT_EQ(Ini("OPTION", "Credit"), "0");
+  EXPECT_EQ(Ini(kMode0, "TIME"), "12.34.56");  // carried back unchanged
+  EXPECT_EQ(Ini(kMode1, "TIME"), "00.00.00");
+  std::string sco = ReadFile(work_ + "/pelune.sco");
+  ASSERT_EQ(sco.size(), 200u);
+  EXPECT_EQ(sco.substr(0, 10), std::string(bytes.begin(), bytes.begin() + 10));
+
+  // A negative stored volume reads as the quietest.
+  WriteFile(work_ + "/pelune.ini", "[OPTION]\r\nVolume=-3\r\n");
+  Run(5, nullptr, "", [&](TFormMain& f) { volume = f.Volume; });
+  EXPECT_EQ(volume, -5000);
+}
+
+TEST_F(PeluneTest, IdenticalInputGivesIdenticalTraces) {
+  const char* script =
+      "5 key down X\n7 key up X\n20 key down Z\n22 key up Z\n300 key down LEFT\n340 key up LEFT\n"
+      "400 key down UP\n430 key up UP\n";
+  std::string first = Run(900, nullptr, script);
+  std::filesystem::remove(work_ + "/pelune.ini");
+  std::filesystem::remove(work_ + "/pelune.sco");
+  std::string second = Run(900, nullptr, script);
+  EXPECT_TRUE(Reached(200));
+  EXPECT_FALSE(first.empty());
+  EXPECT_TRUE(first == second);  // not printed: a trace is long
+}
+
+}  // namespace
