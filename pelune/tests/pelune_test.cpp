@@ -371,3 +371,106 @@ TEST_F(PeluneTest, IdenticalInputGivesIdenticalTraces) {
 }
 
 }  // namespace
+
+namespace {
+
+// A game in each mode played until the hit, a name entered, the rank kept in the score file and
+// shown by the ranking screen of the next run.
+TEST_F(PeluneTest, WholeGameThenNameEntryThenRanking) {
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    std::filesystem::remove(work_ + "/pelune.ini");
+    WriteFile(work_ + "/pelune.ini", "[OPTION]\r\nMode=" + std::to_string(mode) + "\r\nCredit=3\r\n");
+    WriteScores(100, 100, 10);  // any score above 100 takes rank 1
+    Bot bot;
+    bot.Add(At(35), kX);
+    bot.Add(At(60), kZ);
+    bot.Add(At(180), kX);  // skip the stage intro
+    bot.Add(At(260), kZ);  // skip the game-over picture
+    bot.Add(At(290), kZ);  // "A"
+    bot.Add(At(290), VK_RIGHT);
+    bot.Add(At(290), kZ);  // "B"
+    bot.Add(At(290), VK_DOWN);
+    bot.Add(At(290), VK_DOWN);
+    bot.Add(At(290), VK_LEFT);
+    bot.Add(At(290), VK_LEFT);  // wraps to the end cell
+    bot.Add(At(290), kZ, 5);    // held three frames: stored
+    bot.Add(At(60), VK_ESCAPE);
+    std::int32_t score = -1, time = -1, credit = 0, rank = 0;
+    Run(8000, &bot, "", [&](TFormMain& f) {
+      if (f.State == 250 && score < 0) {
+        score = f.Work[65];
+        time = f.Work[0];
+      }
+      if (f.State == 290) rank = FoundRank;
+      credit = f.Credit;
+    });
+    ASSERT_EQ(bot.Done(), 13u) << Transitions();
+    EXPECT_GT(score, 100);
+    EXPECT_EQ(rank, 1);
+    EXPECT_EQ(credit, 2);
+    for (int s : {200, 250, 260, 280, 290}) EXPECT_TRUE(Reached(s)) << s;
+
+    std::string sco = ReadFile(work_ + "/pelune.sco");
+    ASSERT_EQ(sco.size(), 200u);
+    TablesFromBytes(std::vector<std::uint8_t>(sco.begin(), sco.end()));
+    EXPECT_EQ(ScoreTables[mode][0].Score, score);
+    EXPECT_EQ(ScoreTables[mode][1].Score, 100);  // the old rank 1 moved down
+    EXPECT_EQ(ScoreTables[1 - mode][0].Score, 100);
+    int codes[5];
+    DecodeNameNumber(ScoreTables[mode][0].Name, codes);
+    EXPECT_EQ(std::vector<int>(codes, codes + 5), (std::vector<int>{11, 12, 56, 56, 56}));
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%02d.%02d.%d%d", time / 60000, (time % 60000) / 1000,
+                  (time % 1000) / 100, (time % 100) / 10);
+    EXPECT_EQ(Ini(mode == 0 ? kMode0 : kMode1, "TIME"), expected);
+    EXPECT_EQ(Ini(mode == 0 ? kMode1 : kMode0, "TIME"), "00.00.00");
+    EXPECT_EQ(Ini(mode == 0 ? kMode0 : kMode1, "SCORE"), std::to_string(score));
+
+    // The next run's ranking screen shows the new rank 1 in the mode's table.
+    Bot next;
+    next.Add(At(35), kX);
+    next.Add(AtRest(60), VK_LEFT);
+    next.Add(AtRest(90), VK_LEFT);
+    next.Add(At(80), kZ);
+    std::vector<Row> rows;
+    Run(400, &next, "", [&](TFormMain& f) {
+      if (f.State == (mode == 0 ? 168 : 173) && rows.empty())
+        for (int k = 0; k < 2; ++k) rows.push_back(RowOf(f, k));
+    });
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, (std::vector<int>{11, 12, 56, 56, 56}));
+    std::vector<int> digits;
+    for (int j = 1; j <= 9; ++j) {
+      int place = 1;
+      for (int p = j; p < 9; ++p) place *= 10;
+      digits.push_back(score >= place || j == 9 ? (score / place) % 10 : -1);
+    }
+    EXPECT_EQ(rows[0].digits, digits);
+    EXPECT_EQ(rows[1].name, (std::vector<int>{32, 15, 22, 21, 56}));
+  }
+}
+
+// Without a rank, a press held from the game-over picture into the title starts no new game.
+TEST_F(PeluneTest, GameOverPressHeldIntoTheTitleStartsNoGame) {
+  WriteScores(2000000000, 2000000000, 1);
+  Bot bot;
+  bot.Add(At(35), kX);
+  bot.Add(At(60), kZ);
+  bot.Add(At(180), kX);
+  bot.Add(At(260), kZ, 200);
+  std::int32_t credit = 0;
+  int games = 0, last = 0;
+  Run(6000, &bot, "", [&](TFormMain& f) {
+    credit = f.Credit;
+    if (f.State == 180 && last != 180) ++games;
+    last = f.State;
+  });
+  ASSERT_EQ(bot.Done(), 4u) << Transitions();
+  EXPECT_EQ(games, 1);
+  EXPECT_EQ(credit, -1);
+  EXPECT_FALSE(Reached(280));
+  EXPECT_EQ(states_.back(), 60);
+}
+
+}  // namespace
