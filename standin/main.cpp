@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "standin/pelune_tree.h"
 #include "standin/vntr2_tree.h"
 #include "standin/wispo_tree.h"
 #include "standin/zelkou_tree.h"
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
   ok = hako::standin::WriteZelkouTree(root + "/zelkou") && ok;
   ok = hako::standin::WriteWispoTree(root + "/wispo") && ok;
   ok = hako::standin::WriteVntr2Tree(root + "/vntr2") && ok;
+  ok = hako::standin::WritePeluneTree(root + "/pelune") && ok;
   return ok ? 0 : 1;
 }

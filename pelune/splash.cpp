@@ -1,0 +1,113 @@
+// The splash form: shown centred while the main form starts, gone once the main form is active.
+// Also the program's main block.
+#include "pelune/splash.h"
+
+#include "pelune/form_main.h"
+#include "platform/gdi/gdi.h"
+
+TSplash* Splash = nullptr;
+
+namespace {
+
+constexpr const char* kFormFont =
+    "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e";  // "ＭＳ Ｐゴシック"
+constexpr int kFormFontHeight = 12;
+
+gdi::HFONT MakeFont(int height, bool bold) {
+  return gdi::CreateFont(-height, 0, 0, 0, bold ? gdi::FW_BOLD : gdi::FW_NORMAL, 0, 0, 0,
+                         gdi::SHIFTJIS_CHARSET, 0, 0, 0, 0, kFormFont);
+}
+
+}  // namespace
+
+int TSplash::Label::ClientWidth() const {
+  gdi::HDC dc = gdi::GetDC(nullptr);
+  gdi::HFONT font = MakeFont(FontHeight, Bold);
+  gdi::HGDIOBJ old = gdi::SelectObject(dc, font);
+  win::SIZE size{};
+  gdi::GetTextExtentPoint32(dc, Caption, static_cast<int>(std::char_traits<char>::length(Caption)), &size);
+  gdi::SelectObject(dc, old);
+  gdi::DeleteObject(font);
+  gdi::ReleaseDC(nullptr, dc);
+  return size.cx;
+}
+
+TSplash::TSplash(vcl::TComponent* owner)
+    : vcl::TForm(owner),
+      Label1{17, 17, "\x83\x79\x83\x8b\x81\x5b\x83\x6c", 48, true},                 // "ペルーネ"
+      Label3{128, 72, "\x83\x7e\x83\x89\x83\x6d\x83\x8f", kFormFontHeight, false},  // "ミラノワ"
+      Label2{144, 104, "\x8b\x4e\x93\xae\x92\x86", 16, false} {                     // "起動中"
+  SetBorderStyle(vcl::TFormBorderStyle::bsNone);
+  SetFormStyle(vcl::TFormStyle::fsStayOnTop);
+  SetClientWidth(337);
+  SetClientHeight(137);
+  OnShow = [this](vcl::TObject* sender) { FormShow(sender); };
+  OnDeactivate = [this](vcl::TObject* sender) { FormDeactivate(sender); };
+  OnPaint = [this](vcl::TObject*) { Paint(); };
+  OnDestroy = [this](vcl::TObject*) {
+    if (Splash == this) Splash = nullptr;
+  };
+}
+
+void TSplash::FormShow(vcl::TObject*) {
+  for (Label* label : {&Label1, &Label3, &Label2}) label->Left = (ClientWidth() - label->ClientWidth()) / 2;
+}
+
+void TSplash::FormDeactivate(vcl::TObject*) { Release(); }
+
+void TSplash::Paint() {
+  gdi::HDC dc = gdi::GetDC(Handle());
+  // The panel: face colour with a raised bevel.
+  win::RECT face{0, 0, 337, 137};
+  gdi::HBRUSH brush = gdi::CreateSolidBrush(0xC0C0C0);
+  gdi::FillRect(dc, &face, brush);
+  gdi::DeleteObject(brush);
+  gdi::HPEN light = gdi::CreatePen(0, 1, 0xFFFFFF);
+  gdi::HPEN dark = gdi::CreatePen(0, 1, 0x808080);
+  for (int i = 0; i < kPanelBevel; ++i) {
+    gdi::HGDIOBJ old = gdi::SelectObject(dc, light);
+    gdi::MoveToEx(dc, i, 136 - i, nullptr);
+    gdi::LineTo(dc, i, i);
+    gdi::LineTo(dc, 337 - i, i);
+    gdi::SelectObject(dc, dark);
+    gdi::MoveToEx(dc, 336 - i, i + 1, nullptr);
+    gdi::LineTo(dc, 336 - i, 136 - i);
+    gdi::LineTo(dc, i, 136 - i);
+    gdi::SelectObject(dc, old);
+  }
+  gdi::DeleteObject(light);
+  gdi::DeleteObject(dark);
+  gdi::SetBkMode(dc, gdi::TRANSPARENT);
+  gdi::SetTextColor(dc, 0);
+  for (const Label* label : {&Label1, &Label3, &Label2}) {
+    gdi::HFONT font = MakeFont(label->FontHeight, label->Bold);
+    gdi::HGDIOBJ old = gdi::SelectObject(dc, font);
+    gdi::TextOut(dc, label->Left, label->Top, label->Caption,
+                 static_cast<int>(std::char_traits<char>::length(label->Caption)));
+    gdi::SelectObject(dc, old);
+    gdi::DeleteObject(font);
+  }
+  gdi::ReleaseDC(Handle(), dc);
+}
+
+void SplashInitialization() {
+  Splash = vcl::Construct<TSplash>(nullptr);
+  Splash->SetTop((vcl::Screen->Height() - Splash->Height()) / 2);
+  Splash->SetLeft((vcl::Screen->Width() - Splash->Width()) / 2);
+  Splash->Show();
+  Splash->Update();
+}
+
+int PeluneMain() {
+  auto* application = new vcl::TApplication;
+  SplashInitialization();
+  application->Initialize();
+  application->Title = "\x83\x79\x83\x8b\x81\x5b\x83\x6c\x20\xd0\xd7\xc9\xdc";  // "ペルーネ ﾐﾗﾉﾜ"
+  application->CreateForm(&FormMain);
+  application->Run();
+  vcl::TObject::Free(application);
+  FormMain = nullptr;
+  // A splash that never lost the focus is freed here.
+  if (Splash) vcl::TObject::Free(Splash);
+  return 0;
+}
