@@ -1,6 +1,7 @@
 // Dialog boxes: modal and modeless dialogs made from templates, the dialog procedure's messages,
 // the keyboard interface (IsDialogMessage) and the functions on dialog items.
 #pragma once
+#include "platform/core/msgbox.h"
 #include "platform/win/controls.h"
 #include "platform/win/dialog_template.h"
 #include "platform/win/window.h"

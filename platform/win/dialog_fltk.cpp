@@ -445,6 +445,9 @@ bool TypeForTests(win::HWND edit, const char* utf8) {
 bool ReadPixelsForTests(win::HWND dialog, const win::RECT& area, std::vector<std::uint32_t>* pixels) {
   Fl_Window* window = g_fltk.WindowOf(dialog);
   if (!window || !pixels) return false;
+  // A window just shown is drawn once the display has mapped and exposed it.
+  for (int i = 0; i < 40 && !window->visible_r(); ++i) Fl::wait(0.05);
+  for (int i = 0; i < 4; ++i) Fl::wait(0.02);
   Fl::flush();
   window->make_current();
   const int w = area.right - area.left, h = area.bottom - area.top;
