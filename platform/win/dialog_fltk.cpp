@@ -39,6 +39,17 @@ const Fl_Color kFace = fl_rgb_color(0xC0, 0xC0, 0xC0);
 
 int PixelHeight(int points) { return (points * 96 + 36) / 72; }
 
+// Drawing and event handling of the toolkit: what Xft and fontconfig allocate there (the fonts,
+// loaded on first draw) is theirs to keep for the run.
+void Flush() {
+  [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
+  Fl::flush();
+}
+void WaitFor(double seconds) {
+  [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
+  Fl::wait(seconds);
+}
+
 // Drawn text: UTF-8, with FLTK's symbol marker '@' doubled so it shows as itself.
 std::string Label(const std::string& sjis) {
   std::string utf8 = hako::sjis::ToUtf8(sjis);
@@ -104,8 +115,11 @@ class FltkBackend final : public DialogBackend {
   void Show(HWND dialog) override {
     auto it = views_.find(dialog);
     if (it == views_.end()) it = views_.emplace(dialog, Build(dialog)).first;
-    it->second.window->show();
-    Fl::flush();
+    {
+      [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
+      it->second.window->show();
+    }
+    Flush();
   }
 
   void Hide(HWND dialog) override {
@@ -113,7 +127,7 @@ class FltkBackend final : public DialogBackend {
     if (it == views_.end()) return;
     it->second.window->hide();
     views_.erase(it);
-    Fl::flush();
+    Flush();
   }
 
   void Update(HWND control) override {
@@ -136,12 +150,12 @@ class FltkBackend final : public DialogBackend {
   }
 
   void Pump() override {
-    Fl::check();
+    WaitFor(0);
     FollowFocus();
   }
 
   void Wait(int ms) override {
-    Fl::wait(ms / 1000.0);
+    WaitFor(ms / 1000.0);
     FollowFocus();
   }
 
@@ -391,6 +405,7 @@ int FltkMessageBox(HWND, const char* text, const char* caption, UINT type) {
   const char* labels[3] = {nullptr, nullptr, nullptr};
   const std::size_t n = buttons.size();
   for (std::size_t i = 0; i < n; ++i) labels[i] = buttons[n - 1 - i].label;
+  [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
   const int pressed = fl_choice("%s", labels[0], labels[1], labels[2], hako::sjis::ToUtf8(text).c_str());
   if (pressed < 0 || static_cast<std::size_t>(pressed) >= n) return buttons.front().id;
   return buttons[n - 1 - static_cast<std::size_t>(pressed)].id;
@@ -420,6 +435,7 @@ bool ClickForTests(win::HWND control) {
   Fl::e_state = FL_BUTTON1;
   Fl::e_is_click = 1;
   Fl::e_clicks = 0;
+  [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
   Fl::handle(FL_PUSH, window);
   Fl::e_state = 0;
   Fl::handle(FL_RELEASE, window);
@@ -436,7 +452,10 @@ bool TypeForTests(win::HWND edit, const char* utf8) {
   Fl::e_length = static_cast<int>(text.size());
   Fl::e_keysym = 'a';
   Fl::e_state = 0;
-  Fl::handle(FL_KEYBOARD, window);
+  {
+    [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
+    Fl::handle(FL_KEYBOARD, window);
+  }
   Fl::e_text = nullptr;
   Fl::e_length = 0;
   return true;
@@ -446,13 +465,17 @@ bool ReadPixelsForTests(win::HWND dialog, const win::RECT& area, std::vector<std
   Fl_Window* window = g_fltk.WindowOf(dialog);
   if (!window || !pixels) return false;
   // A window just shown is drawn once the display has mapped and exposed it.
-  for (int i = 0; i < 40 && !window->visible_r(); ++i) Fl::wait(0.05);
-  for (int i = 0; i < 4; ++i) Fl::wait(0.02);
-  Fl::flush();
+  for (int i = 0; i < 40 && !window->visible_r(); ++i) hako::winimpl::WaitFor(0.05);
+  for (int i = 0; i < 4; ++i) hako::winimpl::WaitFor(0.02);
+  hako::winimpl::Flush();
   window->make_current();
   const int w = area.right - area.left, h = area.bottom - area.top;
   if (w <= 0 || h <= 0) return false;
-  uchar* rgb = fl_read_image(nullptr, area.left, area.top, w, h);
+  uchar* rgb;
+  {
+    [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
+    rgb = fl_read_image(nullptr, area.left, area.top, w, h);
+  }
   if (!rgb) return false;
   pixels->resize(static_cast<std::size_t>(w) * h);
   for (std::size_t i = 0; i < pixels->size(); ++i)
