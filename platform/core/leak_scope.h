@@ -22,7 +22,7 @@ class SystemLibraryAllocations {
   SystemLibraryAllocations() { __lsan_disable(); }
   ~SystemLibraryAllocations() { __lsan_enable(); }
 #else
-  SystemLibraryAllocations() = default;
+  SystemLibraryAllocations() {}  // user-provided: a scope object is never an unused variable
 #endif
   SystemLibraryAllocations(const SystemLibraryAllocations&) = delete;
   SystemLibraryAllocations& operator=(const SystemLibraryAllocations&) = delete;

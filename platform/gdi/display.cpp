@@ -12,10 +12,10 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/env.h"
+#include "platform/core/leak_scope.h"
 #include "platform/core/sjis.h"
 #include "platform/gdi/display_internal.h"
 #include "platform/gdi/win_link.h"
-#include "platform/core/leak_scope.h"
 
 namespace hako::display {
 namespace {
@@ -82,7 +82,10 @@ void DestroySdl() {
   if (sdl.scaled) SDL_DestroyTexture(sdl.scaled);
   if (sdl.picture) SDL_DestroyTexture(sdl.picture);
   if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
-  if (sdl.window) SDL_DestroyWindow(sdl.window);
+  if (sdl.window) {
+    hako::gdi::winlink::HostWindow(nullptr);
+    SDL_DestroyWindow(sdl.window);
+  }
   sdl = Sdl{};
 }
 
@@ -118,6 +121,7 @@ bool EnsureWindow(int w, int h) {
       sdl.failed = true;
       return false;
     }
+    hako::gdi::winlink::HostWindow(sdl.window);
     sdl.renderer = SDL_CreateRenderer(
         sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
