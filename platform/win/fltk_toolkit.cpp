@@ -11,7 +11,9 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/core/leak_scope.h"
 #include "platform/core/sjis.h"
@@ -38,6 +40,27 @@ void PictureRow(void* data, int x, int y, int w, uchar* out) {
   }
 }
 
+// No viewable top-level window above this one overlaps it.
+bool Uncovered(Fl_Window* window) {
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  const ::Window own = fl_xid(window);
+  if (!XQueryTree(fl_display, DefaultRootWindow(fl_display), &root, &parent, &children, &count)) return true;
+  bool above = false, covered = false;
+  for (unsigned i = 0; i < count && !covered; ++i) {
+    if (children[i] == own) {
+      above = true;
+      continue;
+    }
+    XWindowAttributes a;
+    if (!above || !XGetWindowAttributes(fl_display, children[i], &a) || a.map_state != IsViewable) continue;
+    covered = a.x < window->x() + window->w() && window->x() < a.x + a.width &&
+              a.y < window->y() + window->h() && window->y() < a.y + a.height;
+  }
+  if (children) XFree(children);
+  return !covered;
+}
+
 }  // namespace
 
 bool Open() {
@@ -46,10 +69,15 @@ bool Open() {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) return false;
   [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
-  Display* probe = XOpenDisplay(nullptr);
-  if (!probe) return false;
-  XCloseDisplay(probe);
-  fl_open_display();
+  // FLTK ends the process when it cannot open the display itself, so it is given a connection
+  // opened here; a display busy with other clients starting is tried again a few times.
+  Display* connection = nullptr;
+  for (int attempt = 0; attempt < 10 && !connection; ++attempt) {
+    connection = XOpenDisplay(nullptr);
+    if (!connection) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (!connection) return false;
+  fl_open_display(connection);
   Fl::set_font(FL_HELVETICA, " IPAPGothic");
   Fl::set_font(FL_HELVETICA_BOLD, "BIPAPGothic");
   g_state = 1;
@@ -169,23 +197,30 @@ bool Type(Fl_Widget* widget, const char* utf8) {
 
 bool ReadPixels(Fl_Window* window, const win::RECT& area, std::vector<std::uint32_t>* pixels) {
   if (!window || !pixels) return false;
+  const int w = area.right - area.left, h = area.bottom - area.top;
+  if (w <= 0 || h <= 0) return false;
   // A window just shown is drawn once the display has mapped and exposed it.
   for (int i = 0; i < 40 && !window->visible_r(); ++i) WaitFor(0.05);
   for (int i = 0; i < 4; ++i) WaitFor(0.02);
-  // Other programs' windows on the same display may cover it: on top first, then read at once.
-  XRaiseWindow(fl_display, fl_xid(window));
-  window->redraw();
-  Flush();
-  XSync(fl_display, False);
-  window->make_current();
-  const int w = area.right - area.left, h = area.bottom - area.top;
-  if (w <= 0 || h <= 0) return false;
-  uchar* rgb;
-  {
-    [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
-    rgb = fl_read_image(nullptr, area.left, area.top, w, h);
+  // Other programs' windows on the same display may cover it: raised and drawn, and read again
+  // when another window came over it meanwhile.
+  uchar* rgb = nullptr;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    XRaiseWindow(fl_display, fl_xid(window));
+    window->redraw();
+    Flush();
+    XSync(fl_display, False);
+    const bool before = Uncovered(window);
+    window->make_current();
+    delete[] rgb;
+    {
+      [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
+      rgb = fl_read_image(nullptr, area.left, area.top, w, h);
+    }
+    if (!rgb) return false;
+    if (before && Uncovered(window)) break;
+    WaitFor(0.02);
   }
-  if (!rgb) return false;
   pixels->resize(static_cast<std::size_t>(w) * h);
   for (std::size_t i = 0; i < pixels->size(); ++i)
     (*pixels)[i] = (std::uint32_t{rgb[i * 3]} << 16) | (std::uint32_t{rgb[i * 3 + 1]} << 8) | rgb[i * 3 + 2];
