@@ -127,15 +127,18 @@ std::uint32_t* PaintedWindow::Picture(int* width, int* height) {
   return picture_.empty() ? nullptr : picture_.data();
 }
 
+void DrawPicture(const std::uint32_t* pixels, int width, int height, int x, int y) {
+  if (!pixels || width <= 0 || height <= 0) return;
+  PictureRows rows{pixels, width};
+  fl_draw_image(PictureRow, &rows, x, y, width, height, 3);
+}
+
 void PaintedWindow::draw() {
   // As a group draws: the background and picture only when more than a child changed, so a child
   // redrawn alone does not wipe its siblings.
   if (damage() & ~FL_DAMAGE_CHILD) {
     fl_rectf(0, 0, w(), h(), color());
-    if (!picture_.empty()) {
-      PictureRows rows{picture_.data(), pictureW_};
-      fl_draw_image(PictureRow, &rows, 0, 0, std::min(pictureW_, w()), std::min(pictureH_, h()), 3);
-    }
+    if (!picture_.empty()) DrawPicture(picture_.data(), pictureW_, pictureH_, 0, 0);
   }
   draw_children();
 }

@@ -31,6 +31,9 @@ Fl_Color Colour(win::COLORREF colour);
 // Windows' 3D face colour, the background of dialogs and buttons.
 Fl_Color Face();
 
+// Draws a picture of 0x00RRGGBB rows at x, y in the current window.
+void DrawPicture(const std::uint32_t* pixels, int width, int height, int x, int y);
+
 // A window that draws a retained picture (0x00RRGGBB) under its widgets: what the program painted
 // through device contexts. The picture starts in the window's colour when it is first asked for.
 class PaintedWindow : public Fl_Double_Window {
