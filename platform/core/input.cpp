@@ -33,6 +33,8 @@ std::size_t g_nextAnswer = 0;
 long g_presented = 0;
 std::function<void(const Event&)> g_listener;
 std::vector<DialogAction> g_dialogActions;  // in script order; taken ones are removed
+std::vector<FormAction> g_formActions;      // likewise
+std::string ParseFormLine(const std::vector<std::string>& w, FormAction* out);
 std::string ParseDialogLine(const std::string& line, const std::vector<std::string>& w, DialogAction* out);
 
 std::string Upper(std::string s) {
@@ -204,6 +206,7 @@ bool LoadLocked(std::string_view text, const std::string& source, std::string* e
   std::vector<Event> events;
   std::vector<Answer> answers;
   std::vector<DialogAction> dialogActions;
+  std::vector<FormAction> formActions;
   std::istringstream in{std::string(text)};
   std::string line;
   long number = 0;
@@ -217,6 +220,16 @@ bool LoadLocked(std::string_view text, const std::string& source, std::string* e
     std::vector<std::string> w;
     for (std::string word; words >> word;) w.push_back(word);
     if (w.empty()) continue;
+    if (w.size() >= 2 && Upper(w[1]) == "FORM") {
+      FormAction f;
+      std::string problem = ParseFormLine(w, &f);
+      if (!problem.empty()) {
+        if (error != nullptr) *error = "input script line " + std::to_string(number) + ": " + problem;
+        return false;
+      }
+      formActions.push_back(std::move(f));
+      continue;
+    }
     if (w.size() >= 2 && Upper(w[1]) == "DIALOG") {
       DialogAction d;
       std::string problem = ParseDialogLine(line, w, &d);
@@ -249,6 +262,7 @@ bool LoadLocked(std::string_view text, const std::string& source, std::string* e
   g_script = std::move(events);
   g_answers = std::move(answers);
   g_dialogActions = std::move(dialogActions);
+  g_formActions = std::move(formActions);
   g_nextEvent = 0;
   g_nextAnswer = 0;
   g_loaded = true;
@@ -360,6 +374,7 @@ void ResetForTests() {
   g_presented = 0;
   g_listener = nullptr;
   g_dialogActions.clear();
+  g_formActions.clear();
 }
 
 // ---- Dialog events of the script ----
@@ -394,6 +409,36 @@ bool DialogText(const std::string& rest, std::string* out) {
     }
   }
   return true;
+}
+
+std::string ParseFormLine(const std::vector<std::string>& w, FormAction* out) {
+  long frame;
+  if (!ParseInt(w[0], &frame) || frame < 0) return "bad frame number \"" + w[0] + "\"";
+  if (w.size() < 4) return "expected: form <name> click|value|close ...";
+  out->form = w[2];
+  const std::string what = Upper(w[3]);
+  using Kind = FormAction::Kind;
+  if (what == "CLOSE") {
+    if (w.size() != 4) return "unexpected words after " + w[3];
+    out->kind = Kind::Close;
+    return "";
+  }
+  if (what == "CLICK") {
+    if (w.size() != 5) return "expected: form <name> click <control>";
+    out->kind = Kind::Click;
+    out->control = w[4];
+    return "";
+  }
+  if (what == "VALUE") {
+    long v;
+    if (w.size() != 6 || !ParseInt(w[5], &v) || v < -32768 || v > 32767)
+      return "expected: form <name> value <control> <-32768..32767>";
+    out->kind = Kind::Value;
+    out->control = w[4];
+    out->value = static_cast<int>(v);
+    return "";
+  }
+  return "unknown form event \"" + w[3] + "\"";
 }
 
 std::string ParseDialogLine(const std::string& line, const std::vector<std::string>& w, DialogAction* out) {
@@ -459,6 +504,18 @@ bool TakeDialogAction(const std::function<bool(int dialog)>& shown, DialogAction
     std::lock_guard<std::mutex> lock(g_mutex);
     *out = candidates[i];
     if (i < g_dialogActions.size()) g_dialogActions.erase(g_dialogActions.begin() + static_cast<long>(i));
+    return true;
+  }
+  return false;
+}
+
+bool TakeFormAction(const std::string& form, FormAction* out) {
+  std::unique_lock<std::mutex> lock(g_mutex);
+  EnsureLoaded(lock);
+  for (auto it = g_formActions.begin(); it != g_formActions.end(); ++it) {
+    if (it->form != form) continue;
+    *out = *it;
+    g_formActions.erase(it);
     return true;
   }
   return false;

@@ -24,6 +24,14 @@
 //   <frame> dialog <ID> key RETURN|ESCAPE|TAB   the key is pressed in the dialog
 //   <frame> dialog <ID> close          the dialog's close box
 //   <frame> dialog <ID> rclick         a right mouse click in the dialog
+// Form events (forms run time): taken in the script's order while the form named FORM is shown
+// (forms present no frames, so the frame number only orders the lines); when none is left for a
+// shown form, the form is closed as if by its close box.
+//   <frame> form <FORM> click <CONTROL>      the user clicks the control (a command button is
+//                                            pressed, an option button chosen); CONTROL is its
+//                                            name, NAME(k) for item k of a control array
+//   <frame> form <FORM> value <CONTROL> <V>  the user moves scroll bar CONTROL to V
+//   <frame> form <FORM> close                the form's close box
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -95,5 +103,16 @@ struct DialogAction {
 };
 // Takes the first due dialog event (in script order) whose dialog `shown` says is up.
 bool TakeDialogAction(const std::function<bool(int dialog)>& shown, DialogAction* out);
+
+// A form event of the script (forms run time).
+struct FormAction {
+  enum class Kind { Click, Value, Close };
+  Kind kind = Kind::Click;
+  std::string form;     // the form's name
+  std::string control;  // the control's name, NAME(k) for an array item
+  int value = 0;        // Value
+};
+// Takes the first form event (in script order) for the named form.
+bool TakeFormAction(const std::string& form, FormAction* out);
 
 }  // namespace hako::input

@@ -84,7 +84,10 @@ void DestroySdl() {
   if (sdl.scaled) SDL_DestroyTexture(sdl.scaled);
   if (sdl.picture) SDL_DestroyTexture(sdl.picture);
   if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
-  if (sdl.window) SDL_DestroyWindow(sdl.window);
+  if (sdl.window) {
+    hako::gdi::winlink::HostWindow(nullptr);
+    SDL_DestroyWindow(sdl.window);
+  }
   sdl = Sdl{};
 }
 
@@ -120,6 +123,7 @@ bool EnsureWindow(int w, int h) {
       sdl.failed = true;
       return false;
     }
+    hako::gdi::winlink::HostWindow(sdl.window);
     sdl.renderer = SDL_CreateRenderer(
         sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);

@@ -513,7 +513,15 @@ Canvas Resolve(win::DeviceContext* dc) {
       c.colours = t.palette ? t.palette : display::Palette();
       c.colourCount = 256;
       c.desktop = t.desktop;
+      c.originX = t.originX;
+      c.originY = t.originY;
       c.clip = win::RECT{0, 0, c.width, c.height};
+      if (t.clip.right > t.clip.left && t.clip.bottom > t.clip.top) {
+        c.clip.left = std::max(c.clip.left, t.clip.left);
+        c.clip.top = std::max(c.clip.top, t.clip.top);
+        c.clip.right = std::min(c.clip.right, t.clip.right);
+        c.clip.bottom = std::min(c.clip.bottom, t.clip.bottom);
+      }
       break;
     }
   }
@@ -694,6 +702,19 @@ int GetDeviceCaps(HDC hdc, int index) {
 
 HDC GetDC(HWND window) {
   hako::gdi::Ready();
+  hako::gdi::PixelTarget toolkit;
+  if (window && hako::gdi::winlink::ToolkitCanvas(window, &toolkit)) {
+    // A window the dialog toolkit shows: painting goes into the toolkit's picture of it, looked
+    // up at each call so a dialog closed meanwhile takes no more drawing.
+    win::DeviceContext* dc = hako::gdi::NewDC(win::DeviceContext::Kind::Target);
+    dc->target = [window] {
+      hako::gdi::PixelTarget t;
+      hako::gdi::winlink::ToolkitCanvas(window, &t);
+      return t;
+    };
+    dc->window = window;
+    return dc;
+  }
   win::DeviceContext* dc = hako::gdi::NewDC(win::DeviceContext::Kind::Display);
   dc->window = window;
   return dc;
@@ -702,6 +723,8 @@ HDC GetDC(HWND window) {
 int ReleaseDC(HWND, HDC hdc) {
   win::DeviceContext* dc = CheckDC(hdc);
   if (!dc || dc->created) return 0;
+  if (dc->kind == win::DeviceContext::Kind::Target && dc->window)
+    hako::gdi::winlink::ToolkitPainted(dc->window);
   hako::gdi::FreeDC(dc);
   return 1;
 }

@@ -359,7 +359,9 @@ struct PixelTarget {
   int bitsPerPixel = 8;
   std::uint32_t redMask = 0, greenMask = 0, blueMask = 0;  // 16/24/32 bits; 0 = 8-8-8 / 5-6-5 defaults
   const win::PALETTEENTRY* palette = nullptr;
-  bool desktop = false;  // the desktop framebuffer: drawing marks it for the next present
+  bool desktop = false;          // the desktop framebuffer: drawing marks it for the next present
+  int originX = 0, originY = 0;  // where logical (0,0) is in the memory
+  win::RECT clip;                // drawing stays inside it; empty: the whole memory
 };
 
 // A DC over memory owned by someone else (a DirectDraw surface's GetDC).

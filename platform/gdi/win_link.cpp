@@ -4,12 +4,14 @@
 
 #if defined(HAKO_GDI_WITH_WIN) && __has_include("platform/win/desktop.h")
 #include "platform/win/desktop.h"
+#include "platform/win/dialog.h"
 #include "platform/win/window.h"
 #define HAKO_GDI_LINKED_WIN 1
 #endif
 #include "platform/gdi/display.h"
 #include "platform/gdi/display_internal.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_internal.h"
 
 namespace hako::gdi::winlink {
 
@@ -38,6 +40,25 @@ std::string Title(win::HWND window) {
 
 void DesktopResized(int width, int height) { hako::desktop::SetSize(width, height); }
 
+bool ToolkitCanvas(win::HWND window, PixelTarget* target) {
+  hako::dialogs::ToolkitCanvas c;
+  if (!hako::dialogs::CanvasOf(window, &c)) return false;
+  *target = PixelTarget{};
+  target->pixels = reinterpret_cast<std::uint8_t*>(c.pixels);
+  target->width = c.width;
+  target->height = c.height;
+  target->pitch = c.width * 4;
+  target->bitsPerPixel = 32;
+  target->originX = c.originX;
+  target->originY = c.originY;
+  target->clip = c.clip;
+  return true;
+}
+
+void ToolkitPainted(win::HWND window) { hako::dialogs::CanvasPainted(window); }
+
+void HostWindow(SDL_Window* window) { hako::desktop::SetHostWindow(window); }
+
 void InstallHooks() {
   hako::desktop::PaintHooks hooks;
   hooks.getDC = [](win::HWND window) { return ::gdi::GetDC(window); };
@@ -45,6 +66,15 @@ void InstallHooks() {
   hooks.fillRect = [](win::HDC dc, const win::RECT& rect, win::HBRUSH brush) {
     ::gdi::FillRect(dc, &rect, brush);
   };
+  hooks.brushColour = [](win::HBRUSH brush, win::COLORREF* colour) {
+    auto* o = CheckObject(brush);
+    if (!o || o->kind != win::GdiObject::Kind::Brush) return false;
+    auto* b = static_cast<BrushObject*>(o);
+    if (b->null) return false;
+    *colour = b->colour;
+    return true;
+  };
+  hooks.textColour = [](win::HDC dc) { return ::gdi::GetTextColor(dc); };
   hako::desktop::SetPaintHooks(std::move(hooks));
   hako::desktop::SetLoopPassHook([] { hako::display::PresentPending(); });
   hako::desktop::SetFocusHook([](bool hasFocus) {
@@ -58,6 +88,9 @@ bool ClientOnScreen(win::HWND, win::RECT*) { return false; }
 win::HWND MainWindow() { return nullptr; }
 std::string Title(win::HWND) { return {}; }
 void DesktopResized(int, int) {}
+void HostWindow(SDL_Window*) {}
+bool ToolkitCanvas(win::HWND, PixelTarget*) { return false; }
+void ToolkitPainted(win::HWND) {}
 void InstallHooks() {}
 #endif
 

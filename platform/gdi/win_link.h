@@ -4,6 +4,9 @@
 #include <string>
 
 #include "platform/core/wintypes.h"
+#include "platform/gdi/gdi.h"
+
+struct SDL_Window;
 
 namespace hako::gdi::winlink {
 
@@ -15,6 +18,13 @@ win::HWND MainWindow();
 std::string Title(win::HWND window);
 // Tells the window family that the desktop changed size.
 void DesktopResized(int width, int height);
+// Tells the window family which SDL window the display presents into (null: none now).
+void HostWindow(SDL_Window* window);
+// A window drawn by the dialog toolkit: the 32-bit memory its device contexts paint into, with
+// its client origin and clip; false for every other window.
+bool ToolkitCanvas(win::HWND window, PixelTarget* target);
+// A device context of such a window was released.
+void ToolkitPainted(win::HWND window);
 // Gives the window family the display's DCs for painting, the per-pass present, the focus-loss
 // handling and the pointer mapping of the SDL window (done once, on first use of the family and on test
 // resets).

@@ -71,6 +71,22 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT r = 0;
   if (Common(window, message, wParam, lParam, &r)) return r;
+  const DWORD kind = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)) & SS_TYPEMASK;
+  if (message == WM_PAINT && kind == SS_OWNERDRAW) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    DRAWITEMSTRUCT item;
+    item.CtlType = ODT_STATIC;
+    item.CtlID = static_cast<UINT>(GetDlgCtrlID(window));
+    item.itemAction = ODA_DRAWENTIRE;
+    item.hwndItem = window;
+    item.hDC = dc;
+    GetClientRect(window, &item.rcItem);
+    if (HWND parent = GetParent(window))
+      SendMessage(parent, WM_DRAWITEM, static_cast<WPARAM>(item.CtlID), reinterpret_cast<LPARAM>(&item));
+    EndPaint(window, &ps);
+    return 0;
+  }
   return DefWindowProc(window, message, wParam, lParam);
 }
 

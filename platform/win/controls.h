@@ -80,6 +80,23 @@ constexpr WORD SB_PAGERIGHT = 3;
 constexpr WORD SB_THUMBPOSITION = 4;
 constexpr WORD SB_ENDSCROLL = 8;
 
+// Owner drawing: an SS_OWNERDRAW static asks its parent to paint it (WM_DRAWITEM, lParam the
+// DRAWITEMSTRUCT) whenever it is painted; hDC draws into the static, rcItem is its client area.
+constexpr UINT WM_DRAWITEM = 0x002B;
+constexpr UINT ODT_STATIC = 5;
+constexpr UINT ODA_DRAWENTIRE = 0x1;
+struct DRAWITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;
+  UINT itemAction = 0;
+  UINT itemState = 0;
+  HWND hwndItem = nullptr;
+  HDC hDC = nullptr;
+  RECT rcItem;
+  std::uintptr_t itemData = 0;
+};
+
 // Dialog messages.
 constexpr UINT WM_SETFONT = 0x0030;
 constexpr UINT WM_GETDLGCODE = 0x0087;

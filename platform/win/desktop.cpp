@@ -179,6 +179,27 @@ void SetFocusHook(std::function<void(bool)> hook) {
   S().focusHook = std::move(hook);
 }
 
+void SetHostWindow(SDL_Window* window) {
+  Lock lock(S().mutex);
+  S().hostWindow = window;
+}
+
+SDL_Window* HostWindow() {
+  Lock lock(S().mutex);
+  return S().hostWindow;
+}
+
+void SetHostModal(bool modal) {
+  Lock lock(S().mutex);
+  S().hostModal += modal ? 1 : -1;
+  if (S().hostModal < 0) S().hostModal = 0;
+}
+
+bool HostModal() {
+  Lock lock(S().mutex);
+  return S().hostModal > 0;
+}
+
 void SetLoopPassHook(std::function<void()> hook) {
   Lock lock(S().mutex);
   S().loopPassHook = std::move(hook);

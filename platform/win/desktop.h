@@ -6,6 +6,7 @@
 #include "platform/core/wintypes.h"
 
 union SDL_Event;
+struct SDL_Window;
 
 namespace hako::desktop {
 
@@ -34,6 +35,10 @@ struct PaintHooks {
   std::function<win::HDC(win::HWND)> getDC;
   std::function<void(win::HWND, win::HDC)> releaseDC;
   std::function<void(win::HDC, const win::RECT&, win::HBRUSH)> fillRect;
+  // The colour of a solid brush (false for a null or unknown brush) and a DC's text colour: what
+  // the toolkit draws with after a WM_CTLCOLOR* answer.
+  std::function<bool(win::HBRUSH, win::COLORREF*)> brushColour;
+  std::function<win::COLORREF(win::HDC)> textColour;
 };
 void SetPaintHooks(PaintHooks hooks);
 
@@ -42,6 +47,15 @@ void SetPaintHooks(PaintHooks hooks);
 void SetPointerMapper(std::function<bool(int x, int y, win::POINT* screen)> mapper);
 // SDL backend: sees every SDL event pumped by the message functions, before they handle it.
 void SetSdlEventWatcher(std::function<void(const SDL_Event&)> watcher);
+
+// The SDL window the display presents into (set by the display family; null when there is none).
+// Toolkit windows are placed over it; while a modal one is up (SetHostModal, counted) the SDL
+// window's keyboard, mouse and joystick events are swallowed, and a click in it raises the
+// toolkit's windows, while its window events still keep it presented.
+void SetHostWindow(SDL_Window* window);
+SDL_Window* HostWindow();
+void SetHostModal(bool modal);
+bool HostModal();
 
 // Called at the start of every PeekMessage, GetMessage and WaitMessage call (one pass of a message
 // loop): the display presents a desktop changed since the last pass (display::PresentPending).

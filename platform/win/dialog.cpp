@@ -369,6 +369,39 @@ bool IsButtonKind(HWND control, DWORD kind) {
          (static_cast<DWORD>(GetWindowLong(control, GWL_STYLE)) & BS_TYPEMASK) == kind;
 }
 
+bool AskColours(HWND dialog, UINT message, HWND control, COLORREF* back, COLORREF* text) {
+  hako::desktop::PaintHooks hooks;
+  {
+    Lock lock(S().mutex);
+    hooks = S().paint;
+  }
+  if (!hooks.getDC || !hooks.brushColour || !IsWindow(dialog)) return false;
+  HDC dc = hooks.getDC(control ? control : dialog);
+  if (!dc) return false;
+  const LRESULT answer = SendMessage(dialog, message, reinterpret_cast<WPARAM>(dc),
+                                     reinterpret_cast<LPARAM>(control ? control : dialog));
+  COLORREF brush = 0;
+  const bool given = answer != 0 && hooks.brushColour(reinterpret_cast<HBRUSH>(answer), &brush);
+  if (given) {
+    if (back) *back = brush;
+    if (text && hooks.textColour) *text = hooks.textColour(dc);
+  }
+  if (hooks.releaseDC) hooks.releaseDC(control ? control : dialog, dc);
+  return given;
+}
+
+UINT ColourMessageOf(HWND item) {
+  const std::string cls = ClassOf(item);
+  if (cls == WC_EDIT) return WM_CTLCOLOREDIT;
+  if (cls == WC_SCROLLBAR) return WM_CTLCOLORSCROLLBAR;
+  // Push buttons ask with their own message; radio and check buttons and group boxes are drawn
+  // like statics and ask as statics do.
+  if (cls == WC_BUTTON && (IsButtonKind(item, BS_PUSHBUTTON) || IsButtonKind(item, BS_DEFPUSHBUTTON) ||
+                           IsButtonKind(item, BS_OWNERDRAW)))
+    return WM_CTLCOLORBTN;
+  return WM_CTLCOLORSTATIC;
+}
+
 }  // namespace hako::winimpl
 
 namespace win {
@@ -657,6 +690,34 @@ namespace hako::dialogs {
 int TemplateId(win::HWND dialog) {
   hako::winimpl::DialogState* st = hako::winimpl::FindDialog(dialog);
   return st ? st->templateId : -1;
+}
+
+bool CanvasOf(win::HWND window, ToolkitCanvas* canvas) {
+  using namespace hako::winimpl;
+  if (!canvas || !IsWindow(window)) return false;
+  HWND dialog = IsDialog(window) ? window : GetParent(window);
+  if (!dialog || !IsDialog(dialog)) return false;
+  ToolkitCanvas c;
+  c.pixels = Dialogs().Canvas(dialog, &c.width, &c.height);
+  if (!c.pixels) return false;
+  POINT dialogOrigin{0, 0}, origin{0, 0};
+  ClientToScreen(dialog, &dialogOrigin);
+  ClientToScreen(window, &origin);
+  c.originX = origin.x - dialogOrigin.x;
+  c.originY = origin.y - dialogOrigin.y;
+  RECT client;
+  GetClientRect(window, &client);
+  OffsetRect(&client, c.originX, c.originY);
+  const RECT whole{0, 0, c.width, c.height};
+  if (!IntersectRect(&c.clip, &client, &whole)) c.clip = RECT{};
+  *canvas = c;
+  return true;
+}
+
+void CanvasPainted(win::HWND window) {
+  using namespace hako::winimpl;
+  HWND dialog = IsDialog(window) ? window : GetParent(window);
+  if (dialog && IsDialog(dialog)) Dialogs().Painted(dialog);
 }
 
 void ResetForTests() {

@@ -1,6 +1,8 @@
 // Dialog boxes: modal and modeless dialogs made from templates, the dialog procedure's messages,
 // the keyboard interface (IsDialogMessage) and the functions on dialog items.
 #pragma once
+#include <cstdint>
+
 #include "platform/core/msgbox.h"
 #include "platform/win/controls.h"
 #include "platform/win/dialog_template.h"
@@ -64,6 +66,20 @@ namespace hako::dialogs {
 // The template id a dialog was made from (0 for a named template), or -1 for a window that is
 // not a dialog.
 int TemplateId(win::HWND dialog);
+
+// Where a device context of a window draws when the dialog toolkit shows it (a dialog, or an item
+// of one): 0x00RRGGBB pixels of the dialog's client area, the window's client origin in them and
+// the window's client rectangle as the clip. False when the window is not drawn by the toolkit.
+struct ToolkitCanvas {
+  std::uint32_t* pixels = nullptr;
+  int width = 0, height = 0;
+  int originX = 0, originY = 0;
+  win::RECT clip;
+};
+bool CanvasOf(win::HWND window, ToolkitCanvas* canvas);
+// A device context of the window was released: what was painted is shown.
+void CanvasPainted(win::HWND window);
+
 // Tests: forgets every dialog and template.
 void ResetTemplatesForTests();
 void ResetForTests();

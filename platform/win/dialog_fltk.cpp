@@ -4,17 +4,14 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
-#include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Scrollbar.H>
 #include <FL/fl_ask.H>
-#include <FL/fl_draw.H>
-#include <FL/x.H>
-#include <X11/Xlib.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +22,7 @@
 #include "platform/core/sjis.h"
 #include "platform/win/dialog_internal.h"
 #include "platform/win/dialog_testing.h"
+#include "platform/win/fltk_toolkit.h"
 #include "platform/win/internal.h"
 #include "platform/win/keys.h"
 
@@ -34,21 +32,12 @@ namespace {
 
 using namespace win;
 
-// Windows' 3D face colour, the background of dialogs and buttons.
-const Fl_Color kFace = fl_rgb_color(0xC0, 0xC0, 0xC0);
+void RaiseToolkit();
 
-int PixelHeight(int points) { return (points * 96 + 36) / 72; }
-
-// Drawn text: UTF-8, with FLTK's symbol marker '@' doubled so it shows as itself.
-std::string Label(const std::string& sjis) {
-  std::string utf8 = hako::sjis::ToUtf8(sjis);
-  std::string out;
-  for (char c : utf8) {
-    out.push_back(c);
-    if (c == '@') out.push_back('@');
-  }
-  return out;
-}
+using hako::fltk::Flush;
+using hako::fltk::Label;
+using hako::fltk::PixelHeight;
+using hako::fltk::WaitFor;
 
 std::string TextOf(HWND window) {
   const int n = GetWindowTextLength(window);
@@ -59,9 +48,9 @@ std::string TextOf(HWND window) {
 }
 
 // The dialog's window: a right click in it reaches the dialog as mouse messages.
-class DialogWindow : public Fl_Double_Window {
+class DialogWindow : public hako::fltk::PaintedWindow {
  public:
-  DialogWindow(HWND dialog, int x, int y, int w, int h) : Fl_Double_Window(x, y, w, h), dialog_(dialog) {}
+  DialogWindow(HWND dialog, int x, int y, int w, int h) : PaintedWindow(x, y, w, h), dialog_(dialog) {}
   int handle(int event) override {
     if (event == FL_PUSH && Fl::event_button() == FL_RIGHT_MOUSE) {
       const LPARAM at = MAKELPARAM(static_cast<WORD>(Fl::event_x()), static_cast<WORD>(Fl::event_y()));
@@ -69,7 +58,7 @@ class DialogWindow : public Fl_Double_Window {
       PostMessage(dialog_, WM_RBUTTONUP, 0, at);
       return 1;
     }
-    return Fl_Double_Window::handle(event);
+    return PaintedWindow::handle(event);
   }
 
  private:
@@ -79,41 +68,60 @@ class DialogWindow : public Fl_Double_Window {
 struct View {
   std::unique_ptr<DialogWindow> window;
   std::map<HWND, Fl_Widget*> widgets;
+  bool modal = false;  // counted in the SDL window's modal state while shown
 };
 
 class FltkBackend final : public DialogBackend {
  public:
   bool Open() {
-    if (state_ != 0) return state_ > 0;
-    state_ = -1;
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) return false;
-    {
-      [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
-      Display* probe = XOpenDisplay(nullptr);
-      if (!probe) return false;
-      XCloseDisplay(probe);
-      fl_open_display();
-      Fl::set_font(FL_HELVETICA, " IPAPGothic");
-      Fl::set_font(FL_HELVETICA_BOLD, "BIPAPGothic");
-    }
-    state_ = 1;
+    if (!hako::fltk::Open()) return false;
+    Lock lock(S().mutex);
+    S().raiseToolkit = [] { RaiseToolkit(); };
     return true;
+  }
+
+  // Brings the shown modal dialogs to the top, the latest last.
+  void RaiseModal() {
+    for (auto& [dialog, view] : views_)
+      if (view.modal) hako::fltk::PlaceOverHost(view.window.get(), false);
   }
 
   void Show(HWND dialog) override {
     auto it = views_.find(dialog);
-    if (it == views_.end()) it = views_.emplace(dialog, Build(dialog)).first;
-    it->second.window->show();
-    Fl::flush();
+    const bool made = it == views_.end();
+    if (made) it = views_.emplace(dialog, Build(dialog)).first;
+    View& view = it->second;
+    const bool centre = (static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE)) & DS_CENTER) != 0;
+    if (made && centre) hako::fltk::PlaceOverHost(view.window.get(), true);
+    {
+      [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
+      view.window->show();
+    }
+    hako::fltk::PlaceOverHost(view.window.get(), false);
+    if (!view.modal && IsModalDialog(dialog)) {
+      view.modal = true;
+      hako::fltk::SetHostModal(true);
+    }
+    Flush();
   }
 
   void Hide(HWND dialog) override {
     auto it = views_.find(dialog);
     if (it == views_.end()) return;
+    if (it->second.modal) hako::fltk::SetHostModal(false);
     it->second.window->hide();
     views_.erase(it);
-    Fl::flush();
+    Flush();
+  }
+
+  std::uint32_t* Canvas(HWND dialog, int* width, int* height) override {
+    auto it = views_.find(dialog);
+    return it == views_.end() ? nullptr : it->second.window->Picture(width, height);
+  }
+
+  void Painted(HWND dialog) override {
+    auto it = views_.find(dialog);
+    if (it != views_.end()) it->second.window->redraw();
   }
 
   void Update(HWND control) override {
@@ -136,12 +144,12 @@ class FltkBackend final : public DialogBackend {
   }
 
   void Pump() override {
-    Fl::check();
+    WaitFor(0);
     FollowFocus();
   }
 
   void Wait(int ms) override {
-    Fl::wait(ms / 1000.0);
+    WaitFor(ms / 1000.0);
     FollowFocus();
   }
 
@@ -157,7 +165,11 @@ class FltkBackend final : public DialogBackend {
     auto it = views_.find(dialog);
     return it == views_.end() ? nullptr : it->second.window.get();
   }
-  void Reset() { views_.clear(); }
+  void Reset() {
+    for (auto& [dialog, view] : views_)
+      if (view.modal) hako::fltk::SetHostModal(false);
+    views_.clear();
+  }
 
  private:
   static void OnClick(Fl_Widget* widget, void* data) {
@@ -200,7 +212,9 @@ class FltkBackend final : public DialogBackend {
     const DWORD style = static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE));
     view.window = std::make_unique<DialogWindow>(dialog, origin.x, origin.y, client.right, client.bottom);
     view.window->copy_label(Label(TextOf(dialog)).c_str());
-    view.window->color(kFace);
+    COLORREF back = 0, text = 0;
+    view.window->color(AskColours(dialog, WM_CTLCOLORDLG, nullptr, &back, &text) ? hako::fltk::Colour(back)
+                                                                                 : hako::fltk::Face());
     view.window->callback(OnWindow, dialog);
     if ((style & WS_CAPTION) != WS_CAPTION) view.window->border(0);
     view.window->begin();
@@ -213,6 +227,7 @@ class FltkBackend final : public DialogBackend {
       widget->labelsize(PixelHeight(points));
       view.widgets[item] = widget;
       Sync(item, widget);
+      Colour(dialog, item, widget);
     }
     view.window->end();
     if (IsModalDialog(dialog)) {
@@ -240,7 +255,7 @@ class FltkBackend final : public DialogBackend {
         b = new Fl_Check_Button(x, y, w, h);
       } else {
         b = new Fl_Button(x, y, w, h);
-        b->color(kFace);
+        b->color(hako::fltk::Face());
         if (kind == BS_DEFPUSHBUTTON) {
           b->shortcut(FL_Enter);
           b->box(FL_BORDER_BOX);
@@ -270,6 +285,12 @@ class FltkBackend final : public DialogBackend {
       case SS_BLACKFRAME:
       case SS_GRAYFRAME:
       case SS_WHITEFRAME:
+        // One pixel in the window frame, shadow or highlight colour, the inside left to the owner.
+        box->box(FL_BORDER_FRAME);
+        box->color(kind == SS_BLACKFRAME  ? FL_BLACK
+                   : kind == SS_GRAYFRAME ? fl_rgb_color(0x80, 0x80, 0x80)
+                                          : FL_WHITE);
+        break;
       case SS_ETCHEDFRAME:
         box->box(FL_ENGRAVED_FRAME);
         break;
@@ -288,6 +309,28 @@ class FltkBackend final : public DialogBackend {
       }
     }
     return box;
+  }
+
+  // The colours the dialog procedure answers for the item (WM_CTLCOLOR*), on its widget.
+  static void Colour(HWND dialog, HWND item, Fl_Widget* widget) {
+    COLORREF back = 0, text = 0;
+    const UINT message = ColourMessageOf(item);
+    if (!AskColours(dialog, message, item, &back, &text)) return;
+    const Fl_Color b = hako::fltk::Colour(back), t = hako::fltk::Colour(text);
+    const std::string cls = ClassOf(item);
+    const DWORD style = static_cast<DWORD>(GetWindowLong(item, GWL_STYLE));
+    if (cls == WC_EDIT) {
+      widget->color(b);
+      static_cast<Fl_Input*>(widget)->textcolor(t);
+    } else if (cls == WC_SCROLLBAR || message == WM_CTLCOLORBTN) {
+      widget->color(b);
+    } else if (cls == WC_STATIC && (style & SS_TYPEMASK) <= SS_RIGHT) {
+      widget->box(FL_FLAT_BOX);  // a text static fills its rectangle with the answered brush
+      widget->color(b);
+      widget->labelcolor(t);
+    } else {
+      widget->labelcolor(t);
+    }
   }
 
   // Pushes the item's state (text, check, position, enabled, visible) into its widget.
@@ -341,40 +384,81 @@ class FltkBackend final : public DialogBackend {
 };
 
 FltkBackend g_fltk;
+void RaiseToolkit() { g_fltk.RaiseModal(); }
 
 // Message boxes on FLTK: the buttons of the type, left to right, and the Windows answer codes.
-int FltkMessageBox(HWND, const char* text, const char* caption, UINT type) {
-  struct Button {
-    int id;
-    const char* label;
-  };
+struct BoxButton {
+  int id;
+  const char* label;
+};
+
+std::vector<BoxButton> BoxButtons(UINT type) {
   static const char* const kCancel = "\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xB3\xE3\x82\xBB\xE3\x83\xAB";
   static const char* const kYes = "\xE3\x81\xAF\xE3\x81\x84(&Y)";
   static const char* const kNo = "\xE3\x81\x84\xE3\x81\x84\xE3\x81\x88(&N)";
   static const char* const kRetry = "\xE5\x86\x8D\xE8\xA9\xA6\xE8\xA1\x8C(&R)";
-  std::vector<Button> buttons;
   switch (type & 0xF) {
     case MB_OKCANCEL:
-      buttons = {{IDOK, "OK"}, {IDCANCEL, kCancel}};
-      break;
+      return {{IDOK, "OK"}, {IDCANCEL, kCancel}};
     case MB_ABORTRETRYIGNORE:
-      buttons = {{IDABORT, "\xE4\xB8\xAD\xE6\xAD\xA2(&A)"},
-                 {IDRETRY, kRetry},
-                 {IDIGNORE, "\xE7\x84\xA1\xE8\xA6\x96(&I)"}};
-      break;
+      return {{IDABORT, "\xE4\xB8\xAD\xE6\xAD\xA2(&A)"},
+              {IDRETRY, kRetry},
+              {IDIGNORE, "\xE7\x84\xA1\xE8\xA6\x96(&I)"}};
     case MB_YESNOCANCEL:
-      buttons = {{IDYES, kYes}, {IDNO, kNo}, {IDCANCEL, kCancel}};
-      break;
+      return {{IDYES, kYes}, {IDNO, kNo}, {IDCANCEL, kCancel}};
     case MB_YESNO:
-      buttons = {{IDYES, kYes}, {IDNO, kNo}};
-      break;
+      return {{IDYES, kYes}, {IDNO, kNo}};
     case MB_RETRYCANCEL:
-      buttons = {{IDRETRY, kRetry}, {IDCANCEL, kCancel}};
-      break;
+      return {{IDRETRY, kRetry}, {IDCANCEL, kCancel}};
     default:
-      buttons = {{IDOK, "OK"}};
-      break;
+      return {{IDOK, "OK"}};
   }
+}
+
+// The message form FLTK reuses for every box, and its colours as FLTK made them.
+Fl_Window* MessageForm() { return fl_message_icon()->window(); }
+
+struct FormColours {
+  bool kept = false;
+  Fl_Color window = 0;
+  std::vector<std::pair<Fl_Color, Fl_Color>> children;  // colour, label colour
+};
+
+// The owner's WM_CTLCOLORMSGBOX answer on the message form; FLTK's own colours otherwise.
+void ColourMessageForm(HWND owner) {
+  static FormColours standard;
+  Fl_Window* form = MessageForm();
+  if (!form) return;
+  if (!standard.kept) {
+    standard.kept = true;
+    standard.window = form->color();
+    for (int i = 0; i < form->children(); ++i)
+      standard.children.emplace_back(form->child(i)->color(), form->child(i)->labelcolor());
+  }
+  COLORREF back = 0, text = 0;
+  const bool given = owner && IsWindow(owner) && AskColours(owner, WM_CTLCOLORMSGBOX, nullptr, &back, &text);
+  form->color(given ? hako::fltk::Colour(back) : standard.window);
+  for (int i = 0; i < form->children() && static_cast<std::size_t>(i) < standard.children.size(); ++i) {
+    Fl_Widget* child = form->child(i);
+    if (child == fl_message_icon()) continue;
+    child->color(given ? hako::fltk::Colour(back) : standard.children[static_cast<std::size_t>(i)].first);
+    child->labelcolor(given ? hako::fltk::Colour(text)
+                            : standard.children[static_cast<std::size_t>(i)].second);
+  }
+}
+
+// Once shown, the message form is centred over the SDL window and kept above it.
+void PlaceMessageForm(void*) {
+  Fl_Window* form = MessageForm();
+  if (form && form->shown()) {
+    hako::fltk::PlaceOverHost(form, true);
+  } else {
+    Fl::repeat_timeout(0.01, PlaceMessageForm);
+  }
+}
+
+int FltkMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
+  const std::vector<BoxButton> buttons = BoxButtons(type);
   if (!g_fltk.Open()) return -1;
   const UINT icon = type & 0xF0;
   Fl_Widget* mark = fl_message_icon();
@@ -384,16 +468,61 @@ int FltkMessageBox(HWND, const char* text, const char* caption, UINT type) {
   } else {
     mark->show();
   }
-  const std::string title = hako::sjis::ToUtf8(caption);
+  const std::string title = hako::sjis::ToUtf8(caption ? caption : "");
   fl_message_title(title.c_str());
   fl_message_font(FL_HELVETICA, PixelHeight(9));
+  fl_message_hotspot(0);
+  ColourMessageForm(owner);
   // fl_choice places its first button rightmost.
   const char* labels[3] = {nullptr, nullptr, nullptr};
   const std::size_t n = buttons.size();
   for (std::size_t i = 0; i < n; ++i) labels[i] = buttons[n - 1 - i].label;
-  const int pressed = fl_choice("%s", labels[0], labels[1], labels[2], hako::sjis::ToUtf8(text).c_str());
+  hako::fltk::SetHostModal(true);
+  Fl::add_timeout(0, PlaceMessageForm);
+  int pressed;
+  {
+    [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
+    pressed = fl_choice("%s", labels[0], labels[1], labels[2], hako::sjis::ToUtf8(text ? text : "").c_str());
+  }
+  Fl::remove_timeout(PlaceMessageForm);
+  hako::fltk::SetHostModal(false);
   if (pressed < 0 || static_cast<std::size_t>(pressed) >= n) return buttons.front().id;
   return buttons[n - 1 - static_cast<std::size_t>(pressed)].id;
+}
+
+// Tests: presses the shown message form's button at a place from the left.
+struct Press {
+  int position = 0;
+  std::vector<std::string>* labels = nullptr;
+  std::uint32_t* face = nullptr;
+};
+
+void PressWhenShown(void* data) {
+  auto* press = static_cast<Press*>(data);
+  Fl_Window* form = MessageForm();
+  if (!form || !form->shown() || !form->visible_r()) {
+    Fl::repeat_timeout(0.02, PressWhenShown, data);
+    return;
+  }
+  std::vector<Fl_Widget*> shown;
+  for (int i = 0; i < form->children(); ++i) {
+    Fl_Widget* child = form->child(i);
+    if (dynamic_cast<Fl_Button*>(child) && child->visible()) shown.push_back(child);
+  }
+  std::sort(shown.begin(), shown.end(), [](Fl_Widget* a, Fl_Widget* b) { return a->x() < b->x(); });
+  if (press->labels) {
+    press->labels->clear();
+    for (Fl_Widget* b : shown) press->labels->push_back(b->label() ? b->label() : "");
+  }
+  if (press->face) {
+    std::vector<std::uint32_t> pixels;
+    if (hako::fltk::ReadPixels(form, RECT{1, 1, 2, 2}, &pixels)) *press->face = pixels.front();
+  }
+  if (press->position >= 0 && static_cast<std::size_t>(press->position) < shown.size()) {
+    hako::fltk::Click(shown[static_cast<std::size_t>(press->position)]);
+  } else {
+    form->hide();
+  }
 }
 
 }  // namespace
@@ -408,57 +537,23 @@ namespace hako::dialogs {
 
 using hako::winimpl::g_fltk;
 
-bool ClickForTests(win::HWND control) {
-  Fl_Widget* widget = g_fltk.WidgetOf(control);
-  Fl_Window* window = widget ? widget->window() : nullptr;
-  if (!window) return false;
-  Fl::e_x = widget->x() + widget->w() / 2;
-  Fl::e_y = widget->y() + widget->h() / 2;
-  Fl::e_x_root = window->x() + Fl::e_x;
-  Fl::e_y_root = window->y() + Fl::e_y;
-  Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
-  Fl::e_state = FL_BUTTON1;
-  Fl::e_is_click = 1;
-  Fl::e_clicks = 0;
-  Fl::handle(FL_PUSH, window);
-  Fl::e_state = 0;
-  Fl::handle(FL_RELEASE, window);
-  return true;
-}
+bool ClickForTests(win::HWND control) { return hako::fltk::Click(g_fltk.WidgetOf(control)); }
 
-bool TypeForTests(win::HWND edit, const char* utf8) {
-  Fl_Widget* widget = g_fltk.WidgetOf(edit);
-  Fl_Window* window = widget ? widget->window() : nullptr;
-  if (!window) return false;
-  Fl::focus(widget);
-  std::string text = utf8;
-  Fl::e_text = text.data();
-  Fl::e_length = static_cast<int>(text.size());
-  Fl::e_keysym = 'a';
-  Fl::e_state = 0;
-  Fl::handle(FL_KEYBOARD, window);
-  Fl::e_text = nullptr;
-  Fl::e_length = 0;
-  return true;
-}
+bool TypeForTests(win::HWND edit, const char* utf8) { return hako::fltk::Type(g_fltk.WidgetOf(edit), utf8); }
 
 bool ReadPixelsForTests(win::HWND dialog, const win::RECT& area, std::vector<std::uint32_t>* pixels) {
-  Fl_Window* window = g_fltk.WindowOf(dialog);
-  if (!window || !pixels) return false;
-  // A window just shown is drawn once the display has mapped and exposed it.
-  for (int i = 0; i < 40 && !window->visible_r(); ++i) Fl::wait(0.05);
-  for (int i = 0; i < 4; ++i) Fl::wait(0.02);
-  Fl::flush();
-  window->make_current();
-  const int w = area.right - area.left, h = area.bottom - area.top;
-  if (w <= 0 || h <= 0) return false;
-  uchar* rgb = fl_read_image(nullptr, area.left, area.top, w, h);
-  if (!rgb) return false;
-  pixels->resize(static_cast<std::size_t>(w) * h);
-  for (std::size_t i = 0; i < pixels->size(); ++i)
-    (*pixels)[i] = (std::uint32_t{rgb[i * 3]} << 16) | (std::uint32_t{rgb[i * 3 + 1]} << 8) | rgb[i * 3 + 2];
-  delete[] rgb;
-  return true;
+  return hako::fltk::ReadPixels(g_fltk.WindowOf(dialog), area, pixels);
+}
+
+int ToolkitMessageBoxForTests(win::HWND owner, const char* text, const char* caption, win::UINT type,
+                              int position, std::vector<std::string>* labels, std::uint32_t* face) {
+  using namespace hako::winimpl;
+  if (!g_fltk.Open()) return -1;
+  Press press{position, labels, face};
+  Fl::add_timeout(0.02, PressWhenShown, &press);
+  const int answer = FltkMessageBox(owner, text, caption, type);
+  Fl::remove_timeout(PressWhenShown, &press);
+  return answer;
 }
 
 }  // namespace hako::dialogs

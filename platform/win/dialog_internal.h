@@ -1,6 +1,7 @@
 // Internal to the window family: what the controls and the dialog toolkit backends need from the
 // dialog manager, and the backend seam (FLTK with a display, headless otherwise).
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ bool IsModalDialog(win::HWND window);
 std::string ClassOf(win::HWND window);
 // The control kind of an item: its class and the low bits of its style.
 bool IsButtonKind(win::HWND control, win::DWORD kind);
+// Asks the dialog procedure for an item's colours (WM_CTLCOLOR<kind> with a DC of the item; the
+// dialog itself with WM_CTLCOLORDLG): the answered brush's colour and the DC's text colour then.
+// False when the procedure leaves the default colours.
+bool AskColours(win::HWND dialog, win::UINT message, win::HWND control, win::COLORREF* back,
+                win::COLORREF* text);
+// The WM_CTLCOLOR* message an item's colours are asked with.
+win::UINT ColourMessageOf(win::HWND item);
 
 // How dialogs reach the user. Headless: nothing is drawn; the script answers them.
 class DialogBackend {
@@ -32,6 +40,12 @@ class DialogBackend {
   virtual void Pump() = 0;        // handles the toolkit's waiting events
   virtual void Wait(int ms) = 0;  // waits up to ms for a toolkit event
   virtual bool Real() const = 0;  // draws on a display
+  // The picture of a shown dialog's client area that the program paints into (0x00RRGGBB, rows of
+  // `width` pixels), drawn under its items; null when the dialog has none (headless: painting goes
+  // to the desktop as for any window).
+  virtual std::uint32_t* Canvas(win::HWND /*dialog*/, int* /*width*/, int* /*height*/) { return nullptr; }
+  // The program finished painting into the canvas: it is shown.
+  virtual void Painted(win::HWND /*dialog*/) {}
 };
 
 DialogBackend& Dialogs();

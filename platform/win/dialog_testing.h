@@ -2,6 +2,7 @@
 // type and read pixels through the toolkit's own events.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/wintypes.h"
@@ -17,5 +18,10 @@ bool ClickForTests(win::HWND control);
 bool TypeForTests(win::HWND edit, const char* utf8);
 // The dialog window's pixels in a client rectangle, 0xRRGGBB, as drawn on the display.
 bool ReadPixelsForTests(win::HWND dialog, const win::RECT& area, std::vector<std::uint32_t>* pixels);
+// A message box on the toolkit whose button at `position` (from the left) is pressed once it is
+// shown; gives its button labels left to right (UTF-8) and the colour of its background (0xRRGGBB).
+// Returns the box's answer, or -1 without a display.
+int ToolkitMessageBoxForTests(win::HWND owner, const char* text, const char* caption, win::UINT type,
+                              int position, std::vector<std::string>* labels, std::uint32_t* face);
 
 }  // namespace hako::dialogs

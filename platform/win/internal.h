@@ -110,6 +110,11 @@ struct State {
   std::function<void(const SDL_Event&)> sdlWatcher;
   std::function<void()> loopPassHook;
   std::function<void(bool)> focusHook;
+  // The display's SDL window, and how many modal toolkit windows are up over it (its input is
+  // swallowed while there is one).
+  SDL_Window* hostWindow = nullptr;
+  int hostModal = 0;
+  std::function<void()> raiseToolkit;  // brings the toolkit's modal windows to the top
   // Dialog manager: handles the dialog toolkit's events at every pass, and answers dialogs from
   // the input script when a loop finds no message (`waiting`: the loop would wait for one).
   // dialogIdle returns true when it did something that may have queued a message.

@@ -287,6 +287,40 @@ void Handle(const SDL_Event& e) {
 
 }  // namespace
 
+// While a modal toolkit window is up, the user's input to the SDL window is dropped (a click in it
+// raises the toolkit's windows instead); window events still come through, so it is presented.
+static bool SwallowedWhileModal(const SDL_Event& e) {
+  std::function<void()> raise;
+  {
+    Lock lock(S().mutex);
+    if (S().hostModal <= 0) return false;
+    raise = S().raiseToolkit;
+  }
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (raise) raise();
+      return true;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && raise) raise();
+      return false;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_JOYAXISMOTION:
+    case SDL_JOYBALLMOTION:
+    case SDL_JOYHATMOTION:
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void PumpHost() {
   if (!EnsureSdl()) return;
   std::function<void(const SDL_Event&)> watcher;
@@ -296,6 +330,7 @@ void PumpHost() {
   }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (SwallowedWhileModal(e)) continue;
     if (watcher) watcher(e);
     Handle(e);
   }

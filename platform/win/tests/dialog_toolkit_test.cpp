@@ -2,6 +2,7 @@
 // pressed and text typed through the toolkit's events, EndDialog's code and the edit text read
 // back, and the Japanese text drawn.
 #include <string>
+#include <vector>
 
 #include "platform/win/dialog_testing.h"
 #include "platform/win/tests/dialog_fixtures.h"
@@ -127,6 +128,37 @@ TEST_F(DialogToolkitTest, ModelessChildIsPressedThroughTheToolkit) {
   for (std::uint32_t p : pixels) drawn += p != pixels.front() ? 1 : 0;
   EXPECT_GT(drawn, 5);
   DestroyWindow(dialog);
+}
+
+// Every button set of message boxes: each button pressed through the toolkit gives its answer code.
+TEST_F(DialogToolkitTest, MessageBoxButtonsAnswerTheirCodes) {
+  const char* yes = "はい(&Y)";
+  const char* no = "いいえ(&N)";
+  const char* cancel = "キャンセル";
+  const char* retry = "再試行(&R)";
+  struct Case {
+    UINT type;
+    std::vector<std::string> labels;
+    std::vector<int> answers;
+  };
+  const Case cases[] = {
+      {MB_OK | MB_ICONINFORMATION, {"OK"}, {IDOK}},
+      {MB_OKCANCEL | MB_ICONQUESTION, {"OK", cancel}, {IDOK, IDCANCEL}},
+      {MB_RETRYCANCEL | MB_ICONWARNING, {retry, cancel}, {IDRETRY, IDCANCEL}},
+      {MB_ABORTRETRYIGNORE | MB_ICONSTOP, {"中止(&A)", retry, "無視(&I)"}, {IDABORT, IDRETRY, IDIGNORE}},
+      {MB_YESNO | MB_ICONQUESTION, {yes, no}, {IDYES, IDNO}},
+      {MB_YESNOCANCEL, {yes, no, cancel}, {IDYES, IDNO, IDCANCEL}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t i = 0; i < c.answers.size(); ++i) {
+      std::vector<std::string> labels;
+      const int answer = hako::dialogs::ToolkitMessageBoxForTests(
+          nullptr, J("ﾌｫﾙﾀﾞ C:\\ABC は存在しません。").c_str(), J("ｾｯﾄｱｯﾌﾟ").c_str(), c.type,
+          static_cast<int>(i), &labels, nullptr);
+      EXPECT_EQ(answer, c.answers[i]) << "type " << c.type << " button " << i;
+      EXPECT_EQ(labels, c.labels) << "type " << c.type;
+    }
+  }
 }
 
 }  // namespace

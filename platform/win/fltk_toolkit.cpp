@@ -1,0 +1,234 @@
+// Shared FLTK helpers of the dialog, message-box and forms backends: the display and its font,
+// texts and colours, the painted picture under widgets, placing over the SDL window, test hooks.
+#include "platform/win/fltk_toolkit.h"
+
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/core/leak_scope.h"
+#include "platform/core/sjis.h"
+#include "platform/win/desktop.h"
+
+namespace hako::fltk {
+
+namespace {
+
+int g_state = 0;  // 0 not tried, 1 open, -1 no display
+
+// One row of a painted picture as RGB bytes for fl_draw_image.
+struct PictureRows {
+  const std::uint32_t* pixels;
+  int width;
+};
+void PictureRow(void* data, int x, int y, int w, uchar* out) {
+  const auto* rows = static_cast<const PictureRows*>(data);
+  const std::uint32_t* p = rows->pixels + static_cast<std::size_t>(y) * rows->width + x;
+  for (int i = 0; i < w; ++i) {
+    out[i * 3] = static_cast<uchar>(p[i] >> 16);
+    out[i * 3 + 1] = static_cast<uchar>(p[i] >> 8);
+    out[i * 3 + 2] = static_cast<uchar>(p[i]);
+  }
+}
+
+// No viewable top-level window above this one overlaps it.
+bool Uncovered(Fl_Window* window) {
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  const ::Window own = fl_xid(window);
+  if (!XQueryTree(fl_display, DefaultRootWindow(fl_display), &root, &parent, &children, &count)) return true;
+  bool above = false, covered = false;
+  for (unsigned i = 0; i < count && !covered; ++i) {
+    if (children[i] == own) {
+      above = true;
+      continue;
+    }
+    XWindowAttributes a;
+    if (!above || !XGetWindowAttributes(fl_display, children[i], &a) || a.map_state != IsViewable) continue;
+    covered = a.x < window->x() + window->w() && window->x() < a.x + a.width &&
+              a.y < window->y() + window->h() && window->y() < a.y + a.height;
+  }
+  if (children) XFree(children);
+  return !covered;
+}
+
+}  // namespace
+
+bool Open() {
+  if (g_state != 0) return g_state > 0;
+  g_state = -1;
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) return false;
+  [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
+  // FLTK ends the process when it cannot open the display itself, so it is given a connection
+  // opened here; a display busy with other clients starting is tried again a few times.
+  Display* connection = nullptr;
+  for (int attempt = 0; attempt < 10 && !connection; ++attempt) {
+    connection = XOpenDisplay(nullptr);
+    if (!connection) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (!connection) return false;
+  fl_open_display(connection);
+  Fl::set_font(FL_HELVETICA, " IPAPGothic");
+  Fl::set_font(FL_HELVETICA_BOLD, "BIPAPGothic");
+  g_state = 1;
+  return true;
+}
+
+void Flush() {
+  [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
+  Fl::flush();
+}
+
+void WaitFor(double seconds) {
+  [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
+  Fl::wait(seconds);
+}
+
+std::string Label(const std::string& sjis) {
+  const std::string utf8 = hako::sjis::ToUtf8(sjis);
+  std::string out;
+  for (char c : utf8) {
+    out.push_back(c);
+    if (c == '@') out.push_back('@');
+  }
+  return out;
+}
+
+int PixelHeight(int points) { return (points * 96 + 36) / 72; }
+
+Fl_Color Colour(win::COLORREF colour) {
+  return fl_rgb_color(static_cast<uchar>(colour & 0xFF), static_cast<uchar>((colour >> 8) & 0xFF),
+                      static_cast<uchar>((colour >> 16) & 0xFF));
+}
+
+Fl_Color Face() { return fl_rgb_color(0xC0, 0xC0, 0xC0); }
+
+std::uint32_t* PaintedWindow::Picture(int* width, int* height) {
+  if (picture_.empty() && w() > 0 && h() > 0) {
+    pictureW_ = w();
+    pictureH_ = h();
+    uchar r = 0, g = 0, b = 0;
+    Fl::get_color(color(), r, g, b);
+    const std::uint32_t fill = (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
+    picture_.assign(static_cast<std::size_t>(pictureW_) * pictureH_, fill);
+  }
+  if (width) *width = pictureW_;
+  if (height) *height = pictureH_;
+  return picture_.empty() ? nullptr : picture_.data();
+}
+
+void DrawPicture(const std::uint32_t* pixels, int width, int height, int x, int y) {
+  if (!pixels || width <= 0 || height <= 0) return;
+  PictureRows rows{pixels, width};
+  fl_draw_image(PictureRow, &rows, x, y, width, height, 3);
+}
+
+void PaintedWindow::draw() {
+  // As a group draws: the background and picture only when more than a child changed, so a child
+  // redrawn alone does not wipe its siblings.
+  if (damage() & ~FL_DAMAGE_CHILD) {
+    fl_rectf(0, 0, w(), h(), color());
+    if (!picture_.empty()) DrawPicture(picture_.data(), pictureW_, pictureH_, 0, 0);
+  }
+  draw_children();
+}
+
+void PlaceOverHost(Fl_Window* window, bool centre) {
+  SDL_Window* host = hako::desktop::HostWindow();
+  int hx = 0, hy = 0, hw = Fl::w(), hh = Fl::h();
+  if (host) {
+    SDL_GetWindowPosition(host, &hx, &hy);
+    SDL_GetWindowSize(host, &hw, &hh);
+  }
+  if (centre) window->position(hx + (hw - window->w()) / 2, hy + (hh - window->h()) / 2);
+  if (!host || !window->shown()) return;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(host, &info) && info.subsystem == SDL_SYSWM_X11) {
+    XSetTransientForHint(fl_display, fl_xid(window), info.info.x11.window);
+  }
+  XRaiseWindow(fl_display, fl_xid(window));
+}
+
+void SetHostModal(bool modal) { hako::desktop::SetHostModal(modal); }
+
+bool Click(Fl_Widget* widget) {
+  Fl_Window* window = widget ? widget->window() : nullptr;
+  if (!window) return false;
+  Fl::e_x = widget->x() + widget->w() / 2;
+  Fl::e_y = widget->y() + widget->h() / 2;
+  Fl::e_x_root = window->x() + Fl::e_x;
+  Fl::e_y_root = window->y() + Fl::e_y;
+  Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
+  Fl::e_state = FL_BUTTON1;
+  Fl::e_is_click = 1;
+  Fl::e_clicks = 0;
+  [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
+  Fl::handle(FL_PUSH, window);
+  Fl::e_state = 0;
+  Fl::handle(FL_RELEASE, window);
+  return true;
+}
+
+bool Type(Fl_Widget* widget, const char* utf8) {
+  Fl_Window* window = widget ? widget->window() : nullptr;
+  if (!window || !utf8) return false;
+  Fl::focus(widget);
+  std::string text = utf8;
+  Fl::e_text = text.data();
+  Fl::e_length = static_cast<int>(text.size());
+  Fl::e_keysym = 'a';
+  Fl::e_state = 0;
+  {
+    [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
+    Fl::handle(FL_KEYBOARD, window);
+  }
+  Fl::e_text = nullptr;
+  Fl::e_length = 0;
+  return true;
+}
+
+bool ReadPixels(Fl_Window* window, const win::RECT& area, std::vector<std::uint32_t>* pixels) {
+  if (!window || !pixels) return false;
+  const int w = area.right - area.left, h = area.bottom - area.top;
+  if (w <= 0 || h <= 0) return false;
+  // A window just shown is drawn once the display has mapped and exposed it.
+  for (int i = 0; i < 40 && !window->visible_r(); ++i) WaitFor(0.05);
+  for (int i = 0; i < 4; ++i) WaitFor(0.02);
+  // Other programs' windows on the same display may cover it: raised and drawn, and read again
+  // when another window came over it meanwhile.
+  uchar* rgb = nullptr;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    XRaiseWindow(fl_display, fl_xid(window));
+    window->redraw();
+    Flush();
+    XSync(fl_display, False);
+    const bool before = Uncovered(window);
+    window->make_current();
+    delete[] rgb;
+    {
+      [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
+      rgb = fl_read_image(nullptr, area.left, area.top, w, h);
+    }
+    if (!rgb) return false;
+    if (before && Uncovered(window)) break;
+    WaitFor(0.02);
+  }
+  pixels->resize(static_cast<std::size_t>(w) * h);
+  for (std::size_t i = 0; i < pixels->size(); ++i)
+    (*pixels)[i] = (std::uint32_t{rgb[i * 3]} << 16) | (std::uint32_t{rgb[i * 3 + 1]} << 8) | rgb[i * 3 + 2];
+  delete[] rgb;
+  return true;
+}
+
+}  // namespace hako::fltk

@@ -1,0 +1,66 @@
+// What the FLTK backends of dialogs, message boxes and forms share: opening the display with the
+// Japanese font, texts at the drawing edge, colours, the painted picture under a window's widgets,
+// and the test hooks that press, type and read pixels through FLTK's own events.
+#pragma once
+#include <FL/Fl.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Widget.H>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/wintypes.h"
+
+namespace hako::fltk {
+
+// Opens the display once (false when there is none) and sets the proportional Gothic font as
+// FLTK's plain and bold Helvetica.
+bool Open();
+// Draws what changed / waits for events, with what Xft and fontconfig allocate there counted as
+// the system libraries' own for the run.
+void Flush();
+void WaitFor(double seconds);
+
+// Shift-JIS text as an FLTK label: UTF-8, with FLTK's symbol marker '@' doubled.
+std::string Label(const std::string& sjis);
+// Pixel height of a font of the given size in points (96 dots per inch).
+int PixelHeight(int points);
+// A Windows colour (0x00BBGGRR; palette flags ignored) as an FLTK colour.
+Fl_Color Colour(win::COLORREF colour);
+// Windows' 3D face colour, the background of dialogs and buttons.
+Fl_Color Face();
+
+// Draws a picture of 0x00RRGGBB rows at x, y in the current window.
+void DrawPicture(const std::uint32_t* pixels, int width, int height, int x, int y);
+
+// A window that draws a retained picture (0x00RRGGBB) under its widgets: what the program painted
+// through device contexts. The picture starts in the window's colour when it is first asked for.
+class PaintedWindow : public Fl_Double_Window {
+ public:
+  PaintedWindow(int x, int y, int w, int h) : Fl_Double_Window(x, y, w, h) {}
+  std::uint32_t* Picture(int* width, int* height);
+  bool HasPicture() const { return !picture_.empty(); }
+
+ protected:
+  void draw() override;
+
+ private:
+  std::vector<std::uint32_t> picture_;
+  int pictureW_ = 0, pictureH_ = 0;
+};
+
+// Keeps a toolkit window above the program's SDL window and, for a modal one, makes it modal to
+// it: transient for it on X11, raised, and centred over it when asked. Without an SDL window the
+// toolkit window is placed as it is (centred on the screen when asked).
+void PlaceOverHost(Fl_Window* window, bool centre);
+// While a modal toolkit window is up, the SDL window takes no input but keeps being presented.
+void SetHostModal(bool modal);
+
+// Test hooks: a left press and release on the widget, keystrokes typing UTF-8 into it, and the
+// window's pixels in a rectangle (0xRRGGBB) once it is mapped and drawn.
+bool Click(Fl_Widget* widget);
+bool Type(Fl_Widget* widget, const char* utf8);
+bool ReadPixels(Fl_Window* window, const win::RECT& area, std::vector<std::uint32_t>* pixels);
+
+}  // namespace hako::fltk
