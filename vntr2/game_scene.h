@@ -337,6 +337,10 @@ class CGameScene : public CSpriteTable, public CSoundPlayer {
   // The status display or menu of player n; STATE_TITLE ends the frame, 0 goes on.
   int PlayerPass(int n);
   void StatusDisplay(int n);
+  // The select-screen menus of player n (select_screen.cpp); STATE_TITLE when both left.
+  int SelectMenu(int n);
+  // The continue menus of player n (status_display.cpp).
+  void ContinueMenu(int n);
   void DrawWarning();
   void DrawTornLogo();
   void DrawBossGauge();
@@ -344,6 +348,6 @@ class CGameScene : public CSpriteTable, public CSoundPlayer {
   // Rectangle (sx, sy) w x h of picture slot drawn at (x, y) through the scratch cell 1023.
   void PutRect(int slot, int sx, int sy, int w, int h, int x, int y, int keyed = 1);
   // Rows 0..h-1 of a picture folded about y by the factor s (row i at y + s x (i - h / 2)).
-  void PutFolded(int slot, int sx, int sy, int w, int h, int x, int y, double s);
+  void PutFolded(int slot, int sx, int sy, int w, int h, int x, int y, double s, int keyed);
   int m_Mode = 0;  // the GameState of the running frame (STATE_PLAY or STATE_DEMO)
 };
