@@ -379,6 +379,55 @@ TEST_F(EnemyTest, EveryEighthCountedKillDropsAnItem) {
   EXPECT_EQ(s.DropCount, 1);
 }
 
+TEST_F(EnemyTest, BodyContactKillsAnActivePlayerUnlessTheEnemyHasNoContact) {
+  struct Case {
+    int flags, state;
+    bool killed;
+  } cases[] = {{0, PLAYER_ACTIVE, true}, {EF_NOCONTACT, PLAYER_ACTIVE, false}, {0, PLAYER_ENTER, false}};
+  for (const Case& c : cases) {
+    SetUp();
+    Player& p = s.Players[1];
+    p.State = c.state;
+    p.Type = 1;
+    p.X = 300 * 1024 + 15 * 1024;  // inside the 16-pixel half width
+    p.Y = 200 * 1024;
+    Place(300, 200, 50, c.flags);
+    s.EnemyRutine();
+    EXPECT_EQ(p.State == PLAYER_DYING, c.killed) << c.flags << " " << c.state;
+  }
+  // Just outside the box on one axis.
+  SetUp();
+  s.Players[0].State = PLAYER_ACTIVE;
+  s.Players[0].X = 316 * 1024;
+  s.Players[0].Y = 200 * 1024;
+  Place(300, 200, 50, 0);
+  s.EnemyRutine();
+  EXPECT_EQ(s.Players[0].State, PLAYER_ACTIVE);
+}
+
+TEST_F(EnemyTest, TimedOutEnemyDiesWithoutPaying) {
+  const int slot = Place(300, 200, 10, EF_TIMEOUT, 500);
+  Enemy& e = s.Enemies[slot];
+  e.Age = 4799;  // the limit is 10 / 20 + 4800
+  s.EnemyRutine();
+  EXPECT_EQ(e.Type, kTestType);
+  EXPECT_EQ(e.MaxHp, 10);
+  e.Age = 4800;
+  s.EnemyRutine();
+  EXPECT_EQ(e.Type, 0);
+  EXPECT_EQ(s.Players[0].Score, 0);
+  EXPECT_EQ(s.KillCount, 1);
+  EXPECT_GE(Busy(36), 2);
+}
+
+TEST_F(EnemyTest, RingLinkFiresWorkFourBullets) {
+  const int slot = Place(300, 200, 1, 0, 0, 192);
+  s.Enemies[slot].Work4 = 7;
+  Shot(0, 0, 300, 200, 5);
+  s.EnemyRutine();
+  EXPECT_EQ(BusyBullets(), 7);
+}
+
 // ---- death links and wrecks ----
 
 TEST_F(EnemyTest, DeathLinksActOnTheirTarget) {
