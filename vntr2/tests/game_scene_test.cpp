@@ -1,6 +1,10 @@
 // Tests of the game scene: credits and rank at a game start, rank growth, the pause, continue and
 // game-over phases, the end of the attract demo and the character select's rules.
 #include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "vntr2/tests/game_fixture.h"
 
@@ -353,6 +357,34 @@ TEST_F(GameFrames, FadeMovesEveryOtherFrameAndStopsAtItsEnd) {
   Frames(14);
   EXPECT_EQ(game_->FadeStep, 0);
   EXPECT_EQ(game_->FadeLevel, 0);
+}
+
+}  // namespace
+}  // namespace vntr2_test
+
+namespace vntr2_test {
+namespace {
+
+// The picture hashes of a trace, one per frame.
+std::vector<std::string> Hashes(const std::string& trace) {
+  std::vector<std::string> hashes;
+  std::istringstream lines(trace);
+  std::string frame, time, hash;
+  while (lines >> frame >> time >> hash) hashes.push_back(hash);
+  return hashes;
+}
+
+TEST_F(ShellTest, AttractDemoRunsGiveIdenticalTraces) {
+  ASSERT_TRUE(hako::standin::WriteVntr2Tree(work_));
+  // The idle title starts the demo after 684 frames; then 900 frames of replayed play.
+  std::string first, second;
+  ASSERT_EQ(Run("", 1600, &first), 0);
+  ASSERT_EQ(Run("", 1600, &second), 0);
+  EXPECT_EQ(first, second);
+  const std::vector<std::string> hashes = Hashes(first);
+  ASSERT_GE(hashes.size(), 1600u);
+  std::set<std::string> demoFrames(hashes.begin() + 700, hashes.begin() + 1600);
+  EXPECT_GT(demoFrames.size(), 800u);  // the demo moves every frame
 }
 
 }  // namespace
