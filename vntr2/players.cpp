@@ -1,5 +1,8 @@
 // The players: set-up with the character's picture and cells, the entry flight, control, shots
 // and bombs of an active player, the fall after a hit, the stage-clear exit and the sprites.
+#include <cstddef>
+#include <cstdint>
+
 #include "gamelib/input_device.h"
 #include "platform/core/debug.h"
 #include "vntr2/enemies/enemy_math.h"
@@ -79,8 +82,10 @@ void ActiveFrame(CGameScene& scene, int n, Player& p) {
     // The averages are the snapshot's, copied before this frame's samples are taken.
     if (g_pInput) g_pInput->TakeMovement();
     const int factor = 3 * p.Speed + 7;
-    p.VX = vntr2_enemy::Mul(scene.InputSnapshot[36 + n], factor);
-    p.VY = vntr2_enemy::Mul(scene.InputSnapshot[40 + n], factor);
+    constexpr int kAverageX = offsetof(InputBlock, AverageX) / sizeof(std::int32_t);
+    constexpr int kAverageY = offsetof(InputBlock, AverageY) / sizeof(std::int32_t);
+    p.VX = vntr2_enemy::Mul(scene.InputSnapshot[kAverageX + n], factor);
+    p.VY = vntr2_enemy::Mul(scene.InputSnapshot[kAverageY + n], factor);
   }
 
   if (p.VY < 0) {
