@@ -315,6 +315,49 @@ TEST_F(WeaponTest, Character3TypeBFiresOrdinaryShotsWithAnEmptyGaugeAndPowerShot
   EXPECT_EQ(CountKind(0, 98), 0);
 }
 
+TEST_F(WeaponTest, Character2TypeBCompanionsFireLockChainsAndTheLaserBurst) {
+  Player& p = Active(0, 2, 1, 200, 240);
+  ASSERT_EQ(s.CreateBuki(0, 96, POSITION_MARKER, POSITION_MARKER, 0), 1);
+  ASSERT_EQ(s.CreateBuki(0, 97, POSITION_MARKER, POSITION_MARKER, 0), 1);
+  p.ShotFrame = 1;
+  s.BukiRutine();
+  EXPECT_EQ(CountKind(0, 52), 1);
+  EXPECT_EQ(CountKind(0, 53), 1);
+  EXPECT_EQ(FindKind(0, 52)->X, 200 * 1024 + 32768 + 24576);
+
+  // The lock shot: button 2 held for exactly two frames, moving with up or down.
+  p.Gauge = 600;
+  Hold(HOLD_BUTTON2, 0, 2);
+  Hold(HOLD_UP, 0, 5);
+  s.SubShotRutine(0);
+  ASSERT_EQ(CountKind(0, 60), 1);
+  EXPECT_EQ(FindKind(0, 60)->VY, -4096);
+  ReleaseAll();
+
+  // Locked on: a mark on the target and a dotted chain from each companion, every third step of
+  // 32 from an offset that turns with the companion (10 and 11 dots here).
+  PlaceEnemy(30, 500, 240);
+  p.LockOn = 1;
+  p.LockSlot = 30;
+  p.ShotFrame = 2;
+  p.Gauge = 600;
+  s.BukiRutine();
+  EXPECT_EQ(CountKind(0, 70), 2);
+  EXPECT_EQ(CountKind(0, 64), 21);
+  EXPECT_EQ(p.Gauge, 590);
+
+  // The laser burst runs while BombTimer does and ends the lock.
+  p.BombTimer = 5;
+  s.BukiRutine();
+  EXPECT_EQ(CountKind(0, 65), 2);
+  EXPECT_EQ(p.Gauge, 590 - 24);
+  EXPECT_EQ(p.LockOn, 0);
+  p.Gauge = 10;
+  s.BukiRutine();
+  EXPECT_EQ(p.Gauge, 0);
+  EXPECT_EQ(p.BombTimer, 0) << "an empty gauge ends the burst";
+}
+
 TEST_F(WeaponTest, AFullBlockDropsTheObjectAndReportsIt) {
   Active(0, 0, 0);
   for (int i = 0; i < BUKI_COUNT; ++i) ASSERT_EQ(s.CreateBuki(0, 13, 0, 0, 0), 1);
