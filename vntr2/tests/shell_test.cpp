@@ -197,8 +197,13 @@ TEST_F(ShellFrames, IdleTitleStartsTheDemoWithAlternatingStages) {
     EXPECT_EQ(game.Difficulty, 1);
     EXPECT_EQ(game.StartLives, 4);
     EXPECT_EQ(game.PlayPhase, PLAY_MAIN);
-    // The demo is over at once until play exists: back to the intro, without ranking entry.
-    RunFrame();
+    // The demo plays 2400 frames from the capture file, then the intro starts again.
+    int frames = 0;
+    while (g_GameState == STATE_DEMO && frames < 3000) {
+      RunFrame();
+      ++frames;
+    }
+    EXPECT_EQ(frames, 2401);
     EXPECT_EQ(g_GameState, STATE_TITLE);
     EXPECT_EQ(title.TitlePhase, TITLE_INTRO);
   }
@@ -232,8 +237,10 @@ TEST_F(ShellFrames, StartHandsTheSettingsToTheGameAndReturnsToTheTitle) {
   EXPECT_EQ(game.PlayPhase, PLAY_SELECT);
   EXPECT_EQ(game.Credits, 3);  // the credits setting of the new ranking file
   EXPECT_EQ(game.Rank, 40000);
-  // The game ends at once until play exists: the title restarts, nobody has a place.
+  // Leaving the character select with button 2 ends the game: the title restarts, nobody has a place.
+  Key('X', true);
   RunFrame();
+  Key('X', false);
   EXPECT_EQ(g_GameState, STATE_TITLE);
   EXPECT_EQ(title.TitlePhase, TITLE_INTRO);
   EXPECT_EQ(title.EntryRank[0], -1);

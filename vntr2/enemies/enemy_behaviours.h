@@ -1,0 +1,9 @@
+// The per-type start cases and per-frame steps of the enemy code, by type range; the framework's
+// EnemyStart and EnemyStep switch to them.
+#pragma once
+
+#include "vntr2/game_scene.h"
+
+// Types 1..100. The start case returns -1 when it freed its own slot, else 0.
+int StartCommonEnemy(CGameScene& scene, int slot, int vx, int vy);
+void StepCommonEnemy(CGameScene& scene, int slot);
