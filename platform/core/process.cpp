@@ -66,6 +66,7 @@ void Reap(State& s) {
 }
 
 bool Spawn(const Launch& launch, pid_t* pid) {
+  if (::access(launch.executable.c_str(), X_OK) != 0 || !IsFile(launch.executable)) return false;
   std::vector<std::string> argStrings{launch.executable};
   argStrings.insert(argStrings.end(), launch.arguments.begin(), launch.arguments.end());
   // The caller's environment, with the root made absolute (the program runs in another folder),
@@ -201,7 +202,6 @@ std::optional<Launch> Resolve(std::string_view commandLine, const char* folder, 
   launch.executable = ProgramsFolder() + "/" + name;
   launch.arguments = parsed->arguments;
   launch.showCommand = showCommand;
-  if (::access(launch.executable.c_str(), X_OK) != 0 || !IsFile(launch.executable)) return std::nullopt;
   if (file.size() != program.size()) {
     // An installed copy: it must lie on a mapped drive, and it runs in its own folder.
     std::string host = paths::ToHost(program);

@@ -70,7 +70,8 @@ struct Launch {
   int showCommand = 10;    // SW_SHOWDEFAULT; passed as HAKO_SHOW_COMMAND
 };
 // Maps a command line to a program of this project, or nullopt (refused). The program word must name
-// "<program>.exe" (or no extension) for a program of this project present in the programs folder.
+// "<program>.exe" (or no extension) for a program of this project; starting it fails when the programs
+// folder does not hold it.
 // With a folder, the file must exist there on a mapped drive (an installed copy); the program then
 // runs in that folder (unless `folder` is given) with HAKO_PROGRAM_DIR set to it. A bare name runs
 // in `folder` or the current folder.
