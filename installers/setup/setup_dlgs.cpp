@@ -9,10 +9,10 @@
 
 namespace setup {
 
+using win::FALSE;
 using win::HIWORD;
 using win::LOWORD;
 using win::TRUE;
-using win::FALSE;
 
 namespace {
 // The id of a button press, or 0 for any other command.
