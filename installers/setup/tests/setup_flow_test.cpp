@@ -130,7 +130,8 @@ TEST_F(SetupFlow, AnUnreadableSetupIniShowsTheFailureBoxWithoutTheBackdrop) {
     const char* ini;
   } cases[] = {{nullptr},
                {"[Files]\nDisk=1\n"},
-               {"[Setting]\n[Files]\nDisk=1\nCopyDir=%AppDir%\nFile=..\\..\\etc\\passwd,passwd\n"}};
+               {"[Setting]\n[Files]\nDisk=1\nCopyDir=%AppDir%\nFile=..\\..\\etc\\passwd,passwd\n"},
+               {"[Setting]\n[Files]\nDisk=1\nCopyDir=C:\\OTHER\nFile=A,A\n"}};
   for (const Case& c : cases) {
     hako::debug::Clear();
     std::filesystem::remove(temp_ + "/root/d/setup.ini");
