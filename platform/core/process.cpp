@@ -2,6 +2,8 @@
 // posix_spawn (no shell: the arguments go as a vector), or recorded when headless.
 #include "platform/core/process.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <map>
 #include <mutex>
 
@@ -28,6 +31,8 @@ namespace {
 constexpr std::array<std::string_view, 12> kPrograms = {"pelune", "vntr2", "qormgame", "zelkou",
                                                         "wispo",  "zlmx",  "zofina",   "rollomon",
                                                         "option", "setup", "klopin32", "progman"};
+
+constexpr int kReadyWaitMs = 5000;
 
 struct State {
   std::mutex mutex;
@@ -65,7 +70,18 @@ void Reap(State& s) {
                    s.children.end());
 }
 
-bool Spawn(const Launch& launch, pid_t* pid) {
+// The descriptor through which a program started by WinExec reports that it is ready.
+constexpr int kReadyFd = 3;
+
+// Waits up to `ms` of real time until the child writes its ready byte or ends (closing the pipe).
+void WaitReady(int readFd, int ms) {
+  pollfd p{readFd, POLLIN, 0};
+  while (::poll(&p, 1, ms) < 0 && errno == EINTR) {
+  }
+  ::close(readFd);
+}
+
+bool Spawn(const Launch& launch, bool waitReady, pid_t* pid) {
   if (::access(launch.executable.c_str(), X_OK) != 0 || !IsFile(launch.executable)) return false;
   std::vector<std::string> argStrings{launch.executable};
   argStrings.insert(argStrings.end(), launch.arguments.begin(), launch.arguments.end());
@@ -75,6 +91,7 @@ bool Spawn(const Launch& launch, pid_t* pid) {
   for (char** e = environ; e && *e; ++e) {
     std::string_view entry(*e);
     if (entry.starts_with("HAKO_ROOT=") || entry.starts_with("HAKO_SHOW_COMMAND=") ||
+        entry.starts_with("HAKO_READY_FD=") ||
         (!launch.programDir.empty() && entry.starts_with("HAKO_PROGRAM_DIR=")))
       continue;
     envStrings.emplace_back(entry);
@@ -82,6 +99,18 @@ bool Spawn(const Launch& launch, pid_t* pid) {
   envStrings.push_back("HAKO_ROOT=" + paths::Root());
   envStrings.push_back("HAKO_SHOW_COMMAND=" + std::to_string(launch.showCommand));
   if (!launch.programDir.empty()) envStrings.push_back("HAKO_PROGRAM_DIR=" + launch.programDir);
+  int ready[2] = {-1, -1};
+  if (waitReady && ::pipe2(ready, O_CLOEXEC) != 0) return false;
+  if (waitReady && ready[1] == kReadyFd) {  // keep it off the child's number, which dup2 must change
+    int moved = ::fcntl(ready[1], F_DUPFD_CLOEXEC, kReadyFd + 1);
+    ::close(ready[1]);
+    ready[1] = moved;
+    if (moved < 0) {
+      ::close(ready[0]);
+      return false;
+    }
+  }
+  if (waitReady) envStrings.push_back("HAKO_READY_FD=" + std::to_string(kReadyFd));
   std::vector<char*> argv, envp;
   for (std::string& a : argStrings) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -91,13 +120,23 @@ bool Spawn(const Launch& launch, pid_t* pid) {
   posix_spawn_file_actions_t actions;
   if (::posix_spawn_file_actions_init(&actions) != 0) return false;
   bool ok = ::posix_spawn_file_actions_addchdir_np(&actions, launch.folder.c_str()) == 0 &&
+            (!waitReady || ::posix_spawn_file_actions_adddup2(&actions, ready[1], kReadyFd) == 0) &&
             ::posix_spawn(pid, launch.executable.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
   ::posix_spawn_file_actions_destroy(&actions);
+  if (waitReady) {
+    ::close(ready[1]);
+    if (ok) {
+      WaitReady(ready[0], kReadyWaitMs);
+    } else {
+      ::close(ready[0]);
+    }
+  }
   return ok;
 }
 
-// Starts (or records) a resolved launch; the host process id, 0 when headless.
-bool Start(const Launch& launch, win::DWORD* processId) {
+// Starts (or records) a resolved launch; the host process id, 0 when headless. With `waitReady`
+// (WinExec) it returns once the program has reported ready, ended, or had kReadyWaitMs.
+bool Start(const Launch& launch, bool waitReady, win::DWORD* processId) {
   State& s = S();
   std::function<void(const Launch&)> standIn;
   {
@@ -105,7 +144,7 @@ bool Start(const Launch& launch, win::DWORD* processId) {
     Reap(s);
     if (!env::Headless() || s.real) {
       pid_t pid = 0;
-      if (!Spawn(launch, &pid)) return false;
+      if (!Spawn(launch, waitReady, &pid)) return false;
       s.children.push_back(pid);
       *processId = static_cast<win::DWORD>(pid);
       return true;
@@ -219,6 +258,16 @@ std::optional<Launch> Resolve(std::string_view commandLine, const char* folder, 
   return launch;
 }
 
+void ReportReady() {
+  std::string fd = env::Get("HAKO_READY_FD");
+  if (fd != std::to_string(kReadyFd)) return;
+  char byte = 1;
+  while (::write(kReadyFd, &byte, 1) < 0 && errno == EINTR) {
+  }
+  ::close(kReadyFd);
+  ::unsetenv("HAKO_READY_FD");
+}
+
 std::vector<Launch> Recorded() {
   std::lock_guard<std::mutex> lock(S().mutex);
   return S().recorded;
@@ -255,7 +304,7 @@ BOOL CreateProcess(const char* application, char* commandLine, void*, void*, BOO
   if (startup && (startup->dwFlags & STARTF_USESHOWWINDOW)) show = startup->wShowWindow;
   auto launch = hako::process::Resolve(commandLine, folder, show);
   DWORD pid = 0;
-  if (!launch || !hako::process::Start(*launch, &pid)) {
+  if (!launch || !hako::process::Start(*launch, false, &pid)) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return FALSE;
   }
@@ -271,7 +320,7 @@ UINT WinExec(const char* commandLine, UINT showCommand) {
   auto launch = hako::process::Resolve(commandLine, nullptr, static_cast<int>(showCommand));
   if (!launch) return ERROR_FILE_NOT_FOUND;
   DWORD pid = 0;
-  if (!hako::process::Start(*launch, &pid)) return ERROR_BAD_FORMAT;
+  if (!hako::process::Start(*launch, true, &pid)) return ERROR_BAD_FORMAT;
   return 33;
 }
 

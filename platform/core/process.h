@@ -43,7 +43,8 @@ struct PROCESS_INFORMATION {
 BOOL CreateProcess(const char* application, char* commandLine, void* processAttributes,
                    void* threadAttributes, BOOL inheritHandles, DWORD creationFlags, void* environment,
                    const char* folder, const STARTUPINFO* startup, PROCESS_INFORMATION* info);
-// Above 31 when started; ERROR_FILE_NOT_FOUND or ERROR_BAD_FORMAT when not.
+// Above 31 when started; ERROR_FILE_NOT_FOUND or ERROR_BAD_FORMAT when not. As on Windows, it returns
+// once the program is ready for its callers (hako::process::ReportReady), has ended, or after 5 s.
 UINT WinExec(const char* commandLine, UINT showCommand);
 
 }  // namespace win
@@ -76,6 +77,10 @@ struct Launch {
 // runs in that folder (unless `folder` is given) with HAKO_PROGRAM_DIR set to it. A bare name runs
 // in `folder` or the current folder.
 std::optional<Launch> Resolve(std::string_view commandLine, const char* folder, int showCommand);
+
+// Called by a program once it is ready for the program that started it through WinExec (the group
+// manager: once it listens); the starter's WinExec then returns. Does nothing otherwise.
+void ReportReady();
 
 // The programs folder: HAKO_BIN_DIR, else the folder of the running program's executable.
 std::string ProgramsFolder();

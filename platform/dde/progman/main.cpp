@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/core/env.h"
+#include "platform/core/process.h"
 #include "platform/dde/progman/window.h"
 #include "platform/dde/progman_link.h"
 #include "platform/dde/progman_server.h"
@@ -18,6 +19,7 @@ int main() {
                  SocketPath().c_str());
     return 1;
   }
+  hako::process::ReportReady();  // WinExec in the program that started this one returns now
   Server server;
   bool hidden = hako::env::Headless() || hako::env::Get("HAKO_SHOW_COMMAND") == "0";
   GroupWindow window;

@@ -1,5 +1,4 @@
 // The progman program over its real local socket, started as a child process through WinExec.
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,33 +31,21 @@ class ProgmanSocketTest : public hako::testing::DdeTest {
     service_ = DdeCreateStringHandle(instance_, "PROGMAN", CP_WINANSI);
   }
   void TearDown() override {
-    for (pid_t pid : children_) {
-      if (::waitpid(pid, nullptr, WNOHANG) == 0) {
-        ::kill(pid, SIGTERM);
-        ::waitpid(pid, nullptr, 0);
-      }
+    // A progman left running by a failed test is asked to end.
+    if (instance_ && win::FindWindow("Progman", nullptr)) {
+      win::PostMessage(win::FindWindow("Progman", nullptr), win::WM_CLOSE, 0, 0);
+      WaitForExit();
     }
     if (instance_) DdeUninitialize(instance_);
     ::unsetenv("HAKO_BIN_DIR");
     DdeTest::TearDown();
   }
 
-  // Starts progman hidden and waits (up to 10 s) until it answers.
+  // Starts progman hidden as the installer does: WinExec returns once it listens, and one connection
+  // attempt follows at once.
   HCONV StartAndConnect() {
-    char line[] = "progman.exe";
-    win::STARTUPINFO startup;
-    startup.dwFlags = win::STARTF_USESHOWWINDOW;
-    startup.wShowWindow = win::SW_HIDE;
-    win::PROCESS_INFORMATION info;
-    if (!win::CreateProcess(nullptr, line, nullptr, nullptr, win::FALSE, win::NORMAL_PRIORITY_CLASS, nullptr,
-                            nullptr, &startup, &info))
-      return nullptr;
-    children_.push_back(static_cast<pid_t>(info.dwProcessId));
-    for (int i = 0; i < 1000; ++i) {
-      if (HCONV conv = DdeConnect(instance_, service_, service_, nullptr)) return conv;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return nullptr;
+    if (win::WinExec("progman.exe", win::SW_HIDE) <= 31) return nullptr;
+    return DdeConnect(instance_, service_, service_, nullptr);
   }
   bool Execute(HCONV conv, const std::string& text) {
     return DdeClientTransaction(reinterpret_cast<const BYTE*>(text.c_str()),
@@ -75,15 +62,11 @@ class ProgmanSocketTest : public hako::testing::DdeTest {
     DdeFreeDataHandle(data);
     return text.substr(0, text.size() - 1);
   }
-  // Waits (up to 10 s) for the last child to end; its exit status, -1 when it did not.
-  int WaitForExit() {
-    pid_t pid = children_.back();
+  // Waits (up to 10 s) for the started progman to end; its exit status, -1 when it did not.
+  static int WaitForExit() {
     for (int i = 0; i < 1000; ++i) {
       int status = 0;
-      if (::waitpid(pid, &status, WNOHANG) == pid) {
-        children_.pop_back();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
+      if (::waitpid(-1, &status, WNOHANG) > 0) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return -1;
@@ -91,7 +74,6 @@ class ProgmanSocketTest : public hako::testing::DdeTest {
 
   DWORD instance_ = 0;
   HSZ service_ = nullptr;
-  std::vector<pid_t> children_;
 };
 
 TEST_F(ProgmanSocketTest, ServesCommandsAndKeepsGroupsAcrossARestart) {
