@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "standin/pelune_tree.h"
+#include "standin/setup_medium.h"
 #include "standin/vntr2_tree.h"
 #include "standin/wispo_tree.h"
 #include "standin/zelkou_tree.h"
@@ -27,5 +28,6 @@ int main(int argc, char** argv) {
   ok = hako::standin::WriteWispoTree(root + "/wispo") && ok;
   ok = hako::standin::WriteVntr2Tree(root + "/vntr2") && ok;
   ok = hako::standin::WritePeluneTree(root + "/pelune") && ok;
+  ok = hako::standin::WriteQormgameMedium(root + "/setup") && ok;
   return ok ? 0 : 1;
 }

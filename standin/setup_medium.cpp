@@ -5,6 +5,7 @@
 
 #include "platform/core/sjis.h"
 #include "standin/bytes.h"
+#include "standin/version_resource.h"
 
 namespace hako::standin {
 
@@ -38,6 +39,101 @@ bool WriteSetupMedium(const std::string& iniUtf8, const std::vector<MediumFile>&
     ok = WriteBytes(path, f.Content) && ok;
   }
   return ok;
+}
+
+}  // namespace hako::standin
+
+namespace hako::standin {
+namespace {
+
+Bytes Text(std::string_view text) {
+  Bytes out;
+  for (char c : text) {
+    if (c == '\n') out.push_back('\r');
+    out.push_back(static_cast<std::uint8_t>(c));
+  }
+  return out;
+}
+
+// Distinct bytes for a data file.
+Bytes Data(std::size_t size, std::uint8_t seed) {
+  Bytes out(size);
+  std::uint32_t state = seed;
+  for (auto& b : out) {
+    state = state * 214013u + 2531011u;
+    b = static_cast<std::uint8_t>(state >> 16);
+  }
+  return out;
+}
+
+Bytes Program(std::uint32_t versionLS, const char* description) {
+  VersionResourceSpec spec;
+  spec.FileVersionMS = 0x00010000;
+  spec.FileVersionLS = versionLS;
+  spec.Strings = {{"FileDescription", description}, {"CompanyName", "Vantor Soft"}};
+  return BuildPeWithVersion(spec);
+}
+
+}  // namespace
+
+SetupMedium QormgameMedium() {
+  SetupMedium m;
+  m.Ini =
+      "; setup medium of QORMGAME (two disks)\n"
+      "[Setting]\n"
+      "Title=QORMGAME\n"
+      "DefDir=QORMGAME\n"
+      "StartMsg1=QORMGAME のセットアップを開始します。\n"
+      "StartMsg2=\n"
+      "StartMsg3=ｾｯﾄｱｯﾌﾟを続けるには継続ﾎﾞﾀﾝを、\n"
+      "StartMsg4=中止するには中止ﾎﾞﾀﾝを押して下さい。\n"
+      "StartMsg5=\n"
+      "\n"
+      "[Files]\n"
+      "Disk=1,DISK1.TAG,QORMGAME DISK 1\n"
+      "CopyDir=%AppDir%\n"
+      "File=QORMGAME.EXE,qormgame.exe\n"
+      "File=VANTOR.INI,vantor.ini\n"
+      "CopyDir=%AppDir%\\DATA\n"
+      "File=DATA\\QORM1.DAT,qorm1.dat\n"
+      "File=DATA\\QORM2.DAT,qorm2.dat\n"
+      "Disk=2,DISK2.TAG,QORMGAME DISK 2\n"
+      "CopyDir=%AppDir%\n"
+      "File=OPTION.EXE,option.exe\n"
+      "CopyDir=%AppDir%\\DATA\n"
+      "File=DATA\\QORM3.DAT,qorm3.dat\n"
+      "\n"
+      "[MakeDir]\n"
+      "MakeDir=%AppDir%\\SAVE\n"
+      "\n"
+      "[ProgMan]\n"
+      "MakeGroup=QORMGAME\n"
+      "MakeItem=QORMGAME,%AppDir%\\qormgame.exe\n"
+      "MakeItem=QORMGAME OPTION,%AppDir%\\option.exe\n"
+      "\n"
+      "[InstallDone]\n"
+      "AppExec=%AppDir%\\qormgame.exe\n";
+  const std::string vantor =
+      "[VANTORSTAR]\nDIPSWITCH=OFF\n\n[SOUND]\nDIRECTSOUND=ON\nPLAY=ON\n\n[DIFFICULTY]\nLevel=1\n\n"
+      "[PLAYERDATA]\nREST=2\nSTAGE=1\nROUND=1\n\n[DISPLAY]\nBGMODE=0\n";
+  m.Files = {
+      {1, "DISK1.TAG", Text("QORMGAME DISK 1\n")},
+      {1, "QORMGAME.EXE", Program(1, "QORMGAME")},
+      {1, "VANTOR.INI", Text(vantor)},
+      {1, "DATA\\QORM1.DAT", Data(3000, 1)},
+      {1, "DATA\\QORM2.DAT", Data(5000, 2)},
+      {2, "DISK2.TAG", Text("QORMGAME DISK 2\n")},
+      {2, "OPTION.EXE", Program(1, "QORMGAME OPTION")},
+      {2, "DATA\\QORM3.DAT", Data(7000, 3)},
+  };
+  m.Installed = {{"qormgame.exe", 1},    {"vantor.ini", 2}, {"DATA\\qorm1.dat", 3},
+                 {"DATA\\qorm2.dat", 4}, {"option.exe", 6}, {"DATA\\qorm3.dat", 7}};
+  return m;
+}
+
+bool WriteQormgameMedium(const std::string& folder) {
+  const SetupMedium m = QormgameMedium();
+  return WriteSetupMedium(m.Ini, m.Files, {folder, (std::filesystem::path(folder) / "DISK2").string()});
 }
 
 }  // namespace hako::standin

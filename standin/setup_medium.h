@@ -1,8 +1,10 @@
 // Writer of setup media: setup.ini in Shift-JIS with CRLF line ends, and the files it lists, on
 // one or more disk folders.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hako::standin {
@@ -17,5 +19,21 @@ struct MediumFile {
 // folder of its disk, with its name in Shift-JIS. Folders are host paths; false on a failed write.
 bool WriteSetupMedium(const std::string& iniUtf8, const std::vector<MediumFile>& files,
                       const std::vector<std::string>& diskFolders);
+
+}  // namespace hako::standin
+
+namespace hako::standin {
+
+// The two-disk setup medium of qormgame: its program and settings tool (stand-ins with version
+// resources), vantor.ini, data files, a group of two items and the game started at the end. Disk 1
+// is `folder` (with setup.ini), disk 2 its sub-folder DISK2, which the installer asks for.
+struct SetupMedium {
+  std::string Ini;  // UTF-8, '\n' line ends
+  std::vector<MediumFile> Files;
+  // Where each file lands, relative to the install folder, in Windows spelling.
+  std::vector<std::pair<std::string, std::size_t>> Installed;  // (path, index into Files)
+};
+SetupMedium QormgameMedium();
+bool WriteQormgameMedium(const std::string& folder);
 
 }  // namespace hako::standin

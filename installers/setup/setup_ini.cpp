@@ -126,6 +126,21 @@ void AddError(SetupTables& t, int line, std::string message) {
   t.Errors.push_back({line, std::move(message)});
 }
 
+// A folder the installer may make or write into: empty (refused when used), or one of the folder
+// macros followed by nothing or by a backslash and a relative path of plain names.
+bool IsInstallFolder(std::string_view value) {
+  if (value.empty()) return true;
+  for (std::string_view macro : {"%AppDir%", "%WinDir%", "%SysDir%"}) {
+    if (!value.starts_with(macro)) continue;
+    std::string_view rest = value.substr(macro.size());
+    if (rest.empty()) return true;
+    if (rest[0] != '\\') return false;
+    rest.remove_prefix(1);
+    return rest.empty() || hako::safepath::CheckRelativePath(rest) == hako::safepath::Status::Ok;
+  }
+  return false;
+}
+
 void ReadSettingPass(TextFile& file, SetupTables& t) {
   static constexpr std::string_view kStartKeys[5] = {
       "StartMsg1=", "StartMsg2=", "StartMsg3=", "StartMsg4=", "StartMsg5="};
@@ -178,6 +193,10 @@ void ReadFilesPass(TextFile& file, SetupTables& t) {
       current = t.Settings.DiskCount;
       if (++t.Settings.DiskCount >= kMaxDisks) return;
     } else if (GetKeyValue(line, "CopyDir=", value) == 0) {
+      if (!IsInstallFolder(value)) {
+        AddError(t, lineNumber, "CopyDir=: the folder must lie in %AppDir%, %WinDir% or %SysDir%: " + value);
+        continue;
+      }
       copyDir = value;
     } else if (GetKeyValue(line, "File=", value) == 0) {
       std::vector<std::string> fields = SplitCommaList(value);
@@ -204,7 +223,12 @@ void ReadFilesPass(TextFile& file, SetupTables& t) {
 void ReadMakeDirPass(TextFile& file, SetupTables& t) {
   std::string value;
   while (!file.AtEnd()) {
+    int lineNumber = file.Line();
     if (GetKeyValue(file.ReadPiece(1023), "MakeDir=", value) == 0) {
+      if (!IsInstallFolder(value)) {
+        AddError(t, lineNumber, "MakeDir=: the folder must lie in %AppDir%, %WinDir% or %SysDir%: " + value);
+        continue;
+      }
       t.MakeDir[t.MakeDirCount] = value;
       if (++t.MakeDirCount >= kMaxMakeDirs) return;
     }

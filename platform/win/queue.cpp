@@ -10,6 +10,7 @@
 #include "platform/core/frames.h"
 #include "platform/core/input.h"
 #include "platform/core/sync.h"
+#include "platform/win/foreign.h"
 #include "platform/win/internal.h"
 #include "platform/win/keys.h"
 
@@ -349,6 +350,8 @@ LRESULT DispatchMessage(const MSG* msg) {
 }
 
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  BOOL foreignPosted = FALSE;
+  if (window && hako::foreign::Post(window, message, wParam, lParam, &foreignPosted)) return foreignPosted;
   State& s = S();
   Lock lock(s.mutex);
   if (window && !Find(window)) {

@@ -6,6 +6,7 @@
 #include "platform/core/sjis.h"
 #include "platform/core/sync.h"
 #include "platform/win/cursor.h"
+#include "platform/win/foreign.h"
 #include "platform/win/internal.h"
 #include "platform/win/keys.h"
 
@@ -798,21 +799,23 @@ HWND GetLastActivePopup(HWND owner) {
 }
 
 HWND FindWindow(const char* className, const char* windowName) {
-  State& s = S();
-  Lock lock(s.mutex);
-  std::shared_ptr<ClassData> cls;
-  if (className) {
-    cls = FindClass(className);
-    if (!cls) return nullptr;
+  {
+    State& s = S();
+    Lock lock(s.mutex);
+    std::shared_ptr<ClassData> cls;
+    if (className) cls = FindClass(className);
+    if (cls || !className) {
+      for (HWND h : s.zorder) {
+        WindowData* w = Find(h);
+        if (!w || w->destroying) continue;
+        if (cls && w->cls != cls) continue;
+        if (windowName && !hako::sjis::EqualNoCase(w->title, windowName)) continue;
+        return h;
+      }
+    }
   }
-  for (HWND h : s.zorder) {
-    WindowData* w = Find(h);
-    if (!w || w->destroying) continue;
-    if (cls && w->cls != cls) continue;
-    if (windowName && !hako::sjis::EqualNoCase(w->title, windowName)) continue;
-    return h;
-  }
-  return nullptr;
+  // A window of another program of ours (by class only; its title is not known here).
+  return windowName ? nullptr : hako::foreign::Find(className);
 }
 
 BOOL SetWindowText(HWND window, const char* text) {

@@ -165,10 +165,10 @@ TEST(SetupIni, LimitsEndTheirPass) {
   EXPECT_EQ(t->Settings.GroupCount, 1);
   EXPECT_EQ(t->Groups[0].ItemCount, 99);
   // MakeDir= keeps 99 values, AppExec= 9.
-  t = Read("[Setting]\n[Files]\n[MakeDir]\n" + Repeat("MakeDir=D", 100, true) + "[InstallDone]\n" +
+  t = Read("[Setting]\n[Files]\n[MakeDir]\n" + Repeat("MakeDir=%AppDir%\\D", 100, true) + "[InstallDone]\n" +
            Repeat("AppExec=P", 10, true));
   EXPECT_EQ(t->MakeDirCount, 99);
-  EXPECT_EQ(t->MakeDir[98], "D99");
+  EXPECT_EQ(t->MakeDir[98], "%AppDir%\\D99");
   EXPECT_EQ(t->AppExecCount, 9);
   EXPECT_EQ(t->AppExec[8], "P9");
   // An item without a comma has an empty command line.
@@ -209,6 +209,13 @@ TEST(SetupIni, UnsafeFileAndDiskLinesAreRefusedWithTheirLineNumbers) {
       {"Disk=1,..\\ID", true},
       {"Disk=1,\\ID", true},
       {"Disk=1,SUB\\ID,Label", false},
+      {"CopyDir=%AppDir%", false},
+      {"CopyDir=%WinDir%\\FONTS\\", false},
+      {"CopyDir=", false},
+      {"CopyDir=C:\\OTHER", true},
+      {"CopyDir=%AppDir%\\..\\..\\X", true},
+      {"CopyDir=%SysDir%X", true},
+      {"CopyDir=\\\\server\\share", true},
   };
   for (const Case& c : cases) {
     int result = -1;
@@ -219,6 +226,12 @@ TEST(SetupIni, UnsafeFileAndDiskLinesAreRefusedWithTheirLineNumbers) {
       EXPECT_EQ(t->Errors[0].Line, 4) << c.line;
     }
   }
+  int result = -1;
+  auto t =
+      Read("[Setting]\n[Files]\n[MakeDir]\nMakeDir=%AppDir%\\SAVE\nMakeDir=%AppDir%\\..\\..\\X\n", &result);
+  EXPECT_EQ(result, 1);
+  ASSERT_EQ(t->Errors.size(), 1u);
+  EXPECT_EQ(t->Errors[0].Line, 5);
 }
 
 TEST(SetupIni, AnApplicationFolderPastThePathLimitIsAnErrorOfItsLine) {

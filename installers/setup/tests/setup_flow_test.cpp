@@ -1,0 +1,146 @@
+// The installer run whole and headless: the wizard's cancel and back loops, the install folder as
+// typed, an install of the two-disk medium checked file by file with its group, and a cancelled copy.
+#include <algorithm>
+
+#include "installers/setup/tests/setup_fixture.h"
+
+namespace setuptest {
+namespace {
+
+using Seq = std::vector<std::string>;
+const std::string kDoneBox = "box:セットアップが終了しました。";
+const std::string kAppDirBox = "box:ｲﾝｽﾄｰﾙ先のﾃﾞｨﾚｸﾄﾘの作成に失敗しました。";
+
+bool Contains(const Seq& seq, const std::string& what) {
+  return std::find(seq.begin(), seq.end(), what) != seq.end();
+}
+
+class SetupFlow : public SetupTest {};
+
+TEST_F(SetupFlow, CancelThenBackReturnsToTheSamePageAndEndEndsWithNothingInstalled) {
+  Run("0 dialog 129 button 2\n0 dialog 134 button 2\n0 dialog 129 key ESCAPE\n0 dialog 134 button 2\n"
+      "0 dialog 129 button 1\n"
+      "0 dialog 130 button 2\n0 dialog 134 button 2\n0 dialog 130 button 1\n"
+      "0 dialog 131 button 2\n0 dialog 134 button 2\n0 dialog 131 button 2\n0 dialog 134 button 1\n");
+  EXPECT_EQ(Seen(),
+            (Seq{"102", "129", "134", "129", "134", "129", "130", "134", "130", "131", "134", "131", "134"}));
+  EXPECT_FALSE(std::filesystem::exists(Host("C:\\QORMGAME")));
+  EXPECT_TRUE(hako::progman::fake::Commands().empty());
+  EXPECT_TRUE(hako::process::Recorded().empty());
+}
+
+TEST_F(SetupFlow, TheInstallFolderAsTypedLosesOneTrailingBackslash) {
+  struct Case {
+    const char* typed;
+    const char* confirmed;
+  } cases[] = {{"C:\\GAMES\\QORM\\", "C:\\GAMES\\QORM"},
+               {"C:\\GAMES\\\\\\", "C:\\GAMES\\"},
+               {"C:\\GAMES", "C:\\GAMES"}};
+  for (const Case& c : cases) {
+    hako::debug::Clear();
+    // Back from the confirmation shows the folder as last accepted; then the user ends.
+    Run(std::string("0 dialog 129 button 1\n0 dialog 130 text 1003 ") + c.typed +
+        "\n0 dialog 130 button 1\n0 dialog 131 button 1004\n0 dialog 130 button 2\n0 dialog 134 button 1\n");
+    EXPECT_EQ(Seen(), (Seq{"102", "129", "130", "131", "130", "134"})) << c.typed;
+    EXPECT_EQ(ItemTexts(131, 1006), (Seq{c.confirmed})) << c.typed;
+    EXPECT_EQ(ItemTexts(130, 1003), (Seq{"C:\\QORMGAME", c.confirmed})) << c.typed;
+  }
+}
+
+TEST_F(SetupFlow, AnInstallFolderThatCannotBeMadeShowsTheErrorAndTheDestinationAgain) {
+  // Empty, relative, with a dot component, and below a file: each is refused, then one that works.
+  std::ofstream(Host("C:\\FILE")) << "x";
+  Run("0 dialog 129 button 1\n"
+      "0 dialog 130 text 1003 \"\"\n0 dialog 130 button 1\n0 dialog 131 button 1\n0 msgbox OK\n"
+      "0 dialog 130 text 1003 GAMES\n0 dialog 130 button 1\n0 dialog 131 button 1\n0 msgbox OK\n"
+      "0 dialog 130 text 1003 C:\\A\\..\\..\\ETC\n0 dialog 130 button 1\n0 dialog 131 button 1\n0 msgbox OK\n"
+      "0 dialog 130 text 1003 C:\\FILE\\SUB\n0 dialog 130 button 1\n0 dialog 131 button 1\n0 msgbox OK\n"
+      "0 dialog 130 button 2\n0 dialog 134 button 1\n");
+  EXPECT_EQ(Seen(), (Seq{"102", "129", "130", "131", kAppDirBox, "130", "131", kAppDirBox, "130", "131",
+                         kAppDirBox, "130", "131", kAppDirBox, "130", "134"}));
+  EXPECT_FALSE(std::filesystem::exists(temp_ + "/root/ETC"));
+  EXPECT_FALSE(std::filesystem::exists(temp_ + "/root/c/GAMES"));
+}
+
+TEST_F(SetupFlow, TheTwoDiskMediumInstallsEveryFileItsFoldersGroupAndStart) {
+  Run(std::string(kThroughWizard) + kDisk2 + "0 msgbox OK\n");
+  EXPECT_EQ(Seen(), (Seq{"102", "129", "130", "131", "132", "133", "138", kDoneBox}));
+  EXPECT_EQ(ItemTexts(133, 1010), (Seq{"'QORMGAME DISK 2'"}));
+  EXPECT_EQ(ItemTexts(133, 1011), (Seq{"D:\\"}));
+
+  const hako::standin::SetupMedium medium = hako::standin::QormgameMedium();
+  for (const auto& [path, index] : medium.Installed) {
+    const auto& content = medium.Files[index].Content;
+    EXPECT_EQ(Read(Host("C:\\QORMGAME\\" + path)), std::string(content.begin(), content.end())) << path;
+  }
+  // Nothing else lands in the install folder: no temporary files are left.
+  std::size_t files = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(Host("C:\\QORMGAME")))
+    files += e.is_regular_file();
+  EXPECT_EQ(files, medium.Installed.size());
+  EXPECT_TRUE(std::filesystem::is_directory(Host("C:\\QORMGAME\\SAVE")));
+
+  EXPECT_EQ(
+      hako::progman::fake::Commands(),
+      (Seq{"[ShowGroup(\"QORMGAME\",1)]", "[CreateGroup(\"QORMGAME\")]", "[ReplaceItem(\"QORMGAME\")]",
+           "[AddItem(C:\\QORMGAME\\qormgame.exe,\"QORMGAME\",\"\",0,,,\"\",0,0)]",
+           "[ReplaceItem(\"QORMGAME OPTION\")]",
+           "[AddItem(C:\\QORMGAME\\option.exe,\"QORMGAME OPTION\",\"\",0,,,\"\",0,0)]", "[ExitProgman(1)]"}));
+  EXPECT_FALSE(hako::progman::fake::Running());
+  EXPECT_TRUE(std::filesystem::exists(GroupsFolder() + "/QORMGAME/QORMGAME.desktop"));
+  EXPECT_TRUE(std::filesystem::exists(GroupsFolder() + "/QORMGAME/QORMGAME OPTION.desktop"));
+  EXPECT_EQ(Read(GroupsFolder() + "/QORMGAME/.order"), "QORMGAME\nQORMGAME OPTION\n");
+
+  const auto launches = hako::process::Recorded();
+  ASSERT_EQ(launches.size(), 2u);  // the group manager, then the game
+  EXPECT_EQ(launches[0].name, "progman");
+  EXPECT_EQ(launches[1].name, "qormgame");
+  EXPECT_EQ(launches[1].programDir, Host("C:\\QORMGAME"));
+
+  // Running it again shows the existing group and replaces its items in place.
+  hako::debug::Clear();
+  hako::progman::fake::ResetForTests();
+  Run(std::string(kThroughWizard) + kDisk2 + "0 msgbox OK\n");
+  const Seq again = hako::progman::fake::Commands();
+  ASSERT_GE(again.size(), 2u);
+  EXPECT_EQ(again[0], "[ShowGroup(\"QORMGAME\",1)]");
+  EXPECT_EQ(again[1], "[ReplaceItem(\"QORMGAME\")]");
+  EXPECT_EQ(Read(GroupsFolder() + "/QORMGAME/.order"), "QORMGAME\nQORMGAME OPTION\n");
+}
+
+TEST_F(SetupFlow, ACopyCancelledAtTheDiskPromptSendsNoCommandStartsNothingAndSaysNothing) {
+  Run(std::string(kThroughWizard) +
+      "0 dialog 133 button 2\n0 dialog 134 button 2\n0 dialog 133 key ESCAPE\n"
+      "0 dialog 134 button 1\n");
+  const Seq seen = Seen();
+  EXPECT_EQ(seen, (Seq{"102", "129", "130", "131", "132", "133", "134", "133", "134"}));
+  EXPECT_FALSE(Contains(seen, kDoneBox));
+  EXPECT_TRUE(hako::progman::fake::Commands().empty());
+  EXPECT_TRUE(hako::process::Recorded().empty());
+  // Disk 1 stays installed; of disk 2 nothing, not even part of a file.
+  EXPECT_TRUE(std::filesystem::exists(Host("C:\\QORMGAME\\qormgame.exe")));
+  std::size_t files = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(Host("C:\\QORMGAME")))
+    files += e.is_regular_file();
+  EXPECT_EQ(files, 4u);
+}
+
+TEST_F(SetupFlow, AnUnreadableSetupIniShowsTheFailureBoxWithoutTheBackdrop) {
+  struct Case {
+    const char* ini;
+  } cases[] = {{nullptr},
+               {"[Files]\nDisk=1\n"},
+               {"[Setting]\n[Files]\nDisk=1\nCopyDir=%AppDir%\nFile=..\\..\\etc\\passwd,passwd\n"},
+               {"[Setting]\n[Files]\nDisk=1\nCopyDir=C:\\OTHER\nFile=A,A\n"}};
+  for (const Case& c : cases) {
+    hako::debug::Clear();
+    std::filesystem::remove(temp_ + "/root/d/setup.ini");
+    if (c.ini) std::ofstream(temp_ + "/root/d/setup.ini") << c.ini;
+    Run("");
+    EXPECT_EQ(Seen(), (Seq{"box:初期化ファイル(SETUP.INI)の読み込みに失敗しました。"}))
+        << (c.ini ? c.ini : "(missing)");
+  }
+}
+
+}  // namespace
+}  // namespace setuptest

@@ -1,0 +1,57 @@
+// What the copy step does with each answer bit of VerInstallFile: the bits in the order they are
+// tested, the warning lines and buttons, and the decision.
+#pragma once
+#include <array>
+
+#include "platform/version/version.h"
+
+namespace setup {
+
+enum class VersionDecision {
+  NextFile,    // nothing to say: go on with the following file
+  Force,       // install again with the force flag, without asking
+  Ask,         // warning: force installs again, cancel ends the copy, anything else skips
+  AskNoForce,  // warning without force: cancel ends the copy, anything else skips
+  Fatal,       // warning without skip and force: the copy ends whatever the answer
+};
+
+// Which path the warning's fifth line shows.
+enum class PathLine { None, Dest, Source };
+
+struct VersionAnswer {
+  ver::DWORD bit;
+  VersionDecision decision;
+  std::array<const char*, 4> lines;  // UTF-8; null lines stay empty
+  PathLine path;
+};
+
+inline constexpr std::array<VersionAnswer, 8> kVersionAnswers = {{
+    {ver::VIF_SRCOLD, VersionDecision::NextFile, {}, PathLine::None},
+    {ver::VIF_DIFFLANG, VersionDecision::Force, {}, PathLine::None},
+    {ver::VIF_DIFFCODEPG,
+     VersionDecision::Ask,
+     {"ｲﾝｽﾄｰﾙするﾌｧｲﾙは、現在実行中のWindows", "では、正常に表示できないと思われます。",
+      "強行するとWindowsの動作に影響が", "でる可能性があります。"},
+     PathLine::Dest},
+    {ver::VIF_DIFFTYPE,
+     VersionDecision::Ask,
+     {"ｲﾝｽﾄｰﾙするﾌｧｲﾙは、既に存在するﾌｧｲﾙと", "内部種別が違っています。", "強行するとWindowsの動作に影響が",
+      "でる可能性があります。"},
+     PathLine::Dest},
+    {ver::VIF_OUTOFSPACE,
+     VersionDecision::Fatal,
+     {"ｲﾝｽﾄｰﾙ先のﾄﾞﾗｲﾌﾞの空き容量が不足", "しています。", "ｾｯﾄｱｯﾌﾟを継続することはできません。", nullptr},
+     PathLine::None},
+    {ver::VIF_OUTOFMEMORY,
+     VersionDecision::Fatal,
+     {"ﾒﾓﾘが不足しています。", "ｾｯﾄｱｯﾌﾟを継続することはできません。", nullptr, nullptr},
+     PathLine::None},
+    {ver::VIF_CANNOTREADSRC,
+     VersionDecision::AskNoForce,
+     {"転送元のﾌｧｲﾙが読み込めないか", "または、下記のﾌｧｲﾙが見つかりません。", nullptr, nullptr},
+     PathLine::Source},
+    // Any other answer (success included) goes on with the following file.
+    {0, VersionDecision::NextFile, {}, PathLine::None},
+}};
+
+}  // namespace setup

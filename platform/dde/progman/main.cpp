@@ -1,0 +1,37 @@
+// progman: the group manager stand-in. It serves the Program Manager commands on its local socket
+// under the Windows folder, keeps the groups as desktop-entry files there, and lists them in a
+// window unless it was started hidden (HAKO_SHOW_COMMAND=0) or headless.
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/core/env.h"
+#include "platform/core/process.h"
+#include "platform/dde/progman/window.h"
+#include "platform/dde/progman_link.h"
+#include "platform/dde/progman_server.h"
+#include "platform/dde/socket.h"
+
+int main() {
+  using namespace hako::progman;
+  sock::Listener listener;
+  if (!listener.Open(SocketPath())) {
+    std::fprintf(stderr, "progman: a group manager already answers, or %s cannot be made\n",
+                 SocketPath().c_str());
+    return 1;
+  }
+  hako::process::ReportReady();  // WinExec in the program that started this one returns now
+  Server server;
+  bool hidden = hako::env::Headless() || hako::env::Get("HAKO_SHOW_COMMAND") == "0";
+  GroupWindow window;
+  if (!hidden && window.Open()) {
+    window.Show(server);
+    while (!server.ExitRequested()) {
+      if (!window.Wait(0.05)) break;  // closed by the user
+      if (listener.Poll(server, 0)) window.Show(server);
+    }
+  } else {
+    while (!server.ExitRequested()) listener.Poll(server, -1);
+  }
+  listener.CloseAll();
+  return 0;
+}
