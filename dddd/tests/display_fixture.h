@@ -15,6 +15,7 @@
 #include "platform/ddraw/ddraw.h"
 #include "platform/gdi/display.h"
 #include "platform/gdi/gdi.h"
+#include "platform/testing/platform_reset.h"
 #include "platform/vcl/forms.h"
 #include "standin/bmp_writer.h"
 #include "standin/qda_writer.h"
@@ -49,9 +50,7 @@ class DisplayTest : public hako::testing::CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
-    hako::ddraw_test::ResetForTests();
-    hako::gdi::ResetForTests();
-    hako::display::ResetForTests();
+    hako::testing::ResetScreen();
     std::filesystem::create_directories(root_ + "/c/game");
     hako::files::SetProgramPath("C:\\game\\pelune.exe");
     hako::dddd::ResetLogsForTests();

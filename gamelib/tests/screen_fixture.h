@@ -12,12 +12,7 @@
 
 #include "gamelib/dib.h"
 #include "gamelib/qorm_dd.h"
-#include "platform/core/clock.h"
-#include "platform/core/debug.h"
-#include "platform/core/env.h"
-#include "platform/core/frames.h"
-#include "platform/core/input.h"
-#include "platform/core/resources.h"
+#include "gamelib/tests/gamelib_reset.h"
 #include "platform/core/tests/core_fixture.h"
 #include "platform/ddraw/ddraw.h"
 #include "platform/gdi/display.h"
@@ -43,24 +38,12 @@ class ScreenTest : public hako::testing::CoreTest {
     ResetPlatform();
   }
   void TearDown() override {
-    CDib::ReleasePalette();
     ResetPlatform();
     CoreTest::TearDown();
   }
 
-  static void ResetPlatform() {
-    CDib::ReleasePalette();
-    hako::env::ResetForTests();
-    hako::clock::ResetForTests();
-    hako::debug::Clear();
-    hako::input::ResetForTests();
-    hako::frames::ResetForTests();
-    hako::resources::ResetForTests();
-    hako::desktop::ResetForTests();
-    hako::gdi::ResetForTests();
-    hako::display::ResetForTests();
-    hako::ddraw_test::ResetForTests();
-  }
+  // The game library's globals and the whole platform.
+  static void ResetPlatform() { ResetGameLibrary(); }
 
   static win::LRESULT Proc(win::HWND w, win::UINT m, win::WPARAM wp, win::LPARAM lp) {
     return win::DefWindowProc(w, m, wp, lp);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gamelib/sound_player.h"
+#include "gamelib/tests/gamelib_reset.h"
 #include "platform/core/clock.h"
 #include "platform/core/debug.h"
 #include "platform/core/env.h"
@@ -37,13 +38,7 @@ class SoundFixture : public ::testing::Test {
   }
   void TearDown() override {
     // Tests release their own players (and so the stream thread); drop what is left.
-    for (auto& slot : SoundBufferTable) {
-      if (slot) slot->Release();
-      slot = nullptr;
-    }
-    if (g_pDirectSound) g_pDirectSound->Release();
-    g_pDirectSound = nullptr;
-    g_DirectSoundCreated = 0;
+    gamelib_test::ReleaseSoundGlobals();
     unsetenv("HAKO_AUDIO_OUT");
     unsetenv("HAKO_ROOT");
     ResetAll();
@@ -51,12 +46,7 @@ class SoundFixture : public ::testing::Test {
     std::filesystem::remove_all(m_Dir);
   }
   static void ResetAll() {
-    hako::env::ResetForTests();
-    hako::mci::ResetForTests();
-    hako::audio::ResetForTests();
-    hako::clock::ResetForTests();
-    hako::input::ResetForTests();
-    hako::debug::Clear();
+    hako::testing::ResetPlatform();
     g_EffectVolume = 8;
     g_MusicVolume = 8;
     for (auto& tune : StreamTuneTable) tune.Free();

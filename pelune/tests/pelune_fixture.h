@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,14 +15,9 @@
 #include "pelune/score_table.h"
 #include "platform/core/profile.h"
 #include "platform/core/tests/core_fixture.h"
-#include "platform/ddraw/ddraw.h"
-#include "platform/dinput/dinput.h"
-#include "platform/dsound/mixer.h"
-#include "platform/gdi/display.h"
-#include "platform/gdi/gdi.h"
-#include "platform/win/desktop.h"
+#include "platform/testing/platform_reset.h"
+#include "platform/testing/program_run.h"
 #include "platform/win/keys.h"
-#include "platform/win/program.h"
 #include "standin/pelune_tree.h"
 
 namespace {
@@ -90,18 +86,7 @@ class PeluneTest : public hako::testing::CoreTest {
     CoreTest::TearDown();
   }
   static void ResetPlatform() {
-    hako::env::ResetForTests();
-    hako::clock::ResetForTests();
-    hako::debug::Clear();
-    hako::input::ResetForTests();
-    hako::frames::ResetForTests();
-    hako::resources::ResetForTests();
-    hako::desktop::ResetForTests();
-    hako::gdi::ResetForTests();
-    hako::display::ResetForTests();
-    hako::ddraw_test::ResetForTests();
-    hako::dinput::ResetForTests();
-    hako::audio::ResetForTests();
+    hako::testing::ResetPlatform();
     hako::dddd::ResetLogsForTests();
   }
   // One whole run in the working folder; `watch` sees every frame. Returns the trace.
@@ -109,26 +94,20 @@ class PeluneTest : public hako::testing::CoreTest {
                   std::function<void(TFormMain&)> watch = nullptr) {
     ResetPlatform();
     states_.clear();
-    if (!script.empty()) {
-      WriteFile(work_ + "/input.txt", script);
-      ::setenv("HAKO_INPUT", (work_ + "/input.txt").c_str(), 1);
-    }
-    ::setenv("HAKO_FRAMES", std::to_string(frames).c_str(), 1);
-    ::setenv("HAKO_TRACE", (work_ + "/trace.txt").c_str(), 1);
-    hako::env::ResetForTests();
-    if (beforeRun_) beforeRun_();
-    pelune::AfterFrameForTests = [&](TFormMain& f) {
-      states_.push_back(f.State);
-      if (watch) watch(f);
-      if (bot) bot->Frame(f);
-    };
-    char name[] = "pelune";
-    char* argv[] = {name, nullptr};
-    EXPECT_EQ(hako::RunProgram(1, argv, &pelune::WinMain), 0);
+    std::optional<std::string> input;
+    if (!script.empty()) input = script;
+    const hako::testing::ProgramRun run =
+        hako::testing::RunInProcess(work_, "pelune", input, frames, &pelune::WinMain, [&] {
+          if (beforeRun_) beforeRun_();
+          pelune::AfterFrameForTests = [&](TFormMain& f) {
+            states_.push_back(f.State);
+            if (watch) watch(f);
+            if (bot) bot->Frame(f);
+          };
+        });
     pelune::AfterFrameForTests = nullptr;
-    for (const char* v : {"HAKO_INPUT", "HAKO_FRAMES", "HAKO_TRACE"}) ::unsetenv(v);
-    hako::env::ResetForTests();
-    return ReadFile(work_ + "/trace.txt");
+    EXPECT_EQ(run.result, 0);
+    return run.trace;
   }
   // The first frame (1-based) in state `state`, 0 if never.
   int FirstFrameIn(int state) const {

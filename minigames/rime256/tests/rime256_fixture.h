@@ -9,12 +9,9 @@
 #include <vector>
 
 #include "minigames/rime256/rime256.h"
-#include "platform/core/debug.h"
 #include "platform/core/tests/core_fixture.h"
-#include "platform/ddraw/ddraw.h"
 #include "platform/gdi/display.h"
-#include "platform/gdi/gdi.h"
-#include "platform/win/desktop.h"
+#include "platform/testing/platform_reset.h"
 #include "platform/win/window.h"
 #include "standin/bmp_writer.h"
 #include "standin/bytes.h"
@@ -36,13 +33,7 @@ class RimeTest : public hako::testing::CoreTest {
     ResetPlatform();
     CoreTest::TearDown();
   }
-  static void ResetPlatform() {
-    hako::debug::Clear();
-    hako::desktop::ResetForTests();
-    hako::gdi::ResetForTests();
-    hako::display::ResetForTests();
-    hako::ddraw_test::ResetForTests();
-  }
+  static void ResetPlatform() { hako::testing::ResetPlatform(); }
   static win::LRESULT Proc(win::HWND w, win::UINT m, win::WPARAM wp, win::LPARAM lp) {
     return win::DefWindowProc(w, m, wp, lp);
   }

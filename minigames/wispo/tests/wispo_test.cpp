@@ -1,20 +1,15 @@
 // wispo: swing timing, combo scoring, the catch zone, misses and the fall back to the title, and
 // whole headless runs of the program with scripted input.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <fstream>
 #include <memory>
 #include <sstream>
 
+#include "gamelib/tests/gamelib_reset.h"
 #include "minigames/wispo/ghost_game.h"
 #include "minigames/wispo/wispo_program.h"
 #include "platform/core/tests/core_fixture.h"
-#include "platform/ddraw/ddraw.h"
-#include "platform/dsound/mixer.h"
-#include "platform/gdi/display.h"
-#include "platform/gdi/gdi.h"
-#include "platform/win/desktop.h"
+#include "platform/testing/program_run.h"
 #include "platform/win/window.h"
 #include "standin/wispo_tree.h"
 
@@ -30,27 +25,17 @@ class WispoTest : public hako::testing::CoreTest {
   }
   void TearDown() override {
     game_.reset();
-    for (auto& slot : SoundBufferTable) {
-      if (slot) slot->Release();
-      slot = nullptr;
-    }
-    if (g_pDirectSound) g_pDirectSound->Release();
-    g_pDirectSound = nullptr;
-    g_DirectSoundCreated = 0;
     Reset();
     CoreTest::TearDown();
   }
-  static void Reset() {
-    hako::env::ResetForTests();
-    hako::clock::ResetForTests();
-    hako::input::ResetForTests();
-    hako::frames::ResetForTests();
-    hako::debug::Clear();
-    hako::desktop::ResetForTests();
-    hako::gdi::ResetForTests();
-    hako::display::ResetForTests();
-    hako::ddraw_test::ResetForTests();
-    hako::audio::ResetForTests();
+  static void Reset() { gamelib_test::ResetGameLibrary(); }
+  // One whole run of the program in the working folder with `script` as input; returns its trace.
+  std::string RunProgram(const std::string& script, int frames) {
+    Reset();
+    const hako::testing::ProgramRun run =
+        hako::testing::RunInProcess(work_, "wispo", script, frames, &wispo::WinMain);
+    EXPECT_EQ(run.result, 0);
+    return run.trace;
   }
   static win::LRESULT Proc(win::HWND w, win::UINT m, win::WPARAM wp, win::LPARAM lp) {
     return win::DefWindowProc(w, m, wp, lp);
@@ -225,35 +210,13 @@ TEST_F(WispoTest, ThrowsFollowTheWaveAndDifficultyStopsAt160) {
 
 // --- Whole program --------------------------------------------------------------------------
 
-std::string RunProgram(const std::string& work, const std::string& trace, int frames) {
-  setenv("HAKO_FRAMES", std::to_string(frames).c_str(), 1);
-  setenv("HAKO_INPUT", (work + "/input.txt").c_str(), 1);
-  setenv("HAKO_TRACE", (work + "/" + trace).c_str(), 1);
-  hako::env::ResetForTests();
-  EXPECT_EQ(wispo::WinMain(nullptr, nullptr, nullptr, 0), 0);
-  unsetenv("HAKO_FRAMES");
-  unsetenv("HAKO_INPUT");
-  unsetenv("HAKO_TRACE");
-  std::ifstream in(work + "/" + trace);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST_F(WispoTest, TwoScriptedRunsGiveIdenticalTraces) {
-  std::ofstream(work_ + "/input.txt") << "10 key down SPACE\n12 key up SPACE\n"
-                                         "70 key down RIGHT\n71 key up RIGHT\n"
-                                         "110 key down RIGHT\n111 key up RIGHT\n";
-  const std::string first = RunProgram(work_, "t1.txt", 300);
-  for (auto& slot : SoundBufferTable) {
-    if (slot) slot->Release();
-    slot = nullptr;
-  }
-  if (g_pDirectSound) g_pDirectSound->Release();
-  g_pDirectSound = nullptr;
-  g_DirectSoundCreated = 0;
-  Reset();
-  const std::string second = RunProgram(work_, "t2.txt", 300);
+  const std::string script =
+      "10 key down SPACE\n12 key up SPACE\n"
+      "70 key down RIGHT\n71 key up RIGHT\n"
+      "110 key down RIGHT\n111 key up RIGHT\n";
+  const std::string first = RunProgram(script, 300);
+  const std::string second = RunProgram(script, 300);
   ASSERT_FALSE(first.empty());
   EXPECT_EQ(first, second);
   // The title frames look alike; play changes the picture.

@@ -8,16 +8,12 @@
 #include <sstream>
 
 #include "gamelib/sound_player.h"
+#include "gamelib/tests/gamelib_reset.h"
 #include "minigames/zelkou/objects.h"
 #include "platform/core/profile.h"
 #include "platform/core/tests/core_fixture.h"
-#include "platform/ddraw/ddraw.h"
-#include "platform/dsound/mixer.h"
-#include "platform/gdi/display.h"
-#include "platform/gdi/gdi.h"
-#include "platform/win/desktop.h"
+#include "platform/testing/program_run.h"
 #include "platform/win/keys.h"
-#include "platform/win/program.h"
 #include "platform/win/window.h"
 #include "standin/zelkou_tree.h"
 
@@ -33,40 +29,14 @@ class ZelkouTest : public hako::testing::CoreTest {
     ResetPlatform();
     CoreTest::TearDown();
   }
-  static void ResetPlatform() {
-    for (auto& slot : SoundBufferTable) {
-      if (slot) slot->Release();
-      slot = nullptr;
-    }
-    if (g_pDirectSound) g_pDirectSound->Release();
-    g_pDirectSound = nullptr;
-    g_DirectSoundCreated = 0;
-    hako::env::ResetForTests();
-    hako::clock::ResetForTests();
-    hako::debug::Clear();
-    hako::input::ResetForTests();
-    hako::frames::ResetForTests();
-    hako::resources::ResetForTests();
-    hako::desktop::ResetForTests();
-    hako::gdi::ResetForTests();
-    hako::display::ResetForTests();
-    hako::ddraw_test::ResetForTests();
-    hako::audio::ResetForTests();
-  }
+  static void ResetPlatform() { gamelib_test::ResetGameLibrary(); }
   // One whole run of the program in the working folder; returns its trace.
   std::string Run(const std::string& script, int frames) {
     ResetPlatform();
-    WriteFile(work_ + "/input.txt", script);
-    ::setenv("HAKO_INPUT", (work_ + "/input.txt").c_str(), 1);
-    ::setenv("HAKO_FRAMES", std::to_string(frames).c_str(), 1);
-    ::setenv("HAKO_TRACE", (work_ + "/trace.txt").c_str(), 1);
-    hako::env::ResetForTests();
-    char name[] = "zelkou";
-    char* argv[] = {name, nullptr};
-    EXPECT_EQ(hako::RunProgram(1, argv, &WinMain), 0);
-    for (const char* v : {"HAKO_INPUT", "HAKO_FRAMES", "HAKO_TRACE"}) ::unsetenv(v);
-    hako::env::ResetForTests();
-    return ReadFile(work_ + "/trace.txt");
+    const hako::testing::ProgramRun run =
+        hako::testing::RunInProcess(work_, "zelkou", script, frames, &WinMain);
+    EXPECT_EQ(run.result, 0);
+    return run.trace;
   }
   std::string Ini(const char* key) {
     char value[256];

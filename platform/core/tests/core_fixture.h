@@ -10,11 +10,9 @@
 #include <string>
 
 #include "platform/core/clock.h"
-#include "platform/core/debug.h"
-#include "platform/core/env.h"
 #include "platform/core/frames.h"
 #include "platform/core/input.h"
-#include "platform/core/resources.h"
+#include "platform/testing/core_reset.h"
 
 namespace hako::testing {
 
@@ -35,12 +33,7 @@ class CoreTest : public ::testing::Test {
     for (const char* v : {"HAKO_FRAMES", "HAKO_INPUT", "HAKO_TRACE", "HAKO_SHOTS", "HAKO_SHOT_EVERY",
                           "HAKO_DEBUG", "HAKO_PROGRAM_DIR"})
       ::unsetenv(v);
-    env::ResetForTests();
-    clock::ResetForTests();
-    debug::Clear();
-    input::ResetForTests();
-    frames::ResetForTests();
-    resources::ResetForTests();
+    ResetCore();
   }
   void TearDown() override {
     std::filesystem::current_path(oldCwd_);

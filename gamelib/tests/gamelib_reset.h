@@ -1,0 +1,28 @@
+// Test support: releases the game library's globals (sound buffers, DirectSound, the DIB palette)
+// and resets the platform. Used by screen_fixture.h, sound_fixture.h and the wispo and zelkou tests.
+#pragma once
+#include "gamelib/dib.h"
+#include "gamelib/sound_player.h"
+#include "platform/testing/platform_reset.h"
+
+namespace gamelib_test {
+
+// The sound buffers and the DirectSound object a player left behind; before the mixer is reset.
+inline void ReleaseSoundGlobals() {
+  for (auto& slot : SoundBufferTable) {
+    if (slot) slot->Release();
+    slot = nullptr;
+  }
+  if (g_pDirectSound) g_pDirectSound->Release();
+  g_pDirectSound = nullptr;
+  g_DirectSoundCreated = 0;
+}
+
+// The game library's globals, then the whole platform.
+inline void ResetGameLibrary() {
+  ReleaseSoundGlobals();
+  CDib::ReleasePalette();
+  hako::testing::ResetPlatform();
+}
+
+}  // namespace gamelib_test

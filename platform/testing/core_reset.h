@@ -1,0 +1,22 @@
+// Test support: puts the core family (environment, clock, debug output, input, frames, resources)
+// back to its start state. Used by CoreTest and, through platform_reset.h, by the program fixtures.
+#pragma once
+#include "platform/core/clock.h"
+#include "platform/core/debug.h"
+#include "platform/core/env.h"
+#include "platform/core/frames.h"
+#include "platform/core/input.h"
+#include "platform/core/resources.h"
+
+namespace hako::testing {
+
+inline void ResetCore() {
+  hako::env::ResetForTests();
+  hako::clock::ResetForTests();
+  hako::debug::Clear();
+  hako::input::ResetForTests();
+  hako::frames::ResetForTests();
+  hako::resources::ResetForTests();
+}
+
+}  // namespace hako::testing
