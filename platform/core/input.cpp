@@ -32,6 +32,8 @@ std::vector<Answer> g_answers;
 std::size_t g_nextAnswer = 0;
 long g_presented = 0;
 std::function<void(const Event&)> g_listener;
+std::vector<DialogAction> g_dialogActions;  // in script order; taken ones are removed
+std::string ParseDialogLine(const std::string& line, const std::vector<std::string>& w, DialogAction* out);
 
 std::string Upper(std::string s) {
   for (char& c : s)
@@ -201,6 +203,7 @@ void ApplyToState(const Event& e) {
 bool LoadLocked(std::string_view text, const std::string& source, std::string* error) {
   std::vector<Event> events;
   std::vector<Answer> answers;
+  std::vector<DialogAction> dialogActions;
   std::istringstream in{std::string(text)};
   std::string line;
   long number = 0;
@@ -214,6 +217,16 @@ bool LoadLocked(std::string_view text, const std::string& source, std::string* e
     std::vector<std::string> w;
     for (std::string word; words >> word;) w.push_back(word);
     if (w.empty()) continue;
+    if (w.size() >= 2 && Upper(w[1]) == "DIALOG") {
+      DialogAction d;
+      std::string problem = ParseDialogLine(line, w, &d);
+      if (!problem.empty()) {
+        if (error != nullptr) *error = "input script line " + std::to_string(number) + ": " + problem;
+        return false;
+      }
+      dialogActions.push_back(std::move(d));
+      continue;
+    }
     Event e;
     Answer a;
     bool isAnswer = false;
@@ -235,6 +248,7 @@ bool LoadLocked(std::string_view text, const std::string& source, std::string* e
                    [](const Answer& x, const Answer& y) { return x.frame < y.frame; });
   g_script = std::move(events);
   g_answers = std::move(answers);
+  g_dialogActions = std::move(dialogActions);
   g_nextEvent = 0;
   g_nextAnswer = 0;
   g_loaded = true;
@@ -345,6 +359,109 @@ void ResetForTests() {
   g_nextAnswer = 0;
   g_presented = 0;
   g_listener = nullptr;
+  g_dialogActions.clear();
+}
+
+// ---- Dialog events of the script ----
+
+namespace {
+
+// The text of a "text" event: the rest of the line after the control id, trimmed; quotes keep
+// spaces; \xNN is a byte and \\ a backslash.
+bool DialogText(const std::string& rest, std::string* out) {
+  std::size_t b = rest.find_first_not_of(" \t\r");
+  std::size_t e = rest.find_last_not_of(" \t\r");
+  std::string t = b == std::string::npos ? "" : rest.substr(b, e - b + 1);
+  if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
+  out->clear();
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i] != '\\') {
+      out->push_back(t[i]);
+      continue;
+    }
+    if (i + 1 < t.size() && t[i + 1] == '\\') {
+      out->push_back('\\');
+      ++i;
+    } else if (i + 3 < t.size() && (t[i + 1] == 'x' || t[i + 1] == 'X')) {
+      char hex[3] = {t[i + 2], t[i + 3], 0};
+      char* end = nullptr;
+      long v = std::strtol(hex, &end, 16);
+      if (*end != '\0') return false;
+      out->push_back(static_cast<char>(v));
+      i += 3;
+    } else {
+      out->push_back('\\');  // any other backslash is itself (Windows paths)
+    }
+  }
+  return true;
+}
+
+std::string ParseDialogLine(const std::string& line, const std::vector<std::string>& w, DialogAction* out) {
+  long frame;
+  if (!ParseInt(w[0], &frame) || frame < 0) return "bad frame number \"" + w[0] + "\"";
+  out->frame = frame;
+  long id;
+  if (w.size() < 4 || !ParseInt(w[2], &id) || id < 0 || id > 0xFFFF)
+    return "expected: dialog <id> button|radio|text|key|close|rclick ...";
+  out->dialog = static_cast<int>(id);
+  std::string what = Upper(w[3]);
+  using Kind = DialogAction::Kind;
+  if (what == "CLOSE" || what == "RCLICK") {
+    if (w.size() != 4) return "unexpected words after " + w[3];
+    out->kind = what == "CLOSE" ? Kind::Close : Kind::RightClick;
+    return "";
+  }
+  if (what == "KEY") {
+    if (w.size() != 5) return "expected: dialog <id> key RETURN|ESCAPE|TAB";
+    std::string k = Upper(w[4]);
+    out->kind = Kind::Key;
+    out->vk = k == "RETURN" ? 0x0D : k == "ESCAPE" ? 0x1B : k == "TAB" ? 0x09 : 0;
+    if (out->vk == 0) return "dialog key must be RETURN, ESCAPE or TAB, got \"" + w[4] + "\"";
+    return "";
+  }
+  if (what != "BUTTON" && what != "RADIO" && what != "TEXT") return "unknown dialog event \"" + w[3] + "\"";
+  long control;
+  if (w.size() < 5 || !ParseInt(w[4], &control) || control < -1 || control > 0xFFFF)
+    return "expected a control id after " + w[3];
+  out->control = static_cast<int>(control);
+  if (what == "TEXT") {
+    out->kind = Kind::Text;
+    // The raw rest of the line after the control id.
+    std::size_t at = 0;
+    for (int word = 0; word < 5; ++word) {
+      at = line.find_first_not_of(" \t", at);
+      at = line.find_first_of(" \t", at);
+      if (at == std::string::npos) break;
+    }
+    if (!DialogText(at == std::string::npos ? "" : line.substr(at), &out->text))
+      return "bad escape in dialog text (\\xNN or \\\\)";
+    return "";
+  }
+  if (w.size() != 5) return "unexpected words after the control id";
+  out->kind = what == "BUTTON" ? Kind::Button : Kind::Radio;
+  return "";
+}
+
+}  // namespace
+
+bool TakeDialogAction(const std::function<bool(int dialog)>& shown, DialogAction* out) {
+  std::vector<DialogAction> candidates;
+  long presented;
+  {
+    std::unique_lock<std::mutex> lock(g_mutex);
+    EnsureLoaded(lock);
+    candidates = g_dialogActions;
+    presented = g_presented;
+  }
+  // `shown` asks the window family, so it runs without the lock.
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (candidates[i].frame > presented || !shown(candidates[i].dialog)) continue;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    *out = candidates[i];
+    if (i < g_dialogActions.size()) g_dialogActions.erase(g_dialogActions.begin() + static_cast<long>(i));
+    return true;
+  }
+  return false;
 }
 
 }  // namespace hako::input

@@ -12,6 +12,18 @@
 //   <frame> msgbox <OK|CANCEL|ABORT|RETRY|IGNORE|YES|NO>   answer to the next message box
 //   <frame> focus lost|gained          the window loses or gains the focus
 //   <frame> quit                       the user closes the program
+//
+// Dialog events: each waits until a dialog made from template ID is shown, and is taken once, in
+// the script's order, while that dialog runs. A dialog that is waiting with no event for it gets
+// its default button (Cancel when it has none); all of it is written to the debug output.
+//   <frame> dialog <ID> button <CTRL>  the button CTRL is pressed
+//   <frame> dialog <ID> radio <CTRL>   the radio button CTRL is chosen
+//   <frame> dialog <ID> text <CTRL> <TEXT>   TEXT replaces the text of edit field CTRL: the rest
+//                                      of the line; in "..." spaces are kept; \xNN is a byte,
+//                                      \\ a backslash, any other backslash itself (C:\APP)
+//   <frame> dialog <ID> key RETURN|ESCAPE|TAB   the key is pressed in the dialog
+//   <frame> dialog <ID> close          the dialog's close box
+//   <frame> dialog <ID> rclick         a right mouse click in the dialog
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -70,5 +82,18 @@ void SetListener(std::function<void(const Event&)> listener);
 int NextMessageBoxAnswer(int fallback);
 
 void ResetForTests();
+
+// A dialog event of the script.
+struct DialogAction {
+  enum class Kind { Button, Radio, Text, Key, Close, RightClick };
+  Kind kind = Kind::Button;
+  long frame = 0;
+  int dialog = 0;   // template id
+  int control = 0;  // item id
+  int vk = 0;       // Key
+  std::string text;
+};
+// Takes the first due dialog event (in script order) whose dialog `shown` says is up.
+bool TakeDialogAction(const std::function<bool(int dialog)>& shown, DialogAction* out);
 
 }  // namespace hako::input

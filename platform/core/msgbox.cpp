@@ -1,8 +1,10 @@
-// Message boxes: an SDL message box, or headless a line in the debug sink answered by the input script.
+// Message boxes: the installed toolkit's (else an SDL message box), or headless a line in the debug
+// sink answered by the input script.
 #include "platform/core/msgbox.h"
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -43,6 +45,8 @@ std::vector<Button> ButtonsOf(win::UINT type) {
   }
 }
 
+std::atomic<hako::msgbox::Toolkit> g_toolkit{nullptr};
+
 // Windows' own caption when none is given.
 constexpr const char* kDefaultCaption = "\x83\x47\x83\x89\x81\x5B";  // "エラー" in Shift-JIS
 
@@ -50,13 +54,17 @@ constexpr const char* kDefaultCaption = "\x83\x47\x83\x89\x81\x5B";  // "エラ�
 
 namespace win {
 
-int MessageBox(HWND, const char* text, const char* caption, UINT type) {
+int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   const std::string body = text != nullptr ? text : "";
   const std::string title = caption != nullptr ? caption : kDefaultCaption;
   const std::vector<Button> buttons = ButtonsOf(type);
   if (hako::env::Headless()) {
     OutputDebugString(("MessageBox: " + title + ": " + body + "\n").c_str());
     return hako::input::NextMessageBoxAnswer(buttons.front().id);
+  }
+  if (hako::msgbox::Toolkit toolkit = g_toolkit.load()) {
+    const int answer = toolkit(owner, body.c_str(), title.c_str(), type);
+    if (answer >= 0) return answer;
   }
   std::vector<SDL_MessageBoxButtonData> data;
   for (std::size_t i = 0; i < buttons.size(); ++i) {
@@ -92,3 +100,7 @@ int MessageBox(HWND, const char* text, const char* caption, UINT type) {
 }
 
 }  // namespace win
+
+namespace hako::msgbox {
+void SetToolkit(Toolkit toolkit) { g_toolkit.store(toolkit); }
+}  // namespace hako::msgbox

@@ -1,5 +1,6 @@
-// Message boxes: an SDL message box, or headless logged to the debug sink and answered from the
-// input script (OK, or the first button of the box, when the script has no answer).
+// Message boxes: drawn by the dialog toolkit (an SDL message box when none is installed), or
+// headless logged to the debug sink and answered from the input script (OK, or the first button
+// of the box, when the script has no answer).
 #pragma once
 #include "platform/core/wintypes.h"
 
@@ -38,3 +39,10 @@ constexpr int IDNO = 7;
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
 
 }  // namespace win
+
+namespace hako::msgbox {
+// The toolkit that draws message boxes of runs with a display (the window family installs it).
+// It returns the answer, or -1 when it cannot show the box.
+using Toolkit = int (*)(win::HWND owner, const char* text, const char* caption, win::UINT type);
+void SetToolkit(Toolkit toolkit);
+}  // namespace hako::msgbox

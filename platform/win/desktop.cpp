@@ -41,6 +41,7 @@ void EnsureInstalled() {
   if (installed.exchange(true)) return;
   hako::input::SetListener(OnInputEvent);
   hako::frames::SetQuitHandler(RequestQuit);
+  InstallMessageBoxToolkit();
 }
 
 void PostClose() {

@@ -110,6 +110,11 @@ struct State {
   std::function<void(const SDL_Event&)> sdlWatcher;
   std::function<void()> loopPassHook;
   std::function<void(bool)> focusHook;
+  // Dialog manager: handles the dialog toolkit's events at every pass, and answers dialogs from
+  // the input script when a loop finds no message (`waiting`: the loop would wait for one).
+  // dialogIdle returns true when it did something that may have queued a message.
+  std::function<void()> dialogPump;
+  std::function<bool(bool waiting)> dialogIdle;
 };
 
 State& S();
@@ -135,6 +140,10 @@ void InvalidateTree(HWND window, bool erase);
 void ApplyPendingEvents();
 void EnsureInstalled();
 void RequestQuit();
+// Installs the dialog manager's hooks (first use of a dialog).
+void InstallDialogHooks();
+// Message boxes of a run with a display are drawn by the dialog toolkit.
+void InstallMessageBoxToolkit();
 void PostClose();  // WM_CLOSE to the main window unless one is already queued
 
 // Keys: the input listener's handling of key events; the state reset.

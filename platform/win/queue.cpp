@@ -111,7 +111,23 @@ void BeginPass() {
   // Script events due before the first frame (or since the last present) reach the listener now.
   hako::input::ApplyDue(hako::frames::Presented());
   PumpHost();
+  std::function<void()> dialogPump;
+  {
+    Lock lock(S().mutex);
+    dialogPump = S().dialogPump;
+  }
+  if (dialogPump) dialogPump();
   ApplyPendingEvents();
+}
+
+// Nothing was found: the dialog manager may answer a dialog from the script.
+bool DialogIdle(bool waiting) {
+  std::function<bool(bool)> idle;
+  {
+    Lock lock(S().mutex);
+    idle = S().dialogIdle;
+  }
+  return idle && idle(waiting);
 }
 
 // Milliseconds until the next timer that the filter lets through, or -1 when there is none.
@@ -147,6 +163,7 @@ bool Wait(win::MSG* out, HWND filter, win::UINT min, win::UINT max, bool remove)
       }
       timerIn = NextTimerIn(filter);
     }
+    if (DialogIdle(timerIn < 0)) continue;
     if (hako::env::Headless()) {
       std::uint32_t step = timerIn > 0 ? static_cast<std::uint32_t>(timerIn) : 1;
       hako::clock::Advance(step);
@@ -213,6 +230,10 @@ BOOL PeekMessage(MSG* msg, HWND filterWindow, UINT filterMin, UINT filterMax, UI
   const bool afterRead = hako::clock::NoteCall();
   BeginPass();
   {
+    Lock lock(S().mutex);
+    if (Retrieve(msg, filterWindow, filterMin, filterMax, (remove & PM_REMOVE) != 0)) return TRUE;
+  }
+  if (DialogIdle(false)) {
     Lock lock(S().mutex);
     if (Retrieve(msg, filterWindow, filterMin, filterMax, (remove & PM_REMOVE) != 0)) return TRUE;
   }

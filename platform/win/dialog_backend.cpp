@@ -1,0 +1,57 @@
+// The dialog backend seam: FLTK when the run has a display, otherwise the headless backend, which
+// keeps dialogs as state only.
+#include "platform/core/env.h"
+#include "platform/win/dialog_internal.h"
+#include "platform/win/dialog_testing.h"
+
+namespace hako::winimpl {
+
+namespace {
+
+class HeadlessDialogs final : public DialogBackend {
+ public:
+  void Show(win::HWND) override {}
+  void Hide(win::HWND) override {}
+  void Update(win::HWND) override {}
+  void Moved(win::HWND) override {}
+  void Pump() override {}
+  void Wait(int) override {}
+  bool Real() const override { return false; }
+};
+
+HeadlessDialogs g_headless;
+DialogBackend* g_chosen = nullptr;
+bool g_forced = false;  // tests: the toolkit whatever HAKO_BACKEND says
+
+}  // namespace
+
+DialogBackend& Dialogs() {
+  if (g_forced) return *g_chosen;
+  if (hako::env::Headless()) return g_headless;
+  if (!g_chosen) {
+    g_chosen = FltkDialogs();
+    if (!g_chosen) g_chosen = &g_headless;
+  }
+  return *g_chosen;
+}
+
+void ResetDialogBackendForTests() {
+  g_chosen = nullptr;
+  g_forced = false;
+}
+
+}  // namespace hako::winimpl
+
+namespace hako::dialogs {
+
+bool UseToolkitForTests(bool toolkit) {
+  using namespace hako::winimpl;
+  g_forced = false;
+  g_chosen = nullptr;
+  if (!toolkit) return true;
+  g_chosen = FltkDialogs();
+  g_forced = g_chosen != nullptr;
+  return g_forced;
+}
+
+}  // namespace hako::dialogs

@@ -1,0 +1,42 @@
+// Internal to the window family: what the controls and the dialog toolkit backends need from the
+// dialog manager, and the backend seam (FLTK with a display, headless otherwise).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/win/dialog.h"
+
+namespace hako::winimpl {
+
+// The items of a dialog in template (tab) order; empty for a window that is not a dialog.
+std::vector<win::HWND> DialogItems(win::HWND dialog);
+// The radio group of a button: its siblings from the previous WS_GROUP item up to the next one.
+std::vector<win::HWND> RadioGroup(win::HWND button);
+// The font size (points) and face of a dialog's template; 9 and "" for other windows.
+int DialogPointSize(win::HWND dialog);
+bool IsDialog(win::HWND window);
+bool IsModalDialog(win::HWND window);
+// The class of a window, as GetClassName gives it.
+std::string ClassOf(win::HWND window);
+// The control kind of an item: its class and the low bits of its style.
+bool IsButtonKind(win::HWND control, win::DWORD kind);
+
+// How dialogs reach the user. Headless: nothing is drawn; the script answers them.
+class DialogBackend {
+ public:
+  virtual ~DialogBackend() = default;
+  virtual void Show(win::HWND dialog) = 0;     // the dialog became visible
+  virtual void Hide(win::HWND dialog) = 0;     // hidden, ended or destroyed
+  virtual void Update(win::HWND control) = 0;  // an item's text, check, enabled or visible state
+  virtual void Moved(win::HWND dialog) = 0;
+  virtual void Pump() = 0;        // handles the toolkit's waiting events
+  virtual void Wait(int ms) = 0;  // waits up to ms for a toolkit event
+  virtual bool Real() const = 0;  // draws on a display
+};
+
+DialogBackend& Dialogs();
+// The FLTK backend, or null when no display can be opened (defined by the FLTK backend file).
+DialogBackend* FltkDialogs();
+void ResetDialogBackendForTests();
+
+}  // namespace hako::winimpl

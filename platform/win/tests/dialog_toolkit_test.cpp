@@ -1,0 +1,133 @@
+// Dialogs on the real toolkit (needs a display, e.g. under xvfb-run; skipped without one): buttons
+// pressed and text typed through the toolkit's events, EndDialog's code and the edit text read
+// back, and the Japanese text drawn.
+#include <string>
+
+#include "platform/win/dialog_testing.h"
+#include "platform/win/tests/dialog_fixtures.h"
+#include "platform/win/tests/win_fixture.h"
+
+namespace wintest {
+namespace {
+
+using namespace win;
+
+class DialogToolkitTest : public WinTest {
+ protected:
+  void SetUp() override {
+    WinTest::SetUp();
+    hako::dialogs::ResetForTests();
+    if (!hako::dialogs::UseToolkitForTests(true)) GTEST_SKIP() << "no display";
+    DialogTemplate t;
+    t.cx = 200;
+    t.cy = 100;
+    t.caption = J("ヴァントルスター");
+    t.items = {LText(J("ハードウェアアクセラレーションを使用しますか？"), 100, 7, 7, 180, 20),
+               AutoRadioButton(J("使用する"), 1000, 7, 30, 60, 10, WS_TABSTOP | WS_GROUP),
+               AutoRadioButton(J("使用しない"), 1001, 80, 30, 60, 10),
+               EditText(200, 7, 50, 120, 12),
+               DefPushButton("OK", 1, 40, 80, 50, 14),
+               PushButton(J("中止"), 2, 110, 80, 50, 14)};
+    hako::dialogs::AddTemplate(MAKEINTRESOURCE(1), t);
+    DialogTemplate child = Progress410();
+    hako::dialogs::AddTemplate(MAKEINTRESOURCE(410), child);
+  }
+  void TearDown() override {
+    hako::dialogs::UseToolkitForTests(false);
+    hako::dialogs::ResetForTests();
+    WinTest::TearDown();
+  }
+};
+
+struct Seen {
+  static inline std::string typed;
+  static inline UINT radio = 0;
+  static inline int drawn = 0;
+  static inline int pressed = IDOK;
+};
+
+INT_PTR Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      CheckRadioButton(dialog, 1000, 1001, 1000);
+      SetTimer(dialog, 1, 10, nullptr);
+      return TRUE;
+    case WM_TIMER: {
+      KillTimer(dialog, 1);
+      hako::dialogs::ClickForTests(GetDlgItem(dialog, 1001));
+      hako::dialogs::TypeForTests(GetDlgItem(dialog, 200), "C:\\テスト");
+      // The text's area: anything drawn in it differs from the dialog's face colour.
+      RECT area;
+      GetWindowRect(GetDlgItem(dialog, 100), &area);
+      MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&area), 2);
+      std::vector<std::uint32_t> pixels;
+      if (hako::dialogs::ReadPixelsForTests(dialog, area, &pixels)) {
+        for (std::uint32_t p : pixels) Seen::drawn += p != pixels.front() ? 1 : 0;
+      }
+      hako::dialogs::ClickForTests(GetDlgItem(dialog, Seen::pressed));
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+        char text[64];
+        GetDlgItemText(dialog, 200, text, sizeof text);
+        Seen::typed = text;
+        Seen::radio = IsDlgButtonChecked(dialog, 1001);
+        EndDialog(dialog, LOWORD(wParam) == IDOK ? 42 : 43);
+      }
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+TEST_F(DialogToolkitTest, ModalDialogIsPressedTypedIntoAndDrawn) {
+  for (int button : {IDOK, IDCANCEL}) {
+    Seen::pressed = button;
+    Seen::drawn = 0;
+    Seen::typed.clear();
+    EXPECT_EQ(DialogBox(nullptr, MAKEINTRESOURCE(1), nullptr, Proc), button == IDOK ? 42 : 43);
+    EXPECT_EQ(Seen::typed, J("C:\\テスト"));
+    EXPECT_EQ(Seen::radio, BST_CHECKED);
+    EXPECT_GT(Seen::drawn, 20);
+  }
+}
+
+INT_PTR ChildProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+    SetWindowLongPtr(dialog, GWLP_USERDATA, 2);
+    return TRUE;
+  }
+  return message == WM_INITDIALOG;
+}
+
+TEST_F(DialogToolkitTest, ModelessChildIsPressedThroughTheToolkit) {
+  Register();
+  HWND main = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400);
+  HWND dialog = CreateDialog(nullptr, MAKEINTRESOURCE(410), main, ChildProc);
+  ASSERT_NE(dialog, nullptr);
+  SetDlgItemText(dialog, 101, "FILE.DAT");
+  ASSERT_TRUE(hako::dialogs::ClickForTests(GetDlgItem(dialog, IDCANCEL)));
+  MSG msg;
+  for (int i = 0; i < 100 && GetWindowLongPtr(dialog, GWLP_USERDATA) == 0; ++i) {
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (!IsDialogMessage(dialog, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+      }
+    }
+  }
+  EXPECT_EQ(GetWindowLongPtr(dialog, GWLP_USERDATA), 2);
+  RECT area;
+  GetWindowRect(GetDlgItem(dialog, 101), &area);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&area), 2);
+  std::vector<std::uint32_t> pixels;
+  ASSERT_TRUE(hako::dialogs::ReadPixelsForTests(dialog, area, &pixels));
+  int drawn = 0;
+  for (std::uint32_t p : pixels) drawn += p != pixels.front() ? 1 : 0;
+  EXPECT_GT(drawn, 5);
+  DestroyWindow(dialog);
+}
+
+}  // namespace
+}  // namespace wintest
