@@ -1,15 +1,17 @@
 // Writes the stand-in data tree of every program below the folder given as the first argument;
-// "--resources zelkou DIR" writes a program's built-in resources instead (used by the build).
+// "--resources zelkou|qormgame DIR" writes a program's built-in resources instead (used by the build).
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include "standin/qormgame_tree.h"
 #include "standin/wispo_tree.h"
 #include "standin/zelkou_tree.h"
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--resources") == 0) {
     if (std::strcmp(argv[2], "zelkou") == 0) return hako::standin::WriteZelkouResources(argv[3]) ? 0 : 1;
+    if (std::strcmp(argv[2], "qormgame") == 0) return hako::standin::WriteQormgameResources(argv[3]) ? 0 : 1;
     std::fprintf(stderr, "standin: no resources for '%s'\n", argv[2]);
     return 2;
   }
@@ -22,5 +24,6 @@ int main(int argc, char** argv) {
   bool ok = true;
   ok = hako::standin::WriteZelkouTree(root + "/zelkou") && ok;
   ok = hako::standin::WriteWispoTree(root + "/wispo") && ok;
+  ok = hako::standin::WriteQormgameTree(root + "/qormgame") && ok;
   return ok ? 0 : 1;
 }
