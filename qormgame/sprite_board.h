@@ -66,5 +66,5 @@ void StartFadeOut();
 // Draws the frame onto the target (the back buffer); always 0.
 int RenderFrame(dd::IDirectDrawSurface* target);
 void DrawCircle(dd::IDirectDrawSurface* surface, int centreX, int centreY, int radius);
-// Tests: the tables and the renderer state as at program start (fadeStep -1).
-void ResetRendererForTests();
+// The tables and the renderer state as at program start (fadeStep -1).
+void ResetRenderer();
