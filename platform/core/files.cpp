@@ -422,6 +422,16 @@ BOOL MoveFile(const char* from, const char* to) {
   return TRUE;
 }
 
+BOOL MoveFileEx(const char* from, const char* to, DWORD flags) {
+  if (!(flags & MOVEFILE_REPLACE_EXISTING)) return MoveFile(from, to);
+  if (from == nullptr || to == nullptr) return Fail(ERROR_PATH_NOT_FOUND);
+  std::string src = hako::paths::ToHost(from);
+  std::string dst = hako::paths::ToHost(to);
+  if (::access(src.c_str(), F_OK) != 0) return Fail(ErrorFor(errno, src));
+  if (::rename(src.c_str(), dst.c_str()) != 0) return Fail(ErrorFor(errno, dst));
+  return TRUE;
+}
+
 BOOL CreateDirectory(const char* name, void*) {
   if (name == nullptr) return Fail(ERROR_PATH_NOT_FOUND);
   std::string host = hako::paths::ToHost(name);

@@ -71,6 +71,9 @@ BOOL SetFileTime(HANDLE file, const FILETIME* creation, const FILETIME* access, 
 BOOL DeleteFile(const char* name);
 BOOL CopyFile(const char* from, const char* to, BOOL failIfExists);
 BOOL MoveFile(const char* from, const char* to);
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+// MOVEFILE_REPLACE_EXISTING: an existing file `to` is replaced in one step (a rename over it).
+BOOL MoveFileEx(const char* from, const char* to, DWORD flags);
 BOOL CreateDirectory(const char* name, void* security);
 BOOL RemoveDirectory(const char* name);
 DWORD GetFileAttributes(const char* name);
