@@ -225,7 +225,8 @@ void PresentFrame() {
 
 void ReleaseDirectDraw() {
   ForgetRendererSurfaces();
-  g_Screen.backBuffer = nullptr;  // goes with the primary surface
+  // The reference taken by fetching the back buffer goes first, then the primary surface with it.
+  ReleaseSurface(g_Screen.backBuffer);
   ReleaseSurface(g_Screen.primary);
   ReleaseSurface(g_Screen.spriteSurface);
   ReleaseSurface(g_Screen.bgSurface);
