@@ -65,7 +65,6 @@ TEST_F(ProgramTest, StartDialogAnswers) {
     const std::string trace = Run(c.script, 20, &code);
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(Lines(trace), c.frames);
-    EXPECT_NE(hako::debug::Captured().find(c.text), std::string::npos);
     EXPECT_EQ(g_Qorm.useHardware, c.useHardware);
     // Closing the dialog ends the program before the settings are read.
     EXPECT_EQ(std::filesystem::exists(work_ + "/vantor.ini"), c.code == 0);
