@@ -107,8 +107,8 @@ TEST_F(ProgramTest, SetUpFailuresEndWithCodeOne) {
   };
   const Case cases[] = {
       {[] { hako::ddraw_test::FailNext("SetDisplayMode"); }, "Could not set display mode", 0},
-      {[] { hako::ddraw_test::FailNext("CreateSurface", dd::DDERR_OUTOFMEMORY, 2); },
-       "Could not create the sprite buffer surface!", 0},
+      {[] { hako::ddraw_test::FailNext("CreateSurface", dd::DDERR_OUTOFMEMORY); },
+       "Could not create the primary surface!", 0},
       {[] { hako::audio::SetDeviceMissingForTests(true); }, "Could not create DirectSound object!", 2},
   };
   for (const Case& c : cases) {
