@@ -67,11 +67,15 @@ void Report(MidiStreamObject* s) {
   }
 }
 
-// A new sequencer at the stream's start (the old one's sound fades out). Mixer lock held; the
-// synthesiser is loaded already (by the open).
-bool FreshSequencer(MidiStreamObject* s) {
-  s->sequencer = hako::midi::Sequencer::Create(hako::midi::Song{});
-  if (!s->sequencer) return false;
+// A sequencer for the stream, made outside the mixer's lock (making one takes the synthesiser's
+// load lock, which is taken before the mixer's).
+std::unique_ptr<hako::midi::Sequencer> NewSequencer() {
+  return hako::midi::Sequencer::Create(hako::midi::Song{});
+}
+
+// Puts the stream at its start on a fresh sequencer (the old one's sound fades out). Mixer lock held.
+void Install(MidiStreamObject* s, std::unique_ptr<hako::midi::Sequencer> fresh) {
+  s->sequencer = std::move(fresh);
   s->sequencer->SetMarkHandler([s] {
     // Play reached the end of the oldest queued buffer.
     if (s->queued.empty()) return;
@@ -81,7 +85,6 @@ bool FreshSequencer(MidiStreamObject* s) {
     s->done.push_back(header);
   });
   s->cursor = s->tempoBase = s->tempoTicks = 0;
-  return true;
 }
 
 std::uint64_t TickSample(const MidiStreamObject& s) {
@@ -89,15 +92,17 @@ std::uint64_t TickSample(const MidiStreamObject& s) {
   return s.tempoBase + s.tempoTicks * s.tempo * hako::midi::kSampleRate / (div * 1000000u);
 }
 
-// Ends play and returns every queued buffer. Mixer lock held.
-void ReturnAll(MidiStreamObject* s) {
+// Ends play and returns every queued buffer; the stream goes on with `fresh` when given. Mixer
+// lock held.
+void ReturnAll(MidiStreamObject* s, std::unique_ptr<hako::midi::Sequencer> fresh) {
   for (MIDIHDR* header : s->queued) {
     header->dwFlags = (header->dwFlags & ~MHDR_INQUEUE) | MHDR_DONE;
     s->done.push_back(header);
   }
   s->queued.clear();
   s->running = false;
-  FreshSequencer(s);
+  s->sequencer->Stop();
+  if (fresh) Install(s, std::move(fresh));
 }
 
 DWORD Get32(const char* p) {
@@ -117,14 +122,15 @@ MMRESULT midiStreamOpen(HMIDISTRM* handle, UINT* deviceId, DWORD streams, DWORD_
   auto s = std::make_unique<MidiStreamObject>();
   s->callback = flags == CALLBACK_FUNCTION ? callback : 0;
   s->instance = instance;
-  // The first use loads the synthesiser and its sound font, outside the mixer's lock.
-  const bool loaded = hako::midi::Sequencer::Create(hako::midi::Song{}) != nullptr;
+  // The first use loads the synthesiser and its sound font.
+  auto sequencer = NewSequencer();
+  if (!sequencer) {
+    hako::audio::CloseDevice();
+    return MMSYSERR_NODRIVER;
+  }
   {
     std::lock_guard lock(MixLock());
-    if (!loaded || !FreshSequencer(s.get())) {
-      hako::audio::CloseDevice();
-      return MMSYSERR_NODRIVER;
-    }
+    Install(s.get(), std::move(sequencer));
   }
   MidiStreamObject* raw = s.release();
   {
@@ -263,9 +269,10 @@ MMRESULT midiStreamPause(HMIDISTRM s) {
 
 MMRESULT midiStreamStop(HMIDISTRM s) {
   if (!Valid(s)) return MMSYSERR_INVALHANDLE;
+  auto fresh = NewSequencer();
   {
     std::lock_guard lock(MixLock());
-    ReturnAll(s);
+    ReturnAll(s, std::move(fresh));
   }
   Report(s);
   return MMSYSERR_NOERROR;
@@ -281,7 +288,7 @@ MMRESULT midiStreamClose(HMIDISTRM s) {
   hako::clock::Remove(s->task);  // waits for a report in progress
   {
     std::lock_guard lock(MixLock());
-    ReturnAll(s);
+    ReturnAll(s, nullptr);
     s->sequencer.reset();  // its sound fades out
   }
   Report(s);
