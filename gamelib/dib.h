@@ -62,6 +62,8 @@ class CDib {
   int GetWidth() const { return m_pInfo ? m_pInfo->header.biWidth : 0; }
   // Rows of the picture (the header's height without its sign).
   int GetHeight() const;
+  // The image size of the header in bytes (stride x rows when the picture names none).
+  int GetImageSize() const { return m_pInfo ? static_cast<int>(m_pInfo->header.biSizeImage) : 0; }
   int GetColourCount() const { return m_pInfo ? static_cast<int>(m_pInfo->header.biClrUsed) : 0; }
 
  private:

@@ -97,13 +97,18 @@ bool CWaveData::OpenForm(CMmioFile& file, mm::MMCKINFO* form) {
 
 int CWaveData::GetFormat(ds::WAVEFORMATEX* format) {
   if (!m_pData) return 0;
-  if (!format) return 1;
+  if (format) ReadFormat(format);
+  return 1;
+}
+
+int CWaveData::ReadFormat(ds::WAVEFORMATEX* format) {
+  if (!m_pData || !format) return 0;
   *format = ds::WAVEFORMATEX{};
   CMmioFile file;
   mm::MMCKINFO form;
-  if (!OpenForm(file, &form)) return 1;
+  if (!OpenForm(file, &form)) return 0;
   CRiffSubChunk chunk('f', 'm', 't', ' ');
-  if (file.Descend(&chunk, &form, mm::MMIO_FINDCHUNK) != 0) return 1;
+  if (file.Descend(&chunk, &form, mm::MMIO_FINDCHUNK) != 0) return 0;
   // A short "fmt " chunk is read as far as it goes; the rest of the record stays zero.
   const win::LONG want = static_cast<win::LONG>(std::min<win::DWORD>(chunk.cksize, sizeof(ds::WAVEFORMATEX)));
   file.Read(format, want);

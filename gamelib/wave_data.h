@@ -19,7 +19,12 @@ class CWaveData {
   int LoadResource(win::UINT resourceId, win::HMODULE module = nullptr);
   int LoadFile(const char* fileName);
   int Free();
+  // 1 when an image is held; the record gets the "fmt " chunk as ReadFormat reads it.
   int GetFormat(ds::WAVEFORMATEX* format);
+  // Copies the 18-byte format record from the start of the "fmt " chunk (at most the chunk's
+  // bytes, the rest zero). 0 when no image is held or it has no "fmt " chunk (record all zero).
+  int ReadFormat(ds::WAVEFORMATEX* format);
+  // The "data" chunk's size (cut at the image's end); 0 without an image or a "data" chunk.
   win::DWORD GetDataSize();
   // With *buffer null, allocates a block of the data size (release it with FreeBuffer) and reads
   // the whole chunk; otherwise reads at most maximum bytes. Returns the bytes read.

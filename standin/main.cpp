@@ -1,10 +1,11 @@
 // Writes the stand-in data tree of every program below the folder given as the first argument;
-// "--resources zelkou DIR" writes a program's built-in resources instead (used by the build).
+// "--resources PROGRAM DIR" writes a program's built-in resources instead (used by the build).
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "standin/pelune_tree.h"
+#include "standin/qormgame_tree.h"
 #include "standin/setup_medium.h"
 #include "standin/vntr2_tree.h"
 #include "standin/wispo_tree.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--resources") == 0) {
     if (std::strcmp(argv[2], "zelkou") == 0) return hako::standin::WriteZelkouResources(argv[3]) ? 0 : 1;
     if (std::strcmp(argv[2], "vntr2") == 0) return hako::standin::WriteVntr2Resources(argv[3]) ? 0 : 1;
+    if (std::strcmp(argv[2], "qormgame") == 0) return hako::standin::WriteQormgameResources(argv[3]) ? 0 : 1;
     std::fprintf(stderr, "standin: no resources for '%s'\n", argv[2]);
     return 2;
   }
@@ -29,5 +31,6 @@ int main(int argc, char** argv) {
   ok = hako::standin::WriteVntr2Tree(root + "/vntr2") && ok;
   ok = hako::standin::WritePeluneTree(root + "/pelune") && ok;
   ok = hako::standin::WriteQormgameMedium(root + "/setup") && ok;
+  ok = hako::standin::WriteQormgameTree(root + "/qormgame") && ok;
   return ok ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 // Wave data: loading from resources and files, parsing through memory files, damaged images.
 #include "gamelib/wave_data.h"
 
+#include <cstring>
+
 #include "gamelib/tests/sound_fixture.h"
 #include "platform/core/resources.h"
 
@@ -56,6 +58,43 @@ TEST_F(WaveDataTest, FormatSizeAndDataOfAFile) {
   EXPECT_EQ(wave.Free(), 0);
   EXPECT_EQ(wave.GetDataSize(), 0u);
   EXPECT_EQ(wave.GetFormat(&f), 0);
+}
+
+TEST_F(WaveDataTest, ReadFormatCopiesAtMostTheChunkAndReportsAMissingOne) {
+  // An 18-byte chunk with its extra-size word: all of it is copied.
+  std::vector<std::uint8_t> fmt18 = kFmt16;
+  fmt18.insert(fmt18.end(), {5, 0});
+  Write("x.wav", Image(fmt18, 8, 8));
+  CWaveData wave("x.wav");
+  ds::WAVEFORMATEX f;
+  ASSERT_EQ(wave.ReadFormat(&f), 1);
+  EXPECT_EQ(f.nSamplesPerSec, 22050u);
+  EXPECT_EQ(f.cbSize, 5);
+  // A 40-byte chunk: only the 18-byte record is written.
+  std::vector<std::uint8_t> fmt40 = fmt18;
+  fmt40.resize(40, 0xAB);
+  Write("y.wav", Image(fmt40, 8, 8));
+  CWaveData wide("y.wav");
+  struct {
+    ds::WAVEFORMATEX format;
+    std::uint8_t guard[8];
+  } out;
+  std::memset(out.guard, 0x11, sizeof out.guard);
+  ASSERT_EQ(wide.ReadFormat(&out.format), 1);
+  EXPECT_EQ(out.format.cbSize, 5);
+  EXPECT_EQ(out.guard[0], 0x11);
+  // No "fmt " chunk: the record is all zero and the result 0; without an image also 0.
+  std::vector<std::uint8_t> noFmt = {'R', 'I', 'F', 'F', 16, 0, 0, 0, 'W', 'A', 'V', 'E',
+                                     'd', 'a', 't', 'a', 4,  0, 0, 0, 1,   2,   3,   4};
+  Write("z.wav", noFmt);
+  CWaveData bare("z.wav");
+  f.nSamplesPerSec = 7;
+  EXPECT_EQ(bare.ReadFormat(&f), 0);
+  EXPECT_EQ(f.nSamplesPerSec, 0u);
+  EXPECT_EQ(bare.GetDataSize(), 4u);
+  CWaveData empty;
+  EXPECT_EQ(empty.ReadFormat(&f), 0);
+  EXPECT_EQ(empty.GetDataSize(), 0u);
 }
 
 TEST_F(WaveDataTest, DamagedImagesGiveShortReadsAndZerosNeverMore) {

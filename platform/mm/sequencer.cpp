@@ -250,6 +250,10 @@ void Synth::Render(std::int32_t* stereo, int frames) {
       while (s.m_Next < events.size() && events[s.m_Next].sample <= s.m_Position &&
              events[s.m_Next].sample < s.m_End)
         Dispatch(events[s.m_Next++]);
+      while (!s.m_Marks.empty() && s.m_Marks.front() <= s.m_Position) {
+        s.m_Marks.pop_front();
+        if (s.m_OnMark) s.m_OnMark();
+      }
       if (s.m_Position >= s.m_End) {
         // The end of play: the notes are released and ring on; the device is done with the song.
         for (int ch = 0; ch < 16; ++ch) fluid_synth_all_notes_off(S(), ch);
@@ -261,6 +265,7 @@ void Synth::Render(std::int32_t* stereo, int frames) {
       }
       std::uint64_t until = std::min(s.m_Position + static_cast<std::uint64_t>(room), s.m_End);
       if (s.m_Next < events.size()) until = std::min(until, events[s.m_Next].sample);
+      if (!s.m_Marks.empty()) until = std::min(until, s.m_Marks.front());
       const int n = static_cast<int>(until - s.m_Position);
       Write(stereo + 2 * done, n);
       s.m_Position = until;
@@ -301,6 +306,13 @@ void Sequencer::Play(std::uint64_t from, std::uint64_t to) {
   m_Position = std::min(from, m_End);
   m_Playing = true;
   Synth::Get().Start(this);
+}
+
+void Sequencer::Append(const std::vector<Event>& events, std::uint64_t length) {
+  const bool toEnd = m_End == m_Song.lengthSamples;
+  m_Song.events.insert(m_Song.events.end(), events.begin(), events.end());
+  m_Song.lengthSamples = std::max(m_Song.lengthSamples, length);
+  if (toEnd) m_End = m_Song.lengthSamples;
 }
 
 void Sequencer::Stop() {

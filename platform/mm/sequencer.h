@@ -2,9 +2,11 @@
 // FluidSynth synthesiser, which is loaded with its sound font once and kept for the whole run.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/mm/midi_file.h"
 
@@ -42,6 +44,13 @@ class Sequencer {
   const Song& GetSong() const { return m_Song; }
   // Called on the mixing thread, under the mixer's lock, when play reaches its end.
   void SetEndHandler(std::function<void()> handler) { m_OnEnd = std::move(handler); }
+  // Streams: appends events (in time order, none before the song's end) and moves the end to
+  // `length`; play that was to run to the end runs on to the new end.
+  void Append(const std::vector<Event>& events, std::uint64_t length);
+  // Streams: the mark handler is called, on the mixing thread under the mixer's lock, when play
+  // reaches each mark (added in increasing order).
+  void AddMark(std::uint64_t sample) { m_Marks.push_back(sample); }
+  void SetMarkHandler(std::function<void()> handler) { m_OnMark = std::move(handler); }
 
  private:
   friend class Synth;
@@ -52,6 +61,8 @@ class Sequencer {
   std::size_t m_Next = 0;  // the next event to play
   bool m_Playing = false;
   std::function<void()> m_OnEnd;
+  std::deque<std::uint64_t> m_Marks;
+  std::function<void()> m_OnMark;
 };
 
 // The sound font used: HAKO_SOUNDFONT, else the system's TimGM6mb.sf2 or default GM font.

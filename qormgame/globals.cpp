@@ -1,0 +1,4 @@
+// The program-wide values of the shell.
+#include "qormgame/qormgame.h"
+
+QormGlobals g_Qorm;

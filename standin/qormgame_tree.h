@@ -1,0 +1,25 @@
+// Stand-in data of qormgame: its bitmap resources (title, stage and ending sheets), its WAVE
+// resources and its MIDI stream tunes.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "standin/bmp_writer.h"
+
+namespace hako::standin {
+
+// The bitmap resource of the given id (an empty picture for an id the program does not have).
+Picture8 QormgameBitmap(int id);
+// The RIFF WAVE image of the given "WAVE" resource id: a short tone of its own.
+std::vector<std::uint8_t> QormgameWave(int id);
+// The bitmap and WAVE resource ids of the program.
+const std::vector<int>& QormgameBitmapIds();
+const std::vector<int>& QormgameWaveIds();
+// Writes the tunes (vq-op1.mds, stage1..5.mds, boss.mds, lastboss.mds, name.mds, ending.mds) into
+// dir, the folder the game runs in.
+bool WriteQormgameTree(const std::string& dir);
+// Writes bitmap_<id>.bmp and wave_<id>.wav into dir.
+bool WriteQormgameResources(const std::string& dir);
+
+}  // namespace hako::standin
