@@ -57,6 +57,11 @@ class SocketLink : public Link {
 
 constexpr std::string_view kExitCommand = "[ExitProgman(1)]";
 
+bool UsesSocket() {
+  std::lock_guard<std::mutex> lock(g_transportMutex);
+  return g_transport == Transport::Socket || (g_transport == Transport::Automatic && !env::Headless());
+}
+
 }  // namespace
 
 std::string SocketPath() { return paths::ToHost(paths::WindowsDir()) + "/progman.sock"; }
@@ -66,10 +71,6 @@ void SetTransport(Transport transport) {
   g_transport = transport;
 }
 
-bool UsesSocket() {
-  std::lock_guard<std::mutex> lock(g_transportMutex);
-  return g_transport == Transport::Socket || (g_transport == Transport::Automatic && !env::Headless());
-}
 
 std::unique_ptr<Link> OpenLink() {
   if (UsesSocket()) {

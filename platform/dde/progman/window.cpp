@@ -6,6 +6,7 @@
 #include <FL/Fl_Hold_Browser.H>
 #include <FL/x.H>
 
+#include "platform/core/env.h"
 #include "platform/core/sjis.h"
 
 namespace hako::progman {
@@ -24,6 +25,7 @@ GroupWindow::~GroupWindow() {
 }
 
 bool GroupWindow::Open() {
+  if (env::Get("DISPLAY").empty()) return false;  // FLTK would end the program without one
   fl_open_display();
   if (!fl_display) return false;
   Fl::set_font(FL_HELVETICA, " IPAPGothic");
