@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "option/option_files.h"
 #include "option/option_form.h"
 #include "platform/core/wintypes.h"
 
@@ -12,14 +13,6 @@ namespace option {
 
 // The last line of a file written by the tool (Shift-JIS); used by the tool alone.
 extern const std::string kSignature;
-
-constexpr const char* kSettingsFile = "vantor.ini";
-// Written first and then renamed over the settings file, so a reader never sees half a file.
-constexpr const char* kTemporaryFile = "vantor.ini.new";
-// The pictures of the levels (option_level0.bmp .. option_level3.bmp), of a life and the icon.
-constexpr const char* kLevelPicture = "option_level";
-constexpr const char* kLifePicture = "option_life.bmp";
-constexpr const char* kIconPicture = "option_icon.bmp";
 
 class OptionTool : public OptionForm {
  public:

@@ -11,6 +11,7 @@
 #include "platform/core/input.h"
 #include "platform/core/tests/core_fixture.h"
 #include "qormgame/settings.h"
+#include "standin/qormgame_tree.h"
 
 namespace {
 
@@ -181,6 +182,29 @@ TEST_F(OptionRun, TheGameReadsWhatTheToolWrote) {
   EXPECT_EQ(ReadStartRound(), 2);
   // DIPSWITCH=ON: the game wrote nothing back.
   EXPECT_EQ(ReadFile(Path()), Layout("LEVEL=3", 5, 4, 2));
+}
+
+TEST_F(OptionRun, ShowsTheStandInPicturesOfItsFolder) {
+  ASSERT_TRUE(hako::standin::WriteOptionPictures(work_));
+  RunTool(kDefaultFile.c_str(), "");
+  for (const forms::Image& lv : tool_.Img_LV) {
+    EXPECT_EQ(lv.PictureWidth, option::kLevelWidth);
+    EXPECT_EQ(lv.PictureHeight, option::kLevelHeight);
+    EXPECT_EQ(lv.Picture.size(), static_cast<std::size_t>(option::kLevelWidth * option::kLevelHeight));
+  }
+  EXPECT_NE(tool_.Img_LV[0].Picture, tool_.Img_LV[1].Picture);
+  for (const forms::Image& life : tool_.Img_REST) {
+    EXPECT_EQ(life.PictureWidth, option::kLifeWidth);
+    EXPECT_EQ(life.PictureHeight, option::kLifeHeight);
+  }
+  EXPECT_EQ(tool_.Form1.IconSize, option::kIconSize);
+  EXPECT_EQ(tool_.Form1.Icon.size(), static_cast<std::size_t>(option::kIconSize * option::kIconSize));
+}
+
+TEST_F(OptionRun, MissingPicturesLeaveEmptyImages) {
+  RunTool(kDefaultFile.c_str(), "");
+  EXPECT_TRUE(tool_.Img_LV[1].Picture.empty());
+  EXPECT_EQ(tool_.Form1.IconSize, 0);
 }
 
 }  // namespace
