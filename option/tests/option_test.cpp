@@ -10,6 +10,7 @@
 
 #include "platform/core/input.h"
 #include "platform/core/tests/core_fixture.h"
+#include "platform/forms/forms_testing.h"
 #include "qormgame/settings.h"
 #include "standin/qormgame_tree.h"
 
@@ -205,6 +206,22 @@ TEST_F(OptionRun, MissingPicturesLeaveEmptyImages) {
   RunTool(kDefaultFile.c_str(), "");
   EXPECT_TRUE(tool_.Img_LV[1].Picture.empty());
   EXPECT_EQ(tool_.Form1.IconSize, 0);
+}
+
+// On the real toolkit (needs a display, e.g. under xvfb-run; skipped without one): the window's
+// clicks change the values and "O K" writes them.
+TEST_F(OptionRun, RunsOnTheToolkit) {
+  if (!hako::forms_testing::UseToolkitForTests(true)) GTEST_SKIP() << "no display";
+  ASSERT_TRUE(hako::standin::WriteOptionPictures(work_));
+  tool_.Cmd_END.OnClick = [this] {
+    hako::forms_testing::ClickForTests(tool_.Opt_ST(4));
+    hako::forms_testing::ClickForTests(tool_.Cmd_DOWN);
+    hako::forms_testing::ClickForTests(tool_.Cmd_OK);
+  };
+  const std::string written = RunTool(kDefaultFile.c_str(), Clicks({"Cmd_END"}));
+  hako::forms_testing::UseToolkitForTests(false);
+  EXPECT_EQ(written, Layout("Level=1", 1, 5, 1));
+  EXPECT_FALSE(tool_.Form1.Loaded());
 }
 
 }  // namespace
