@@ -199,7 +199,7 @@ bool WriteQormgameTree(const std::string& dir) {
     if (!WriteBytes(dir + "/" + tune + ".mds", MakeStandinMds(number, 4 + number % 3))) return false;
     ++number;
   }
-  return true;
+  return WriteOptionPictures(dir);
 }
 
 }  // namespace hako::standin

@@ -19,6 +19,8 @@ const std::vector<int>& QormgameWaveIds();
 // Writes the tunes (vq-op1.mds, stage1..5.mds, boss.mds, lastboss.mds, name.mds, ending.mds) into
 // dir, the folder the game runs in.
 bool WriteQormgameTree(const std::string& dir);
+// Writes the settings tool's level pictures, life icon and window icon into dir.
+bool WriteOptionPictures(const std::string& dir);
 // Writes bitmap_<id>.bmp and wave_<id>.wav into dir.
 bool WriteQormgameResources(const std::string& dir);
 

@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "option/option_form.h"
 #include "platform/core/debug.h"
 #include "platform/core/input.h"
 #include "platform/core/tests/core_fixture.h"
 #include "platform/forms/files.h"
 #include "platform/forms/forms_testing.h"
-#include "platform/forms/tests/option_form.h"
 
 namespace {
 
-using formstest::J;
-using formstest::OptionForm;
+using option::J;
+using option::OptionForm;
 
 class FormRun : public hako::testing::CoreTest {
  protected:

@@ -1,13 +1,15 @@
-// Test fixture: the settings tool's form laid out as its controls table gives it (twips, captions,
-// fonts, colours), with no event handling of its own.
+// The settings tool's form: every control at its place and size (twips) with its caption, font
+// and colours, before any event handling is attached.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/sjis.h"
 #include "platform/forms/controls.h"
 
-namespace formstest {
+namespace option {
 
+// Shift-JIS text of a UTF-8 literal.
 inline std::string J(const char* utf8) { return hako::sjis::FromUtf8(utf8); }
 
 struct OptionForm {
@@ -155,4 +157,4 @@ struct OptionForm {
   }
 };
 
-}  // namespace formstest
+}  // namespace option
