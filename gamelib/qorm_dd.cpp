@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gamelib/dd_helpers.h"
 #include "platform/core/debug.h"
 #include "platform/core/msgbox.h"
 #include "platform/core/resources.h"
@@ -21,13 +22,7 @@ constexpr const char* kTextDisplayMode = "解像度の切り替えに失敗し�
 constexpr const char* kTextPrimary = "プライマリサーフェスの生成に失敗しました";
 constexpr const char* kTextBackBuffer = "オフスクリーン（バッファ）の生成に失敗しました";
 
-template <class T>
-void SafeRelease(T*& object) {
-  if (object) {
-    object->Release();
-    object = nullptr;
-  }
-}
+using gamelib::SafeRelease;
 
 // Makes the surface a version-3 interface: queries it and releases the first interface.
 dd::IDirectDrawSurface3* AsSurface3(dd::IDirectDrawSurface* surface) {
@@ -315,11 +310,7 @@ int QormDD::Present(int wait) {
     return 1;
   }
 
-  win::RECT target{};
-  win::GetClientRect(m_hWnd, &target);
-  win::POINT origin{0, 0};
-  win::ClientToScreen(m_hWnd, &origin);
-  win::OffsetRect(&target, origin.x, origin.y);
+  win::RECT target = gamelib::ClientRectOnScreen(m_hWnd);
   win::RECT source{0, 0, static_cast<win::LONG>(m_Width), static_cast<win::LONG>(m_Height)};
   m_pPrimary->Blt(&target, m_pBackBuffer, &source, dd::DDBLT_WAIT, nullptr);
   if (m_PalettePending) {

@@ -136,6 +136,10 @@ void CSoundPlayer::Release() {
     e = nullptr;
   }
   m_StreamInitialised = 0;
+  ReleaseSoundObjects();
+}
+
+void ReleaseSoundObjects() {
   for (auto& slot : SoundBufferTable) {
     if (slot) slot->Release();
     slot = nullptr;

@@ -43,6 +43,10 @@ extern int g_EffectVolume;  // hundredths of a decibel; 8 (refused by DirectSoun
 extern int g_MusicVolume;
 extern StreamState g_StreamState;
 
+// Releases every effect buffer of SoundBufferTable and the DirectSound object, and marks it not
+// created (the end of CSoundPlayer::Release; tests call it to drop what a run left).
+void ReleaseSoundObjects();
+
 // How Play treats a slot: the effect-volume form sets the buffer to the effect volume and plays
 // nothing while it is below -1999; the plain form (wispo) plays at the buffer's own volume.
 enum class SoundPlayForm { EffectVolume, Plain };

@@ -28,6 +28,20 @@ void TFormMain::NewCheckerBG(int x, int y, int w, int h) {
   BG->SetMap(1, 1, 0);
 }
 
+bool TFormMain::EnterCheckerScreen(const char* member, int x, int y, int w, int h) {
+  Channel(0)->Stop();
+  for (int i = 1; i < 400; ++i) {
+    Reg(i)->Hide();
+    Reg(i)->IShape = i;
+    Reg(i)->ResetScale();
+  }
+  if (InputLatch != 0) return false;
+  Sheet->LoadFromArchive("graphic.qda", member);
+  NewCheckerBG(x, y, w, h);
+  DDDD1->BackColor = static_cast<std::int32_t>(SheetColour(0x66, 0x66, 0x66));
+  return true;
+}
+
 void TFormMain::LoadWave(std::unique_ptr<TDDSDWaveData>& wave, const char* archive, const char* member,
                          int channel) {
   wave = std::make_unique<TDDSDWaveData>(DDSD1, archive, member);

@@ -95,6 +95,10 @@ class TFormMain : public vcl::TForm {
   void NewScreenBG();
   // A new 2 x 2 checkerboard background of the Sheet rectangle at (x, y), w x h, transparent.
   void NewCheckerBG(int x, int y, int w, int h);
+  // The entry of the options and ranking screens: channel 0 stopped, registers 1..399 hidden with
+  // IShape = their own number at scale 1; then, unless InputLatch holds (false), Sheet := `member`
+  // of graphic.qda, a checkerboard of its (x, y), w x h, and a grey back colour.
+  bool EnterCheckerScreen(const char* member, int x, int y, int w, int h);
   // wave := a new sound of the archive, bound to the channel.
   void LoadWave(std::unique_ptr<TDDSDWaveData>& wave, const char* archive, const char* member, int channel);
   TDDSDChannel* Channel(int i) { return DDSD1->GetChannel(i); }

@@ -18,17 +18,7 @@ void SizeVolumeBar(TFormMain& f) { f.SetShape(kVolumeBar, 231, 22, 431 + f.Volum
 
 void TFormMain::OptionFrame() {
   if (State == 130) {
-    Channel(0)->Stop();
-    for (int i = 1; i < 400; ++i) {
-      Reg(i)->Hide();
-      Reg(i)->IShape = i;
-      Reg(i)->ResetScale();
-    }
-    if (InputLatch != 0) return;
-
-    Sheet->LoadFromArchive("graphic.qda", "option.bmp");
-    NewCheckerBG(kOptionChipX, kOptionChipY, kOptionChipW, kOptionChipH);
-    DDDD1->BackColor = static_cast<std::int32_t>(SheetColour(0x66, 0x66, 0x66));
+    if (!EnterCheckerScreen("option.bmp", kOptionChipX, kOptionChipY, kOptionChipW, kOptionChipH)) return;
 
     for (const PlacedShape& s : kOptionShapes) {
       SetShape(s.id, s.left, s.top, s.right, s.bottom);

@@ -53,16 +53,8 @@ void DefineRankingShapes(TFormMain& f) {
 void TFormMain::RankingFrame() {
   switch (State) {
     case 160: {
-      Channel(0)->Stop();
-      for (int i = 1; i < 400; ++i) {
-        Reg(i)->Hide();
-        Reg(i)->IShape = i;
-        Reg(i)->ResetScale();
-      }
-      if (InputLatch != 0) return;
-      Sheet->LoadFromArchive("graphic.qda", "ranking.bmp");
-      NewCheckerBG(kRankingChipX, kRankingChipY, kRankingChipW, kRankingChipH);
-      DDDD1->BackColor = static_cast<std::int32_t>(SheetColour(0x66, 0x66, 0x66));
+      if (!EnterCheckerScreen("ranking.bmp", kRankingChipX, kRankingChipY, kRankingChipW, kRankingChipH))
+        return;
       DefineRankingShapes(*this);
       Reg(5)->X = 150;
       Reg(5)->Y = 10;

@@ -7,20 +7,9 @@
 
 namespace gamelib_test {
 
-// The sound buffers and the DirectSound object a player left behind; before the mixer is reset.
-inline void ReleaseSoundGlobals() {
-  for (auto& slot : SoundBufferTable) {
-    if (slot) slot->Release();
-    slot = nullptr;
-  }
-  if (g_pDirectSound) g_pDirectSound->Release();
-  g_pDirectSound = nullptr;
-  g_DirectSoundCreated = 0;
-}
-
 // The game library's globals, then the whole platform.
 inline void ResetGameLibrary() {
-  ReleaseSoundGlobals();
+  ReleaseSoundObjects();  // before the mixer is reset
   CDib::ReleasePalette();
   hako::testing::ResetPlatform();
 }

@@ -13,6 +13,7 @@
 #include "gamelib/dib.h"
 #include "gamelib/qorm_dd.h"
 #include "gamelib/tests/gamelib_reset.h"
+#include "gamelib/tests/picture_helpers.h"
 #include "platform/core/tests/core_fixture.h"
 #include "platform/ddraw/ddraw.h"
 #include "platform/gdi/display.h"
@@ -29,7 +30,8 @@ using hako::standin::BmpOptions;
 using hako::standin::Palette;
 using hako::standin::Picture8;
 
-class ScreenTest : public hako::testing::CoreTest {
+// Pictures: MakePicture and RampPalette of PictureHelpers.
+class ScreenTest : public hako::testing::CoreTest, public PictureHelpers {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
@@ -58,21 +60,6 @@ class ScreenTest : public hako::testing::CoreTest {
                              nullptr);
   }
 
-  // A picture whose pixel (x, y) is f(x, y), written under the working folder (Windows name).
-  template <class F>
-  static Picture8 MakePicture(int w, int h, F f) {
-    Picture8 p(w, h);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) p.At(x, y) = static_cast<std::uint8_t>(f(x, y));
-    return p;
-  }
-  static Palette RampPalette() {
-    Palette pal{};
-    for (int i = 0; i < 256; ++i)
-      pal[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
-                static_cast<std::uint8_t>(i / 2), 0};
-    return pal;
-  }
   // Writes bm\<name> (type word 0xAB10 unless the options say otherwise); returns its Windows name.
   std::string WritePicture(const std::string& name, const Picture8& p, const Palette& pal = RampPalette(),
                            BmpOptions options = AB10()) {

@@ -38,7 +38,7 @@ class SoundFixture : public ::testing::Test {
   }
   void TearDown() override {
     // Tests release their own players (and so the stream thread); drop what is left.
-    gamelib_test::ReleaseSoundGlobals();
+    ReleaseSoundObjects();
     unsetenv("HAKO_AUDIO_OUT");
     unsetenv("HAKO_ROOT");
     ResetAll();

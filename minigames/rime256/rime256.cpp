@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "gamelib/dd_helpers.h"
 #include "minigames/rime256/rime256_modes.h"
 #include "platform/core/clock.h"
 #include "platform/core/debug.h"
@@ -23,13 +24,8 @@ constexpr const char* kTextDisplayMode = "解像度の切り替えに失敗し�
 constexpr const char* kTextPrimary = "プライマリサーフェスの生成に失敗しました";
 constexpr const char* kTextBackBuffer = "オフスクリーン（バッファ）の生成に失敗しました";
 
-template <class T>
-void SafeRelease(T*& object) {
-  if (object) {
-    object->Release();
-    object = nullptr;
-  }
-}
+using gamelib::ClientRectOnScreen;
+using gamelib::SafeRelease;
 
 void ColourFill(dd::IDirectDrawSurface* surface) {
   dd::DDBLTFX fx;
@@ -46,15 +42,6 @@ dd::IDirectDrawSurface* CreatePlain(dd::IDirectDraw* directDraw, int width, int 
   dd::IDirectDrawSurface* surface = nullptr;
   if (win::FAILED(directDraw->CreateSurface(&desc, &surface, nullptr))) return nullptr;
   return surface;
-}
-
-// The window's client area in screen coordinates.
-win::RECT ClientRectOnScreen(win::HWND window) {
-  win::RECT rect{};
-  win::GetClientRect(window, &rect);
-  win::POINT origin{0, 0};
-  win::ClientToScreen(window, &origin);
-  return {rect.left + origin.x, rect.top + origin.y, rect.right + origin.x, rect.bottom + origin.y};
 }
 
 }  // namespace

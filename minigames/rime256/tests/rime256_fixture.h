@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gamelib/tests/picture_helpers.h"
 #include "minigames/rime256/rime256.h"
 #include "platform/core/tests/core_fixture.h"
 #include "platform/gdi/display.h"
@@ -21,7 +22,8 @@ namespace rime256_test {
 using hako::standin::Palette;
 using hako::standin::Picture8;
 
-class RimeTest : public hako::testing::CoreTest {
+// Pictures: MakePicture and RampPalette of PictureHelpers.
+class RimeTest : public hako::testing::CoreTest, public gamelib_test::PictureHelpers {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
@@ -50,21 +52,6 @@ class RimeTest : public hako::testing::CoreTest {
     window_ = MakeWindow();
     screen_ = std::make_unique<Rime256>(edition, window_, mode);
     return *screen_;
-  }
-  // A picture whose pixel (x, y) is f(x, y).
-  template <class F>
-  static Picture8 MakePicture(int w, int h, F f) {
-    Picture8 p(w, h);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) p.At(x, y) = static_cast<std::uint8_t>(f(x, y));
-    return p;
-  }
-  static Palette RampPalette() {
-    Palette pal{};
-    for (int i = 0; i < 256; ++i)
-      pal[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
-                static_cast<std::uint8_t>(i / 2), 0};
-    return pal;
   }
   std::string WritePicture(const std::string& name, const Picture8& p, const Palette& pal = RampPalette()) {
     EXPECT_TRUE(hako::standin::WriteBmp8(work_ + "/" + name, p, pal));

@@ -41,6 +41,16 @@ class DDraw : public ::testing::Test {
     EXPECT_EQ(ddraw->CreateSurface(&d, &s, nullptr), DD_OK);
     return s;
   }
+  // The primary surface with one back buffer (exclusive full screen) and its back buffer.
+  void FlipChain(IDirectDrawSurface** primary, IDirectDrawSurface** back) {
+    DDSURFACEDESC d;
+    d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    d.dwBackBufferCount = 1;
+    ASSERT_EQ(ddraw->CreateSurface(&d, primary, nullptr), DD_OK);
+    DDSCAPS caps{DDSCAPS_BACKBUFFER};
+    ASSERT_EQ((*primary)->GetAttachedSurface(&caps, back), DD_OK);
+  }
   // Writes value(x, y) into every pixel, following the pitch.
   template <class F>
   static void Paint(IDirectDrawSurface* s, F value) {
@@ -240,15 +250,8 @@ TEST_F(DDraw, LosingTheFocusInFullScreenLosesTheSurfaces) {
 
   win::HWND fakeWindow = reinterpret_cast<win::HWND>(0x10);
   ASSERT_EQ(ddraw->SetCooperativeLevel(fakeWindow, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE), DD_OK);
-  DDSURFACEDESC d;
-  d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-  d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-  d.dwBackBufferCount = 1;
-  IDirectDrawSurface* primary = nullptr;
-  ASSERT_EQ(ddraw->CreateSurface(&d, &primary, nullptr), DD_OK);
-  DDSCAPS caps{DDSCAPS_BACKBUFFER};
-  IDirectDrawSurface* back = nullptr;
-  ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+  IDirectDrawSurface *primary = nullptr, *back = nullptr;
+  ASSERT_NO_FATAL_FAILURE(FlipChain(&primary, &back));
   IDirectDraw* other = nullptr;  // another DirectDraw object's surfaces are not this screen's
   ASSERT_EQ(DirectDrawCreate(DDCREATE_EMULATIONONLY, &other, nullptr), DD_OK);
   ASSERT_EQ(other->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
@@ -327,15 +330,8 @@ TEST_F(DDraw, FullScreenFlipPresentsTheBackBufferWithItsPalette) {
   ASSERT_EQ(ddraw->SetCooperativeLevel(fakeWindow, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE | DDSCL_ALLOWMODEX),
             DD_OK);
   ASSERT_EQ(ddraw->SetDisplayMode(320, 240, 8), DD_OK);
-  DDSURFACEDESC d;
-  d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-  d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-  d.dwBackBufferCount = 1;
-  IDirectDrawSurface* primary = nullptr;
-  ASSERT_EQ(ddraw->CreateSurface(&d, &primary, nullptr), DD_OK);
-  DDSCAPS caps{DDSCAPS_BACKBUFFER};
-  IDirectDrawSurface* back = nullptr;
-  ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+  IDirectDrawSurface *primary = nullptr, *back = nullptr;
+  ASSERT_NO_FATAL_FAILURE(FlipChain(&primary, &back));
   PALETTEENTRY entries[256] = {};
   entries[5] = PALETTEENTRY{1, 2, 3, 0};
   IDirectDrawPalette* pal = nullptr;
@@ -363,15 +359,8 @@ TEST_F(DDraw, FullScreenFlipPresentsTheBackBufferWithItsPalette) {
 TEST_F(DDraw, GdiLeavesTheFullScreenPaletteAlone) {
   win::HWND fakeWindow = reinterpret_cast<win::HWND>(0x10);
   ASSERT_EQ(ddraw->SetCooperativeLevel(fakeWindow, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE), DD_OK);
-  DDSURFACEDESC d;
-  d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-  d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-  d.dwBackBufferCount = 1;
-  IDirectDrawSurface* primary = nullptr;
-  ASSERT_EQ(ddraw->CreateSurface(&d, &primary, nullptr), DD_OK);
-  DDSCAPS caps{DDSCAPS_BACKBUFFER};
-  IDirectDrawSurface* back = nullptr;
-  ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+  IDirectDrawSurface *primary = nullptr, *back = nullptr;
+  ASSERT_NO_FATAL_FAILURE(FlipChain(&primary, &back));
   PALETTEENTRY entries[256];
   for (int i = 0; i < 256; ++i)
     entries[i] = PALETTEENTRY{static_cast<win::BYTE>(i), static_cast<win::BYTE>(255 - i),
