@@ -22,7 +22,9 @@ int g_SceneCode = SCENE_TITLE;
 win::HINSTANCE g_Instance = nullptr;
 CGameRandom g_Random;
 
-QormDDOptions ScreenOptions() {
+}  // namespace
+
+QormDDOptions ZofinaScreenOptions() {
   QormDDOptions options;
   options.fileTypeWord = 0x4D42;  // "BM"
   options.errorCaption = "DirectDraw Error";
@@ -32,8 +34,6 @@ QormDDOptions ScreenOptions() {
   options.restoreSavedPixels = false;
   return options;
 }
-
-}  // namespace
 
 CGameRandom& ZofinaRandom() { return g_Random; }
 
@@ -117,7 +117,7 @@ int WinMain(win::HINSTANCE instance, win::HINSTANCE previous, char*, int showCom
   win::HWND window = CreateMainWindow(instance, showCommand);
   if (!window) return 0;
 
-  g_Screen = new QormDD(ScreenOptions());
+  g_Screen = new QormDD(ZofinaScreenOptions());
   if (g_Screen->Init(window, QORMDD_640x480_FULLSCREEN, 0) != 1) {
     delete g_Screen;
     g_Screen = nullptr;

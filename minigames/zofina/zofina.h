@@ -109,6 +109,9 @@ class CZofinaPlayScene : public CMiniSpriteTable {
 // atan2(y2 - y1, x2 - x1) in radians.
 double AngleTo(int x1, int y1, int x2, int y2);
 
+// The screen's habits in this program: "BM" pictures, its error texts, slots rebuilt after a loss.
+QormDDOptions ZofinaScreenOptions();
+
 // The program's one random generator (state 1 at each start of the program).
 CGameRandom& ZofinaRandom();
 int Random(int n);
