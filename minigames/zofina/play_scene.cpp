@@ -122,7 +122,7 @@ int CZofinaPlayScene::Frame() {
   Clear();
   PutCell(0, 240, CELL_GROUND, TARGET_BACKBUFFER, 0);
   DrawListRestore();
-  Present(1);
+  Present();
   return SCENE_PLAY;
 }
 

@@ -24,16 +24,7 @@ CGameRandom g_Random;
 
 }  // namespace
 
-QormDDOptions ZofinaScreenOptions() {
-  QormDDOptions options;
-  options.fileTypeWord = 0x4D42;  // "BM"
-  options.errorCaption = "DirectDraw Error";
-  options.pictureErrorText = "Can't Create DIB\n";
-  options.hideWindowOnFailure = false;
-  options.messageOwnedByWindow = true;
-  options.restoreSavedPixels = false;
-  return options;
-}
+QormDDOptions ZofinaScreenOptions() { return MiniGameScreenOptions("Can't Create DIB\n"); }
 
 CGameRandom& ZofinaRandom() { return g_Random; }
 
@@ -124,8 +115,8 @@ int WinMain(win::HINSTANCE instance, win::HINSTANCE previous, char*, int showCom
     win::DestroyWindow(window);
     return -11;
   }
-  g_Screen->LoadSlotResource(BITMAP_SHEET, 0, 1, 1, 0, 256);
-  g_Screen->LoadSlotResource(BITMAP_GROUND, 1, 1, 1, 0, 256);
+  g_Screen->LoadSlotResource(BITMAP_SHEET, 0, 1, 1);
+  g_Screen->LoadSlotResource(BITMAP_GROUND, 1, 1, 1);
   g_Screen->SetFillColor(FILL_SKY);
 
   auto* title = new CZofinaTitleScene;

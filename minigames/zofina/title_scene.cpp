@@ -5,15 +5,6 @@
 
 using namespace zofina;
 
-namespace {
-
-// The whole palette toward white by level / 256, shown at once; the stored palette stays.
-void FadeToWhite(QormDD* screen, int level) {
-  if (screen->SetPaletteFade(level, 255, 255, 255, 0, 255)) screen->ApplyPalette();
-}
-
-}  // namespace
-
 void CZofinaTitleScene::Reset() {
   slidePosition = 0;
   phase = 0;
@@ -38,7 +29,7 @@ int CZofinaTitleScene::Frame() {
     }
   }
   if (phase == 1) {
-    FadeToWhite(screen, fadeLevel);
+    screen->SetPaletteFade(fadeLevel, 255, 255, 255);
     slidePosition += 40;
     const SpriteEntry& logo = GetSprite(ENTRY_TITLE_LOGO);
     SetSprite(ENTRY_TITLE_LOGO, logo.x, logo.y, CELL_TITLE_LOGO, 0, 0);
@@ -49,7 +40,7 @@ int CZofinaTitleScene::Frame() {
     }
   }
   if (phase == 2) {
-    FadeToWhite(screen, fadeLevel);
+    screen->SetPaletteFade(fadeLevel, 255, 255, 255);
     SetFillColor(FILL_SKY);
     SetSprite(ENTRY_TITLE_LOGO, 64, 256, CELL_TITLE_LOGO, 1, 0);
     SetSprite(ENTRY_TITLE_PICTURE, 192, 32, CELL_TITLE_PICTURE, 1, 0);
@@ -60,6 +51,6 @@ int CZofinaTitleScene::Frame() {
   Clear();
   if (phase == 2) PutCell(0, 240, CELL_TITLE_GROUND, TARGET_BACKBUFFER, 0);
   DrawListRestore();
-  Present(1);
+  Present();
   return input.button1 != 0 ? SCENE_PLAY : SCENE_TITLE;
 }

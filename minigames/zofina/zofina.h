@@ -13,9 +13,7 @@
 #include "platform/win/window.h"
 #include "qormgame/simple_input.h"
 
-using CMiniSpriteTable = CSpriteTableOf<kSpriteFormMini>;
-
-class CZofinaTitleScene : public CMiniSpriteTable {
+class CZofinaTitleScene : public CSpriteTableMini {
  public:
   CZofinaTitleScene() : input(SimpleInputForm::Zofina) {}
   void Reset();
@@ -69,7 +67,7 @@ constexpr std::int32_t kScoreCap = 2147483647;
 // The play frame counter stops here; it only slows its own effects further.
 constexpr std::int32_t kPlayFrameCap = 2147483647;
 
-class CZofinaPlayScene : public CMiniSpriteTable {
+class CZofinaPlayScene : public CSpriteTableMini {
  public:
   static constexpr int kFlyers = 64;
   static constexpr int kBullets = 384;

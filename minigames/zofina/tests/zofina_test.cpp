@@ -69,8 +69,8 @@ class ZofinaTest : public hako::testing::CoreTest {
                                          480, nullptr, nullptr, nullptr, nullptr);
     screen_ = std::make_unique<QormDD>(ZofinaScreenOptions());
     ASSERT_EQ(screen_->Init(window, QORMDD_640x480_FULLSCREEN, 0), 1);
-    ASSERT_EQ(screen_->LoadSlotResource(BITMAP_SHEET, 0, 1, 1, 0, 256), 1);
-    ASSERT_EQ(screen_->LoadSlotResource(BITMAP_GROUND, 1, 1, 1, 0, 256), 1);
+    ASSERT_EQ(screen_->LoadSlotResource(BITMAP_SHEET, 0, 1, 1), 1);
+    ASSERT_EQ(screen_->LoadSlotResource(BITMAP_GROUND, 1, 1, 1), 1);
     screen_->SetFillColor(FILL_SKY);
     ZofinaRandom() = CGameRandom{};
     title_ = std::make_unique<CZofinaTitleScene>();
