@@ -58,6 +58,8 @@ Picture8 RollomonSheet() {
     if (c.slot != 0 || c.cell == rollomon::CELL_LEFT_PANEL || c.cell == rollomon::CELL_RIGHT_PANEL) continue;
     if (c.cell >= 1007 && c.cell <= 1009) continue;
     if (c.cell >= 900 && c.cell <= 909) {
+      // Opaque digits: a number drawn keyed over an older one covers it.
+      FillRect(p, c.x, c.y, c.width, c.height, CubeIndex(kGame, 0, 1, 2));
       DrawGlyph(p, c.x + 1, c.y + 1, static_cast<char>('0' + c.cell - 900), kText, 2);
       continue;
     }
