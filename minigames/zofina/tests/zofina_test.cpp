@@ -351,6 +351,80 @@ TEST_F(ZofinaTest, StandingStillEndsInGameOver) {
   EXPECT_GE(play_->gameOverCounter, 1);
 }
 
+TEST_F(ZofinaTest, FlyersFireDownAndAfterFrameThousandASecondShot) {
+  struct Case {
+    int playFrames;
+    int bullets;
+  };
+  const Case cases[] = {{0, 1}, {1000, 1}, {1001, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.playFrames);
+    ResetPlatform();
+    play_.reset();
+    title_.reset();
+    screen_.reset();
+    OpenScenes();
+    Quiet();
+    play_->playFrames = c.playFrames;
+    play_->flyers[3] = {100, 50, 5, 0, 250 - 10 - c.playFrames / 50 + 1, 0, FLYER_FLYING};
+    play_->UpdateFlyers();
+    const int fired = static_cast<int>(std::count_if(play_->bullets.begin(), play_->bullets.end(),
+                                                     [](const ::Bullet& b) { return b.kind != 0; }));
+    EXPECT_EQ(fired, c.bullets);
+    const ::Bullet& first = play_->bullets[0];
+    EXPECT_EQ(first.vx, 0);  // straight down
+    EXPECT_GE(first.vy, 16384);
+    EXPECT_LT(first.vy, 49152);
+    EXPECT_GE(first.kind, 1);
+    EXPECT_LE(first.kind, 4);
+    EXPECT_EQ(first.fineX, (105 + 32 - 16) * 4096);
+    EXPECT_EQ(play_->flyers[3].fireTimer, 0);
+    EXPECT_EQ(play_->flyers[3].toggle, 1);
+    EXPECT_EQ(play_->GetSprite(ENTRY_FLYER + 3).cell, CELL_FLYER + 1);
+  }
+}
+
+TEST_F(ZofinaTest, BulletReachingTheGroundSplashesForThreeFrames) {
+  OpenScenes();
+  Quiet();
+  play_->player.x = 0;  // far from the splash
+  Bullet(0, 400, 438, 1);
+  play_->bullets[0].vy = 4 * 4096;
+  play_->UpdateBullets();
+  EXPECT_EQ(play_->GetSprite(ENTRY_BULLET).cell, 55);
+  EXPECT_EQ(play_->GetSprite(ENTRY_BULLET).x, 384);
+  EXPECT_EQ(play_->GetSprite(ENTRY_BULLET).y, 424);
+  play_->UpdateBullets();
+  EXPECT_EQ(play_->GetSprite(ENTRY_BULLET).cell, 56);
+  play_->UpdateBullets();
+  EXPECT_EQ(play_->GetSprite(ENTRY_BULLET).cell, 57);
+  EXPECT_EQ(play_->bullets[0].kind, 0);
+  play_->UpdateBullets();
+  EXPECT_EQ(play_->GetSprite(ENTRY_BULLET).visible, 0);
+}
+
+TEST_F(ZofinaTest, ItemMotionsFallSwayAndHop) {
+  OpenScenes();
+  Quiet();
+  play_->player.dying = 2;  // nothing is caught
+  play_->player.frame = 0;
+  play_->items[0] = {100, 0, 13, 0, 2, 0};               // sway
+  play_->items[1] = {play_->player.x, 360, 0, 0, 3, 4};  // hops when close
+  play_->items[2] = {500, 0, 0, 0, 1, 1};                // accelerates
+  play_->UpdateItems();
+  EXPECT_EQ(play_->items[0].x, 113);
+  EXPECT_EQ(play_->items[0].y, 3);
+  for (int i = 0; i < 2; ++i) play_->UpdateItems();
+  EXPECT_EQ(play_->items[0].parameter, -1);  // turned at once above 12
+  EXPECT_EQ(play_->items[0].counter, 11);
+  EXPECT_EQ(play_->items[0].x, 100 + 13 + 13 + 12);
+  EXPECT_EQ(play_->items[1].parameter, 1);
+  EXPECT_LT(play_->items[1].counter, 0);
+  EXPECT_EQ(play_->items[2].y, 0 + 0 + 0 + 0);  // counters 1..3 give y + 0 each
+  play_->UpdateItems();
+  EXPECT_EQ(play_->items[2].y, 1);  // counter 4
+}
+
 // Whole runs of the program in-process.
 class ZofinaProgramTest : public ZofinaTest {
  protected:
