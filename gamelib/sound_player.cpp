@@ -76,11 +76,16 @@ CSoundPlayer::CSoundPlayer() {
   for (auto& slot : SoundBufferTable) slot = nullptr;
 }
 
-CSoundPlayer::CSoundPlayer(win::HWND window, SoundPlayForm form) : CSoundPlayer() {
+CSoundPlayer::CSoundPlayer(SoundPlayForm form) {
   m_PlayForm = form;
-  if (OwnsDevice()) m_CooperativeLevel = ds::DSSCL_NORMAL;
-  Init(window);
+  // The own-device form has its own table (cleared with the object) and leaves the program's alone.
+  if (OwnsDevice())
+    m_CooperativeLevel = ds::DSSCL_NORMAL;
+  else
+    for (auto& slot : SoundBufferTable) slot = nullptr;
 }
+
+CSoundPlayer::CSoundPlayer(win::HWND window, SoundPlayForm form) : CSoundPlayer(form) { Init(window); }
 
 CSoundPlayer::~CSoundPlayer() = default;
 

@@ -56,6 +56,8 @@ class CSoundPlayer {
  public:
   CSoundPlayer();
   explicit CSoundPlayer(win::HWND window, SoundPlayForm form = SoundPlayForm::EffectVolume);
+  // A player of the given form that is not set up yet (Init does that).
+  explicit CSoundPlayer(SoundPlayForm form);
   virtual ~CSoundPlayer();
 
   int Init(win::HWND window);

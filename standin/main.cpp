@@ -11,6 +11,7 @@
 #include "standin/vntr2_tree.h"
 #include "standin/wispo_tree.h"
 #include "standin/zelkou_tree.h"
+#include "standin/zlmx_tree.h"
 #include "standin/zofina_tree.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[2], "qormgame") == 0) return hako::standin::WriteQormgameResources(argv[3]) ? 0 : 1;
     if (std::strcmp(argv[2], "rollomon") == 0) return hako::standin::WriteRollomonResources(argv[3]) ? 0 : 1;
     if (std::strcmp(argv[2], "zofina") == 0) return hako::standin::WriteZofinaResources(argv[3]) ? 0 : 1;
+    if (std::strcmp(argv[2], "zlmx") == 0) return hako::standin::WriteZlmxResources(argv[3]) ? 0 : 1;
     std::fprintf(stderr, "standin: no resources for '%s'\n", argv[2]);
     return 2;
   }
@@ -38,5 +40,6 @@ int main(int argc, char** argv) {
   ok = hako::standin::WriteQormgameTree(root + "/qormgame") && ok;
   ok = hako::standin::WriteRollomonTree(root + "/rollomon") && ok;
   ok = hako::standin::WriteZofinaTree(root + "/zofina") && ok;
+  ok = hako::standin::WriteZlmxTree(root + "/zlmx") && ok;
   return ok ? 0 : 1;
 }
