@@ -275,6 +275,22 @@ TEST_F(RollomonGame, LevelPictureFallsBackToTheResourcePicture) {
   }
   EXPECT_NE(RollomonField(1).At(5, 5), resource);
   EXPECT_NE(RollomonField(3).At(5, 5), resource);
+
+  // The tenth catch raises the level to 2 and loads the first picture; the 50th (level 6) the second.
+  StartPlay(1);
+  game_->caught = 9;
+  screen_->LoadSlotResource(rollomon::BITMAP_FIELD, rollomon::SLOT_FIELD, 1, 0);
+  Grab(1);
+  EXPECT_EQ(game_->level, 2);
+  EXPECT_EQ(FieldPixel(), RollomonField(1).At(5, 5));
+  game_->caught = 49;
+  Grab(2);
+  EXPECT_EQ(game_->level, 6);
+  EXPECT_EQ(FieldPixel(), resource);  // rolno2.xxx is damaged
+  game_->caught = 11;
+  Grab(2);
+  EXPECT_EQ(game_->level, 2);  // no reload between tens
+  EXPECT_EQ(FieldPixel(), resource);
 }
 
 // Whole runs of the program from the stand-in tree.
