@@ -24,6 +24,8 @@ void CZofinaPlayScene::AddScore(std::int32_t points) {
 
 void CZofinaPlayScene::Init() {
   for (const CellDef& c : kPlayCells) SetCell(c.cell, c.x, c.y, c.width, c.height, c.slot);
+  // The stored colours again: a title left during its white flash would leave the game faded.
+  if (GetScreen()) GetScreen()->SetPaletteFade(0, 255, 255, 255);
   SetSprite(ENTRY_BANNER, 0, 0, CELL_BANNER, 0, 0);
   player.x = 300;
   player.y = GROUND_Y;

@@ -318,6 +318,29 @@ TEST_F(ZofinaTest, TitleRunsItsPhasesAndLeavesOnButtonOne) {
   EXPECT_EQ(title_->GetSprite(ENTRY_TITLE_LOGO).visible, 0);
 }
 
+TEST_F(ZofinaTest, GameStartedDuringTheFlashShowsTheStoredColours) {
+  OpenScenes();
+  // The sum of the three channels of a palette entry of the primary surface.
+  auto primarySum = [this](int index) {
+    dd::IDirectDrawPalette* palette = nullptr;
+    EXPECT_EQ(screen_->GetPrimary()->GetPalette(&palette), dd::DD_OK);
+    win::PALETTEENTRY entry{};
+    if (palette) {
+      palette->GetEntries(0, static_cast<win::DWORD>(index), 1, &entry);
+      palette->Release();
+    }
+    return entry.peRed + entry.peGreen + entry.peBlue;
+  };
+  while (title_->phase != 2) title_->Frame();
+  const int index = FILL_SKY;
+  const win::PALETTEENTRY& copy = screen_->GetPaletteCopy()[index];
+  const int stored = copy.peRed + copy.peGreen + copy.peBlue;
+  ASSERT_LT(stored, 600);
+  EXPECT_GT(primarySum(index), stored);  // still flashing
+  play_->Init();
+  EXPECT_EQ(primarySum(index), stored);
+}
+
 TEST_F(ZofinaTest, ScoreSaturatesAndTheDisplayShowsTenDigits) {
   OpenScenes();
   Quiet();
