@@ -25,10 +25,8 @@ bool KeyHeld(int vk) { return (win::GetAsyncKeyState(vk) & 0x8000) != 0; }
 
 }  // namespace
 
-CCatchGame::CCatchGame(QormDD* screen) {
-  // The sound player of this game owns its DirectSound object at the normal cooperative level.
-  m_PlayForm = SoundPlayForm::OwnDevice;
-  m_CooperativeLevel = ds::DSSCL_NORMAL;
+// The sound player of this game owns its DirectSound object at the normal cooperative level.
+CCatchGame::CCatchGame(QormDD* screen) : CSoundPlayer(SoundPlayForm::OwnDevice) {
   Attach(screen);
   Init();
   input = new CSimpleInput(SimpleInputForm::Rollomon);
