@@ -39,6 +39,16 @@ void ReleasePreviousRun() {
 
 CDefenceGame* ZlmxGame() { return g_Game; }
 
+void DrawBackgroundIntoFlipChain(CDefenceGame& game) {
+  // Drawn into each buffer of the flip chain: drawing once and flipping twice would leave one
+  // buffer without it, and every other frame would show a bare frame.
+  for (int buffer = 0; buffer < 2; ++buffer) {
+    game.Clear();
+    game.DrawBackground();
+    game.Present();
+  }
+}
+
 int CreateMainWindow(win::HINSTANCE instance) {
   win::WNDCLASS wc;
   wc.style = win::CS_HREDRAW | win::CS_VREDRAW;
@@ -103,13 +113,7 @@ int WinMain(win::HINSTANCE instance, win::HINSTANCE, char*, int) {
       const win::DWORD start = mm::timeGetTime();
       if (g_ProgramState == PROGRAM_RUNNING) g_Game->Frame();
       if (g_RedrawBackground && g_Active) {
-        // Drawn into each buffer of the flip chain: drawing once and flipping twice would leave
-        // one buffer without it, and every other frame would show a bare frame.
-        for (int buffer = 0; buffer < 2; ++buffer) {
-          g_Game->Clear();
-          g_Game->DrawBackground();
-          g_Game->Present();
-        }
+        DrawBackgroundIntoFlipChain(*g_Game);
         g_RedrawBackground = 0;
       }
       if (msg.message == win::WM_QUIT || (win::GetAsyncKeyState(win::VK_ESCAPE) & 0x8000)) {

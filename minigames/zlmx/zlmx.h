@@ -90,5 +90,7 @@ class CDefenceGame : public CSpriteTableMini, public CSoundPlayer {
 win::LRESULT WndProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
 int CreateMainWindow(win::HINSTANCE instance);
 int WinMain(win::HINSTANCE instance, win::HINSTANCE previous, char* commandLine, int showCommand);
+// The background drawn once into both buffers of the flip chain (with a present after each).
+void DrawBackgroundIntoFlipChain(zlmx::CDefenceGame& game);
 // The game of the last run (tests look at it after the program returns).
 zlmx::CDefenceGame* ZlmxGame();

@@ -12,6 +12,7 @@
 #include "gamelib/tests/gamelib_reset.h"
 #include "platform/core/input.h"
 #include "platform/core/tests/core_fixture.h"
+#include "platform/ddraw/ddraw.h"
 #include "platform/testing/program_run.h"
 #include "platform/win/keys.h"
 #include "platform/win/window.h"
@@ -297,6 +298,41 @@ TEST_F(ZlmxTest, DeathAfterTheQuotaCostsSixteenKillsAndTheThirdEndsTheGame) {
   while (game_->state == STATE_GAME_OVER) game_->Frame();
   EXPECT_EQ(game_->state, STATE_TITLE);
   EXPECT_EQ(game_->GetSprite(ENTRY_PLAYER).visible, 0);
+}
+
+TEST_F(ZlmxTest, BackgroundStaysInBothBuffersOfTheFlipChain) {
+  OpenGame();
+  auto pixel = [&](int x, int y) {
+    dd::DDSURFACEDESC desc;
+    dd::IDirectDrawSurface3* s = screen_->GetBackBuffer();
+    if (win::FAILED(s->Lock(nullptr, &desc, dd::DDLOCK_WAIT, nullptr))) return -1;
+    const int v = static_cast<const std::uint8_t*>(desc.lpSurface)[y * desc.lPitch + x];
+    s->Unlock(desc.lpSurface);
+    return v;
+  };
+  DrawBackgroundIntoFlipChain(*game_);
+  // The back buffer after each flip is the frame shown before it: both keep the side panels.
+  for (int frame = 0; frame < 4; ++frame) {
+    game_->Frame();
+    EXPECT_NE(pixel(20, 200), 0) << frame;
+    EXPECT_NE(pixel(630, 470), 0) << frame;
+  }
+  EXPECT_EQ(game_->GetClipRect().left, 160);
+  EXPECT_EQ(game_->GetClipRect().bottom, 440);
+}
+
+TEST_F(ZlmxTest, LifeIconsStopAtTheirTenEntries) {
+  OpenGame();
+  StartPlay(STATE_PLAY);
+  game_->lives = 40;
+  game_->score = 499;
+  Place(5, KIND_DIVER, CLASS_ENEMY, 300, 200);
+  game_->shots[0] = Shot{1, 300 * kFixed, 200 * kFixed, 0, 0};
+  game_->UpdateObjects();
+  ASSERT_EQ(game_->lives, 41);
+  for (int i = 0; i < kLifeIcons; ++i) EXPECT_EQ(game_->GetSprite(ENTRY_LIFE + i).cell, CELL_LIFE);
+  EXPECT_EQ(game_->GetSprite(ENTRY_LIFE + kLifeIcons).visible, 0);
+  EXPECT_NE(game_->GetSprite(ENTRY_OBJECT).cell, CELL_LIFE);
 }
 
 class ZlmxProgramTest : public ZlmxTest {
