@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "platform/core/files.h"
 #include "platform/core/resources.h"
@@ -155,27 +157,46 @@ int CDib::LoadResource(win::HDC dc, int resourceId, win::HMODULE module, int rem
   return result;
 }
 
-int CDib::LoadFile(win::HDC dc, const char* fileName, int remap, win::WORD typeWord) {
-  m_Loaded = 0;
-  Free();
-  if (!fileName) return 0;
+namespace {
+
+// The whole file (at most 80 MB), read first so that every field is checked against its real
+// length; nothing when it cannot be opened or read.
+std::optional<std::vector<std::uint8_t>> ReadPictureFile(const char* fileName) {
+  if (!fileName) return std::nullopt;
   win::HANDLE file = win::CreateFile(fileName, win::GENERIC_READ, 0, nullptr, win::OPEN_EXISTING,
                                      win::FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == win::INVALID_HANDLE_VALUE || file == nullptr) return 0;
-  // The whole file is read first, so that every field is checked against its real length.
+  if (file == win::INVALID_HANDLE_VALUE || file == nullptr) return std::nullopt;
   win::DWORD high = 0;
   const win::DWORD length = win::GetFileSize(file, &high);
   constexpr win::DWORD kMaxFile = 80u * 1024 * 1024;
   if (length == win::INVALID_FILE_SIZE || high != 0 || length > kMaxFile) {
     win::CloseHandle(file);
-    return 0;
+    return std::nullopt;
   }
   std::vector<std::uint8_t> bytes(length);
   win::DWORD got = 0;
   const bool ok = length == 0 || (win::ReadFile(file, bytes.data(), length, &got, nullptr) && got == length);
   win::CloseHandle(file);
-  if (!ok) return 0;
-  return Build(dc, bytes.data(), bytes.size(), true, typeWord, remap);
+  if (!ok) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+int CDib::LoadFile(win::HDC dc, const char* fileName, int remap, win::WORD typeWord) {
+  m_Loaded = 0;
+  Free();
+  const auto bytes = ReadPictureFile(fileName);
+  if (!bytes) return 0;
+  return Build(dc, bytes->data(), bytes->size(), true, typeWord, remap);
+}
+
+bool hako::dib::IsCompletePictureFile(const char* fileName, win::WORD typeWord) {
+  const auto bytes = ReadPictureFile(fileName);
+  if (!bytes) return false;
+  ParsedPicture parsed;
+  if (ParsePicture(bytes->data(), bytes->size(), true, typeWord, parsed) != nullptr) return false;
+  return parsed.pixelBytes == parsed.info.header.biSizeImage;
 }
 
 void CDib::Draw(win::HDC dc, int x, int y, int realise) {

@@ -113,5 +113,8 @@ struct ParsedPicture {
 // short reason; nothing is read beyond size.
 const char* ParsePicture(const std::uint8_t* data, std::size_t size, bool withFileHeader, win::WORD typeWord,
                          ParsedPicture& out);
+// True when the file is an 8-bit picture with the given type word that holds all its pixels (a
+// picture cut short loads with zeros in their place; a program that wants a fallback asks this).
+bool IsCompletePictureFile(const char* fileName, win::WORD typeWord);
 
 }  // namespace hako::dib

@@ -429,6 +429,14 @@ int QormDD::SetPaletteFade(int level, int red, int green, int blue, int first, i
   return 1;
 }
 
+int QormDD::SetPaletteFade(int level, int red, int green, int blue) {
+  if (!SetPaletteFade(level, red, green, blue, 0, 255)) return 0;
+  const bool set = win::SUCCEEDED(m_pPrimary->SetPalette(m_pPalette));
+  ReleasePalette();
+  m_PalettePending = 0;
+  return set ? 1 : 0;
+}
+
 int QormDD::ApplyPalette() {
   if (!m_Initialised) return 0;
   if (!m_pPalette && win::FAILED(m_pDirectDraw->CreatePalette(dd::DDPCAPS_8BIT | dd::DDPCAPS_INITIALIZE,

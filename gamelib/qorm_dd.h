@@ -42,6 +42,20 @@ struct QormDDOptions {
   bool restoreSavedPixels = true;
 };
 
+// The screen of zlmx, zofina and rollomon: "BM" picture files, "DirectDraw Error" boxes owned by
+// the window that stays shown, slots rebuilt from their sources after a loss. The programs differ
+// only in the text for a picture that cannot be loaded.
+inline QormDDOptions MiniGameScreenOptions(const char* pictureErrorText) {
+  QormDDOptions options;
+  options.fileTypeWord = CDib::kTypeWordBM;
+  options.errorCaption = "DirectDraw Error";
+  options.pictureErrorText = pictureErrorText;
+  options.hideWindowOnFailure = false;
+  options.messageOwnedByWindow = true;
+  options.restoreSavedPixels = false;
+  return options;
+}
+
 class QormDD {
  public:
   static constexpr int kSlots = 16;
@@ -59,6 +73,13 @@ class QormDD {
                        int colourCount);
   int LoadSlotFile(const char* fileName, int slot, int setPalette, int videoMemory, int firstColour,
                    int colourCount);
+  // The forms without a colour range take the picture's whole colour table.
+  int LoadSlotResource(int resourceId, int slot, int setPalette, int videoMemory) {
+    return LoadSlotResource(resourceId, slot, setPalette, videoMemory, 0, 256);
+  }
+  int LoadSlotFile(const char* fileName, int slot, int setPalette, int videoMemory) {
+    return LoadSlotFile(fileName, slot, setPalette, videoMemory, 0, 256);
+  }
   int InitDIB(int slot, int setPalette, int firstColour, int colourCount);
   int Clear(int left, int top, int right, int bottom, int colour);
   int Present(int wait);
@@ -68,7 +89,10 @@ class QormDD {
   int ValidatePaint(win::HWND window);
   int GetMode() const { return m_Mode; }
   int SetFillColor(int colour);
+  // Builds the faded palette of entries first..last; the next Present (or ApplyPalette) sets it.
   int SetPaletteFade(int level, int red, int green, int blue, int first, int last);
+  // The immediate form: all 256 entries, set on the primary surface at once and released.
+  int SetPaletteFade(int level, int red, int green, int blue);
   int ApplyPalette();
   int Circle(int x, int y, int radius);
   void Release();

@@ -76,14 +76,46 @@ CSoundPlayer::CSoundPlayer() {
   for (auto& slot : SoundBufferTable) slot = nullptr;
 }
 
-CSoundPlayer::CSoundPlayer(win::HWND window, SoundPlayForm form) : CSoundPlayer() {
+CSoundPlayer::CSoundPlayer(SoundPlayForm form) {
   m_PlayForm = form;
-  Init(window);
+  // The own-device form has its own table (cleared with the object) and leaves the program's alone.
+  if (OwnsDevice())
+    m_CooperativeLevel = ds::DSSCL_NORMAL;
+  else
+    for (auto& slot : SoundBufferTable) slot = nullptr;
 }
+
+CSoundPlayer::CSoundPlayer(win::HWND window, SoundPlayForm form) : CSoundPlayer(form) { Init(window); }
 
 CSoundPlayer::~CSoundPlayer() = default;
 
+ds::IDirectSound* CSoundPlayer::Device() const { return OwnsDevice() ? m_pOwnDirectSound : g_pDirectSound; }
+
+ds::IDirectSoundBuffer** CSoundPlayer::SlotEntry(int slot) {
+  if (OwnsDevice()) return slot >= 0 && slot < OWN_SOUND_SLOT_COUNT ? &m_OwnTable[slot] : nullptr;
+  return slot >= 0 && slot < SOUND_SLOT_COUNT ? &SoundBufferTable[slot] : nullptr;
+}
+
+ds::IDirectSoundBuffer* CSoundPlayer::SlotBuffer(int slot) const {
+  ds::IDirectSoundBuffer** entry = const_cast<CSoundPlayer*>(this)->SlotEntry(slot);
+  return entry ? *entry : nullptr;
+}
+
 int CSoundPlayer::Init(win::HWND window) {
+  if (OwnsDevice()) {
+    if (m_pOwnDirectSound) return 1;
+    if (win::FAILED(ds::DirectSoundCreate(nullptr, &m_pOwnDirectSound, nullptr))) {
+      win::MessageBox(window, kCreateFailed, "DirectSound Error", win::MB_OK);
+      Release();
+      return 0;
+    }
+    if (win::FAILED(m_pOwnDirectSound->SetCooperativeLevel(window, m_CooperativeLevel))) {
+      win::MessageBox(window, kLevelFailed, "DirectSound Error", win::MB_OK);
+      Release();
+      return 0;
+    }
+    return 1;
+  }
   if (g_DirectSoundCreated) return 1;
   if (win::FAILED(ds::DirectSoundCreate(nullptr, &g_pDirectSound, nullptr))) {
     win::MessageBox(window, kCreateFailed, "DirectSound Error", win::MB_OK);
@@ -100,6 +132,15 @@ int CSoundPlayer::Init(win::HWND window) {
 }
 
 void CSoundPlayer::Release() {
+  if (OwnsDevice()) {
+    for (auto& slot : m_OwnTable) {
+      if (slot) slot->Release();
+      slot = nullptr;
+    }
+    if (m_pOwnDirectSound) m_pOwnDirectSound->Release();
+    m_pOwnDirectSound = nullptr;
+    return;
+  }
   StreamState& s = g_StreamState;
   if (m_pStreamBuffer) {
     s.playing = 0;
@@ -150,7 +191,9 @@ void ReleaseSoundObjects() {
 }
 
 int CSoundPlayer::CreateBuffer(int slot, CWaveData* wave) {
-  if (!g_pDirectSound || !wave || slot < 0 || slot >= SOUND_SLOT_COUNT) return 0;
+  ds::IDirectSound* device = Device();
+  ds::IDirectSoundBuffer** entry = SlotEntry(slot);
+  if (!device || !wave || !entry) return 0;
   ds::WAVEFORMATEX format;
   const win::DWORD size = wave->GetDataSize();
   wave->GetFormat(&format);
@@ -159,19 +202,20 @@ int CSoundPlayer::CreateBuffer(int slot, CWaveData* wave) {
       ds::DSBCAPS_STATIC | ds::DSBCAPS_CTRLFREQUENCY | ds::DSBCAPS_CTRLPAN | ds::DSBCAPS_CTRLVOLUME;
   desc.dwBufferBytes = size;
   desc.lpwfxFormat = &format;
-  if (SoundBufferTable[slot]) SoundBufferTable[slot]->Release();
-  SoundBufferTable[slot] = nullptr;
-  if (win::FAILED(g_pDirectSound->CreateSoundBuffer(&desc, &SoundBufferTable[slot], nullptr))) return 0;
+  // The own-device form leaves an earlier buffer of the slot alive (it may still be playing).
+  if (*entry && !OwnsDevice()) (*entry)->Release();
+  *entry = nullptr;
+  if (win::FAILED(device->CreateSoundBuffer(&desc, entry, nullptr))) return 0;
   void* ptr1 = nullptr;
   void* ptr2 = nullptr;
   win::DWORD bytes1 = 0, bytes2 = 0;
-  if (win::FAILED(SoundBufferTable[slot]->Lock(0, size, &ptr1, &bytes1, &ptr2, &bytes2, 0))) {
+  if (win::FAILED((*entry)->Lock(0, size, &ptr1, &bytes1, &ptr2, &bytes2, 0))) {
     win::OutputDebugString("ERRLOCK");
     return 0;
   }
   win::BYTE* target = static_cast<win::BYTE*>(ptr1);
   const win::DWORD read = wave->ReadData(&target, bytes1);
-  if (win::FAILED(SoundBufferTable[slot]->Unlock(ptr1, read, nullptr, 0))) {
+  if (win::FAILED((*entry)->Unlock(ptr1, read, nullptr, 0))) {
     win::OutputDebugString("ERRUNLOCK");
     return 0;
   }
@@ -192,9 +236,10 @@ int CSoundPlayer::PlayAt(int slot, int loop, int volume) {
 }
 
 int CSoundPlayer::Play(int slot, int loop) {
-  if (m_PlayForm == SoundPlayForm::Plain) {
-    if (slot < 0 || slot >= SOUND_SLOT_COUNT || !SoundBufferTable[slot]) return 0;
-    ds::IDirectSoundBuffer* buffer = SoundBufferTable[slot];
+  if (m_PlayForm != SoundPlayForm::EffectVolume) {
+    ds::IDirectSoundBuffer* buffer = SlotBuffer(slot);
+    // The own-device form reports success even for an empty slot, which plays nothing.
+    if (!buffer) return OwnsDevice() ? 1 : 0;
     win::DWORD status = 0;
     buffer->GetStatus(&status);
     if (status & ds::DSBSTATUS_PLAYING) buffer->SetCurrentPosition(0);
@@ -207,10 +252,10 @@ int CSoundPlayer::Play(int slot, int loop) {
 int CSoundPlayer::PlayAtBgmVolume(int slot, int loop) { return PlayAt(slot, loop, g_MusicVolume); }
 
 int CSoundPlayer::Stop(int slot) {
-  if (!g_pDirectSound) return 0;
-  if (slot >= 0 && slot < SOUND_SLOT_COUNT && SoundBufferTable[slot]) {
-    SoundBufferTable[slot]->SetCurrentPosition(0);
-    SoundBufferTable[slot]->Stop();
+  if (!Device()) return 0;
+  if (ds::IDirectSoundBuffer* buffer = SlotBuffer(slot)) {
+    buffer->SetCurrentPosition(0);
+    buffer->Stop();
   }
   return 1;
 }

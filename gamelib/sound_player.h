@@ -46,21 +46,28 @@ extern StreamState g_StreamState;
 // Releases every effect buffer of SoundBufferTable and the DirectSound object, and marks it not
 // created (the end of CSoundPlayer::Release; tests call it to drop what a run left).
 void ReleaseSoundObjects();
+constexpr int OWN_SOUND_SLOT_COUNT = 64;
 
 // How Play treats a slot: the effect-volume form sets the buffer to the effect volume and plays
-// nothing while it is below -1999; the plain form (wispo) plays at the buffer's own volume.
-enum class SoundPlayForm { EffectVolume, Plain };
+// nothing while it is below -1999; the plain form (wispo) plays at the buffer's own volume. The
+// own-device form (zlmx, rollomon) plays like the plain form but has its own DirectSound object
+// at the normal cooperative level and its own 64-slot table, and never releases a slot's buffer
+// before refilling it.
+enum class SoundPlayForm { EffectVolume, Plain, OwnDevice };
 
 class CSoundPlayer {
  public:
   CSoundPlayer();
   explicit CSoundPlayer(win::HWND window, SoundPlayForm form = SoundPlayForm::EffectVolume);
+  // A player of the given form that is not set up yet (Init does that).
+  explicit CSoundPlayer(SoundPlayForm form);
   virtual ~CSoundPlayer();
 
   int Init(win::HWND window);
   void Release();
   int CreateBuffer(int slot, CWaveData* wave);
   int Play(int slot, int loop);
+  int Play(int slot) { return Play(slot, 0); }
   int PlayAtBgmVolume(int slot, int loop);
   int Stop(int slot);
   int SetStreamTune(int tune, CWaveData* wave);
@@ -77,7 +84,14 @@ class CSoundPlayer {
                               StreamCursor* cursor, win::BYTE silence);
   static win::DWORD StreamThreadProc(void* parameter);
 
+  // The DirectSound object and the slot buffer this player uses (null when none).
+  ds::IDirectSound* Device() const;
+  ds::IDirectSoundBuffer* SlotBuffer(int slot) const;
+
  protected:
+  // The table entry of a slot, or null for a slot outside the form's table.
+  ds::IDirectSoundBuffer** SlotEntry(int slot);
+  bool OwnsDevice() const { return m_PlayForm == SoundPlayForm::OwnDevice; }
   int PlayAt(int slot, int loop, int volume);
   // The cooperative level Init asks for (the game library of vntr2 uses priority).
   win::DWORD m_CooperativeLevel = ds::DSSCL_PRIORITY;
@@ -88,4 +102,6 @@ class CSoundPlayer {
   win::HANDLE m_hEvent[3] = {};
   win::DWORD m_Block = 0;
   int m_StreamInitialised = 0;
+  ds::IDirectSound* m_pOwnDirectSound = nullptr;
+  ds::IDirectSoundBuffer* m_OwnTable[OWN_SOUND_SLOT_COUNT] = {};
 };

@@ -68,6 +68,8 @@ class CSpriteTableBase {
   int SetFillColor(int colour);
   int Clear();
   int Present(int wait);
+  // The later games' form: a flip that waits.
+  int Present() { return Present(1); }
 
   const SpriteCell& GetCell(int cell) const { return m_pCells[cell]; }
   const SpriteEntry& GetSprite(int entry) const { return m_pSprites[entry]; }
@@ -110,6 +112,8 @@ class CSpriteTableOf : public CSpriteTableBase {
 
 // vntr2's form: 1,200 cells, 1,440 entries, digits at cell 960, cells centred on their point.
 using CSpriteTable = CSpriteTableOf<kSpriteFormVntr2>;
+// The later mini games' form (zlmx, zofina, rollomon): 1,024 cells, 1,600 entries, digits at 900.
+using CSpriteTableMini = CSpriteTableOf<kSpriteFormMini>;
 
 namespace hako::sprites {
 

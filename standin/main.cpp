@@ -6,16 +6,22 @@
 
 #include "standin/pelune_tree.h"
 #include "standin/qormgame_tree.h"
+#include "standin/rollomon_tree.h"
 #include "standin/setup_medium.h"
 #include "standin/vntr2_tree.h"
 #include "standin/wispo_tree.h"
 #include "standin/zelkou_tree.h"
+#include "standin/zlmx_tree.h"
+#include "standin/zofina_tree.h"
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--resources") == 0) {
     if (std::strcmp(argv[2], "zelkou") == 0) return hako::standin::WriteZelkouResources(argv[3]) ? 0 : 1;
     if (std::strcmp(argv[2], "vntr2") == 0) return hako::standin::WriteVntr2Resources(argv[3]) ? 0 : 1;
     if (std::strcmp(argv[2], "qormgame") == 0) return hako::standin::WriteQormgameResources(argv[3]) ? 0 : 1;
+    if (std::strcmp(argv[2], "rollomon") == 0) return hako::standin::WriteRollomonResources(argv[3]) ? 0 : 1;
+    if (std::strcmp(argv[2], "zofina") == 0) return hako::standin::WriteZofinaResources(argv[3]) ? 0 : 1;
+    if (std::strcmp(argv[2], "zlmx") == 0) return hako::standin::WriteZlmxResources(argv[3]) ? 0 : 1;
     std::fprintf(stderr, "standin: no resources for '%s'\n", argv[2]);
     return 2;
   }
@@ -32,5 +38,8 @@ int main(int argc, char** argv) {
   ok = hako::standin::WritePeluneTree(root + "/pelune") && ok;
   ok = hako::standin::WriteQormgameMedium(root + "/setup") && ok;
   ok = hako::standin::WriteQormgameTree(root + "/qormgame") && ok;
+  ok = hako::standin::WriteRollomonTree(root + "/rollomon") && ok;
+  ok = hako::standin::WriteZofinaTree(root + "/zofina") && ok;
+  ok = hako::standin::WriteZlmxTree(root + "/zlmx") && ok;
   return ok ? 0 : 1;
 }

@@ -358,5 +358,32 @@ TEST_F(DibTest, PaletteIndexInfoAndEmptyPictures) {
   empty.Draw(Desktop(), 0, 0, 1);  // nothing loaded: nothing drawn, no crash
 }
 
+TEST_F(DibTest, CompletePictureFileCheck) {
+  const auto pic = MakePicture(13, 9, Pattern);
+  BmpOptions bm;
+  bm.typeWord = hako::standin::kBmpTypeBM;
+  const std::string whole = WritePicture("whole.bmp", pic, RampPalette(), bm);
+  EXPECT_TRUE(hako::dib::IsCompletePictureFile(whole.c_str(), CDib::kTypeWordBM));
+  EXPECT_FALSE(hako::dib::IsCompletePictureFile(whole.c_str(), CDib::kTypeWordAB10));
+  auto bytes = hako::standin::EncodeBmp8(pic, RampPalette(), bm);
+  struct Case {
+    const char* name;
+    std::size_t keep;  // bytes kept, 0 = all
+    int bitCount;
+  } cases[] = {
+      {"last_row_cut.bmp", 0, 8}, {"in_table.bmp", 200, 8}, {"header.bmp", 20, 8}, {"wide.bmp", 0, 24}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto b = bytes;
+    if (c.keep) b.resize(c.keep);
+    if (std::string(c.name) == "last_row_cut.bmp") b.resize(b.size() - 3);
+    if (b.size() > 28) b[28] = static_cast<std::uint8_t>(c.bitCount);
+    WriteBytes(c.name, b);
+    EXPECT_FALSE(hako::dib::IsCompletePictureFile((std::string("bm\\") + c.name).c_str(), CDib::kTypeWordBM));
+  }
+  EXPECT_FALSE(hako::dib::IsCompletePictureFile("bm\\missing.bmp", CDib::kTypeWordBM));
+  EXPECT_FALSE(hako::dib::IsCompletePictureFile(nullptr, CDib::kTypeWordBM));
+}
+
 }  // namespace
 }  // namespace gamelib_test

@@ -207,6 +207,29 @@ TEST_F(QormDDTest, FadeStepsHoldOnePaletteAtATime) {
   EXPECT_EQ(hako::display::Palette()[200].peRed, 0);  // the last step (level 256) shown
 }
 
+TEST_F(QormDDTest, ImmediateFadeShowsAtOnceKeepsTheBaseAndHoldsNoPalette) {
+  QormDD screen;
+  EXPECT_EQ(screen.SetPaletteFade(10, 0, 0, 0), 0);  // uninitialised
+  ASSERT_EQ(screen.Init(MakeWindow(), 17, 0), 1);
+  ASSERT_EQ(screen.LoadSlotFile(Picture("f.bmp", 4, 4).c_str(), 0, 1, 1), 1);
+  const win::PALETTEENTRY base = screen.GetPaletteCopy()[200];
+  const int live = hako::ddraw_test::LiveObjects();
+  ASSERT_EQ(screen.SetPaletteFade(128, 255, 0, 0), 1);
+  // Made, set and released: only the palette the primary shows lives on, and none pile up.
+  const int after = hako::ddraw_test::LiveObjects();
+  EXPECT_LE(after, live + 1);
+  ASSERT_EQ(screen.SetPaletteFade(64, 0, 0, 0), 1);
+  ASSERT_EQ(screen.SetPaletteFade(128, 255, 0, 0), 1);
+  EXPECT_EQ(hako::ddraw_test::LiveObjects(), after);
+  EXPECT_EQ(screen.GetPalettePending(), 0);
+  const win::PALETTEENTRY shown = hako::display::Palette()[200];
+  EXPECT_EQ(shown.peRed, base.peRed - (base.peRed - 255) * 128 / 256);
+  EXPECT_EQ(shown.peGreen, base.peGreen - base.peGreen * 128 / 256);
+  ASSERT_EQ(screen.SetPaletteFade(0, 255, 0, 0), 1);
+  EXPECT_EQ(hako::display::Palette()[200].peGreen, base.peGreen);
+  EXPECT_EQ(screen.SetPaletteFade(257, 0, 0, 0), 0);
+}
+
 TEST_F(QormDDTest, PaletteCopyTakesOnlyTheAskedRangeClampedToTheTable) {
   const auto master = hako::standin::MasterPalette(hako::standin::Game::Vntr2);
   Palette other{};

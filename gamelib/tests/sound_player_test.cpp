@@ -183,6 +183,59 @@ TEST_F(SoundPlayerTest, PlainFormIgnoresTheEffectVolumeAndRefusesEmptySlots) {
   player.Release();
 }
 
+TEST_F(SoundPlayerTest, OwnDeviceFormKeepsItsOwnDeviceAndSixtyFourSlots) {
+  CSoundPlayer player(nullptr, SoundPlayForm::OwnDevice);
+  ASSERT_NE(player.Device(), nullptr);
+  EXPECT_EQ(g_pDirectSound, nullptr);  // the program-wide device is not touched
+  EXPECT_EQ(g_DirectSoundCreated, 0);
+  EXPECT_EQ(player.Init(nullptr), 1);  // already set up
+  CWaveData wave;
+  ASSERT_EQ(player.CreateBuffer(63, Effect(&wave, 300)), 1);
+  EXPECT_EQ(player.CreateBuffer(64, &wave), 0);
+  EXPECT_EQ(SoundBufferTable[63], nullptr);
+  ds::IDirectSoundBuffer* first = player.SlotBuffer(63);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(player.Play(63), 1);
+  // Refilling the slot leaves the first buffer playing.
+  ASSERT_EQ(player.CreateBuffer(63, &wave), 1);
+  EXPECT_NE(player.SlotBuffer(63), first);
+  ds::DWORD status = 0;
+  first->GetStatus(&status);
+  EXPECT_NE(status & ds::DSBSTATUS_PLAYING, 0u);
+  first->Stop();
+  first->Release();
+  g_EffectVolume = -5000;  // no effect volume in this form
+  ds::IDirectSoundBuffer* buffer = player.SlotBuffer(63);
+  EXPECT_EQ(player.Play(63), 1);
+  buffer->GetStatus(&status);
+  EXPECT_NE(status & ds::DSBSTATUS_PLAYING, 0u);
+  EXPECT_EQ(status & ds::DSBSTATUS_LOOPING, 0u);
+  hako::clock::Advance(100);
+  EXPECT_EQ(player.Play(63), 1);  // playing: rewound
+  ds::DWORD position = 1;
+  buffer->GetCurrentPosition(&position, nullptr);
+  EXPECT_EQ(position, 0u);
+  EXPECT_EQ(player.Play(5), 1);  // empty slot: nothing plays
+  EXPECT_EQ(player.Play(63, 1), 1);
+  buffer->GetStatus(&status);
+  EXPECT_NE(status & ds::DSBSTATUS_LOOPING, 0u);
+  EXPECT_EQ(player.Stop(63), 1);
+  buffer->GetStatus(&status);
+  EXPECT_EQ(status & ds::DSBSTATUS_PLAYING, 0u);
+  player.Release();
+  EXPECT_EQ(player.Device(), nullptr);
+}
+
+TEST_F(SoundPlayerTest, OwnDeviceFormWithoutADeviceShowsTheBox) {
+  hako::audio::SetDeviceMissingForTests(true);
+  CSoundPlayer player(nullptr, SoundPlayForm::OwnDevice);
+  EXPECT_EQ(player.Device(), nullptr);
+  EXPECT_NE(hako::debug::Captured().find("DirectSound Error"), std::string::npos);
+  CWaveData wave;
+  EXPECT_EQ(player.CreateBuffer(0, Effect(&wave, 100)), 0);
+  EXPECT_EQ(player.Stop(0), 0);
+}
+
 TEST_F(SoundPlayerTest, FillStreamBlockLoopsShortTunesAndFollowsTheQueueWithinTheImage) {
   CSoundPlayer player(nullptr);
   // Tunes of ramps: tune 1 is 350 bytes (3.5 blocks of 100), tune 2 is 30 bytes, tune 3 is 80.
