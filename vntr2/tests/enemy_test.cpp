@@ -320,6 +320,12 @@ TEST_F(EnemyTest, HitsPayTenAndKillsPayTheScore) {
   EXPECT_EQ(s.Enemies[slot].Type, 0);
   EXPECT_EQ(s.Players[1].Score, 250);
   EXPECT_EQ(s.KillCount, 1);
+  // Scores stop at the top of the 32-bit range instead of wrapping.
+  s.Players[0].Score = INT32_MAX - 100;
+  Place(200, 200, 1, 0, 250);
+  Shot(0, 0, 200, 200, 5);
+  s.EnemyRutine();
+  EXPECT_EQ(s.Players[0].Score, INT32_MAX);
 }
 
 TEST_F(EnemyTest, NoTargetEnemiesAreNeverHit) {
