@@ -73,7 +73,7 @@ void BM_Vntr2GameFrameFullEnemyPool(benchmark::State& state) {
   state.counters["x_realtime_40fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()) / 40.0, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Vntr2GameFrameFullEnemyPool)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_Vntr2GameFrameFullEnemyPool)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace
 
