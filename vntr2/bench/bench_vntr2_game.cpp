@@ -77,4 +77,11 @@ BENCHMARK(BM_Vntr2GameFrameFullEnemyPool)->Unit(benchmark::kMicrosecond)->Iterat
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The program started by the benchmark is ended, so that its timer and music threads stop.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (g_pGameScene) EndProgram(0);
+  return 0;
+}
