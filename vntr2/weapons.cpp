@@ -93,7 +93,7 @@ int CGameScene::CreateBuki(int playerno, int kind, int x, int y, int extra) {
       b->Y = o.Y;
       b->VX = Trunc(std::cos(a) * 32768.0);
       b->VY = Trunc(std::sin(a) * 32768.0);
-      if (kind == 24) b->Cell = 30 + Mod((x + 1) / 2, 8);
+      if (kind == 24) b->Cell = 30 + Mod(Add(x, 1) / 2, 8);
       break;
     }
     case 36:  // x, y are the speed

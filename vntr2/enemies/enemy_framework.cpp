@@ -1,6 +1,7 @@
 // The enemy framework of the game scene: creation into the 400-slot pool, the per-frame routine
 // with the common tail of every enemy (movement, removal, contact, weapon hits, death, score,
 // explosions, item drops, death links, wrecks, boss gauge), item drops and explosions.
+#include <algorithm>
 #include <cstdint>
 
 #include "gamelib/bgm_player.h"
@@ -49,7 +50,11 @@ int BonusPopupType(int bonus) {
   }
 }
 
-void PayScore(Player& p, std::int32_t points) { p.Score = Add(p.Score, points); }
+// A score never wraps: it is counted in 64 bits and held to the 32-bit range.
+void PayScore(Player& p, std::int64_t points) {
+  const std::int64_t sum = static_cast<std::int64_t>(p.Score) + points;
+  p.Score = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
+}
 
 // The death of the enemy in slot, shot down by player owner (pays) or timed out (pays nothing).
 // hx, hy is its hit-box centre.
@@ -81,7 +86,7 @@ void Die(CGameScene& s, int slot, int owner, bool pays, std::int32_t hx, std::in
       if (k > 9) k = 9;
       const std::int32_t m = 9 - k;
       s.CreateEnemy(e.X, e.Y, 40, m, 0, -1, -1);
-      PayScore(player, Mul(e.Score, m));
+      PayScore(player, static_cast<std::int64_t>(e.Score) * m);
     }
   }
   if (flags & EF_BIGBLAST) {

@@ -2,10 +2,13 @@
 // screen, with the shared generator seeded for every test.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/core/debug.h"
+#include "vntr2/enemies/enemy_math.h"
 #include "vntr2/enemies/enemy_types.h"
 #include "vntr2/game_scene.h"
 #include "vntr2/vntr2.h"
@@ -82,6 +85,28 @@ class EnemyTest : public ::testing::Test {
   std::unique_ptr<CGameScene> owner = std::make_unique<CGameScene>();
   CGameScene& s = *owner;
 };
+
+// ---- arithmetic ----
+
+TEST(EnemyMath, DivisionRemainderDrawsAndConversionsNeverTrap) {
+  using namespace vntr2_enemy;
+  EXPECT_EQ(Div(-7, 2), -3);
+  EXPECT_EQ(Div(7, 0), 0);
+  EXPECT_EQ(Div(INT32_MIN, -1), INT32_MIN);
+  EXPECT_EQ(Mod(-7, 4), -3);
+  EXPECT_EQ(Mod(7, 0), 0);
+  EXPECT_EQ(Mod(7, -3), 0);
+  EXPECT_EQ(Add(INT32_MAX, 1), INT32_MIN);
+  EXPECT_EQ(Mul(0x10000, 0x10000), 0);
+  SRand(560);
+  EXPECT_EQ(R(0), 0);
+  EXPECT_EQ(R(-5), 0);
+  EXPECT_EQ(RandState(), 560u);  // no draw for an empty range
+  EXPECT_EQ(Trunc(-2.9), -2);
+  EXPECT_EQ(Trunc(1e12), INT32_MAX);
+  EXPECT_EQ(Trunc(-1e12), INT32_MIN);
+  EXPECT_EQ(Trunc(std::nan("")), 0);
+}
 
 // ---- type table ----
 
@@ -295,6 +320,12 @@ TEST_F(EnemyTest, HitsPayTenAndKillsPayTheScore) {
   EXPECT_EQ(s.Enemies[slot].Type, 0);
   EXPECT_EQ(s.Players[1].Score, 250);
   EXPECT_EQ(s.KillCount, 1);
+  // Scores stop at the top of the 32-bit range instead of wrapping.
+  s.Players[0].Score = INT32_MAX - 100;
+  Place(200, 200, 1, 0, 250);
+  Shot(0, 0, 200, 200, 5);
+  s.EnemyRutine();
+  EXPECT_EQ(s.Players[0].Score, INT32_MAX);
 }
 
 TEST_F(EnemyTest, NoTargetEnemiesAreNeverHit) {
