@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "dddd/bmp_decoder.h"
 #include "dddd/dddd.h"
 #include "dddd/debug_log.h"
 #include "dddd/qdarc.h"
 #include "platform/core/files.h"
+#include "platform/core/resources.h"
 #include "platform/gdi/gdi.h"
 
 namespace {
@@ -310,8 +312,46 @@ bool TDDDDTexture::CreateSurfaces(int width, int height) {
   return WorkSurface != nullptr;
 }
 
+namespace {
+
+// A bitmap resource of the program as a whole BMP file: resources keep the picture without its
+// 14-byte file header, so the header is put back, its pixel offset after the colour table.
+std::optional<std::vector<std::uint8_t>> BitmapResource(const char* name) {
+  win::HRSRC found = win::FindResource(nullptr, name, win::RT_BITMAP);
+  if (!found) return std::nullopt;
+  const auto* data = static_cast<const std::uint8_t*>(win::LockResource(win::LoadResource(nullptr, found)));
+  const std::uint32_t size = win::SizeofResource(nullptr, found);
+  if (!data || size < 40) return std::nullopt;
+  std::vector<std::uint8_t> dib(data, data + size);
+  const std::uint32_t headerSize = ReadLE(dib, 0, 4);
+  const std::uint32_t bits = ReadLE(dib, 14, 2);
+  const std::uint32_t compression = ReadLE(dib, 16, 4);
+  const std::uint32_t used = ReadLE(dib, 32, 4);
+  std::uint64_t table = 0;
+  if (bits <= 8)
+    table = 4ull * (used != 0 ? std::min<std::uint32_t>(used, 256) : 1u << bits);
+  else if (compression == 3 && headerSize == 40)
+    table = 12;  // the three colour masks
+  const std::uint64_t offset = 14ull + headerSize + table;
+  if (headerSize < 40 || offset > 14ull + size) return std::nullopt;
+  std::vector<std::uint8_t> bmp(14);
+  const std::uint32_t total = 14 + size;
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  for (int i = 0; i < 4; ++i) {
+    bmp[2 + i] = static_cast<std::uint8_t>(total >> (8 * i));
+    bmp[10 + i] = static_cast<std::uint8_t>(offset >> (8 * i));
+  }
+  bmp.insert(bmp.end(), dib.begin(), dib.end());
+  return bmp;
+}
+
+}  // namespace
+
 void TDDDDTexture::LoadFromFile(const vcl::AnsiString& name, int keyX, int keyY) {
-  auto bytes = hako::files::ReadWholeFile(name.c_str());
+  // The program's own bitmap resource of that name comes first, then a BMP file.
+  auto bytes = BitmapResource(name.c_str());
+  if (!bytes) bytes = hako::files::ReadWholeFile(name.c_str());
   if (!bytes) {
     DDDDCheck(1, name + "がビットマップファイルとして開けません");
     return;

@@ -2,6 +2,7 @@
 // and with an alpha map, formats, surfaces, keys, refusals).
 #include "dddd/d3d_device.h"
 #include "dddd/tests/display_fixture.h"
+#include "platform/core/resources.h"
 
 namespace {
 
@@ -161,6 +162,23 @@ TEST_F(D3DTest, PlainTextureOnOneSurface) {
   dd::DDSURFACEDESC d;
   ASSERT_EQ(tex.WorkSurface->Lock(nullptr, &d, dd::DDLOCK_WAIT, nullptr), dd::DD_OK);
   EXPECT_EQ(static_cast<std::uint8_t*>(d.lpSurface)[d.lPitch + 3], 13);
+  tex.WorkSurface->Unlock(nullptr);
+}
+
+TEST_F(D3DTest, TextureComesFromTheProgramsBitmapResourceBeforeAFile) {
+  D3DForm* form = OpenD3D();
+  auto resource = Bmp(4, 2, 8, [](int x, int y) { return static_cast<std::uint32_t>(20 + 10 * y + x); });
+  hako::resources::Add(win::RT_BITMAP, "TEXTURE",
+                       std::vector<unsigned char>(resource.begin() + 14, resource.end()));
+  auto file = Bmp(4, 2, 8, [](int, int) { return 7u; });
+  WriteFile(work_ + "/TEXTURE", std::string(file.begin(), file.end()));
+  TDDDDTexture tex(form->DDDD);
+  tex.LoadFromFile("TEXTURE", -1, -1);
+  ASSERT_TRUE(tex.Loaded);
+  dd::DDSURFACEDESC d;
+  ASSERT_EQ(tex.WorkSurface->Lock(nullptr, &d, dd::DDLOCK_WAIT, nullptr), dd::DD_OK);
+  EXPECT_EQ(static_cast<std::uint8_t*>(d.lpSurface)[d.lPitch + 3],
+            33);  // the resource's pixels, not the file's
   tex.WorkSurface->Unlock(nullptr);
 }
 
