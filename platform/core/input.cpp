@@ -9,6 +9,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "platform/core/debug.h"
@@ -26,6 +27,7 @@ std::mutex g_mutex;
 bool g_loaded = false;  // HAKO_INPUT looked at
 bool g_keys[256] = {};
 Joystick g_joysticks[2];
+MouseMotion g_mouse;
 std::vector<Event> g_script;  // sorted by frame, stable
 std::size_t g_nextEvent = 0;
 std::vector<Answer> g_answers;
@@ -338,6 +340,23 @@ Joystick GetJoystick(int index) {
   return index >= 0 && index < 2 ? g_joysticks[index] : Joystick{};
 }
 
+void AddMouseMotion(int dx, int dy, int dz) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  // Held within the int range however long nobody reads it.
+  auto add = [](int& sum, int d) {
+    const long long v = static_cast<long long>(sum) + d;
+    sum = static_cast<int>(std::clamp<long long>(v, -1000000000, 1000000000));
+  };
+  add(g_mouse.x, dx);
+  add(g_mouse.y, dy);
+  add(g_mouse.z, dz);
+}
+
+MouseMotion TakeMouseMotion() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return std::exchange(g_mouse, MouseMotion{});
+}
+
 void Feed(const Event& event) {
   std::function<void(const Event&)> listener;
   {
@@ -367,6 +386,7 @@ void ResetForTests() {
   std::fill(std::begin(g_keys), std::end(g_keys), false);
   g_joysticks[0] = Joystick{};
   g_joysticks[1] = Joystick{};
+  g_mouse = MouseMotion{};
   g_script.clear();
   g_answers.clear();
   g_nextEvent = 0;

@@ -80,6 +80,12 @@ struct Joystick {
   std::uint32_t buttons = 0;  // bit n = button n+1
 };
 Joystick GetJoystick(int index);
+// Relative mouse movement (x, y, and the wheel as z) gathered since the last take.
+struct MouseMotion {
+  int x = 0, y = 0, z = 0;
+};
+void AddMouseMotion(int dx, int dy, int dz);
+MouseMotion TakeMouseMotion();
 
 // Backends feed events here; each one updates the state and reaches the listener.
 void Feed(const Event& event);

@@ -188,6 +188,11 @@ class Device final : public IDirectInputDevice, public hako::dinput::detail::Eff
       }
       case Kind::Mouse: {
         DIMOUSESTATE s;
+        // Relative axes: the movement since the previous read.
+        const hako::input::MouseMotion motion = hako::input::TakeMouseMotion();
+        s.lX = motion.x;
+        s.lY = motion.y;
+        s.lZ = motion.z;
         static constexpr int kButtons[3] = {win::VK_LBUTTON, win::VK_RBUTTON, win::VK_MBUTTON};
         for (int i = 0; i < 3; ++i) s.rgbButtons[i] = hako::input::KeyDown(kButtons[i]) ? 0x80 : 0;
         std::memcpy(data, &s, sizeof s);

@@ -243,7 +243,11 @@ void Handle(const SDL_Event& e) {
       break;
     }
     case SDL_MOUSEMOTION:
+      hako::input::AddMouseMotion(e.motion.xrel, e.motion.yrel, 0);
       Mouse(win::WM_MOUSEMOVE, e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEWHEEL:
+      hako::input::AddMouseMotion(0, 0, e.wheel.y * 120);  // one notch is 120, as wheel deltas are
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {

@@ -91,6 +91,26 @@ TEST_F(DInputTest, KeyboardScanCodesFromTheKeyState) {
   kb->Release();
 }
 
+TEST_F(DInputTest, MouseReportsItsMovementSinceTheLastReadAndItsButtons) {
+  IDirectInputDevice* mouse = Open(GUID_SysMouse, c_dfDIMouse, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+  ASSERT_EQ(mouse->Acquire(), DI_OK);
+  hako::input::AddMouseMotion(5, -3, 0);
+  hako::input::AddMouseMotion(2, 1, 120);  // a wheel notch
+  Feed(hako::input::Event::Kind::KeyDown, 0, 0, win::VK_RBUTTON);
+  DIMOUSESTATE s;
+  ASSERT_EQ(mouse->GetDeviceState(sizeof s, &s), DI_OK);
+  EXPECT_EQ(s.lX, 7);
+  EXPECT_EQ(s.lY, -2);
+  EXPECT_EQ(s.lZ, 120);
+  EXPECT_EQ(s.rgbButtons[0], 0);
+  EXPECT_EQ(s.rgbButtons[1], 0x80);
+  ASSERT_EQ(mouse->GetDeviceState(sizeof s, &s), DI_OK);  // nothing moved since
+  EXPECT_EQ(s.lX, 0);
+  EXPECT_EQ(s.lY, 0);
+  EXPECT_EQ(s.lZ, 0);
+  mouse->Release();
+}
+
 TEST_F(DInputTest, CooperativeLevelChecks) {
   IDirectInputDevice* kb = nullptr;
   ASSERT_EQ(di_->CreateDevice(GUID_SysKeyboard, &kb, nullptr), DI_OK);
