@@ -16,6 +16,7 @@
 #include "platform/dsound/mixer.h"
 #include "platform/gdi/display.h"
 #include "platform/gdi/gdi.h"
+#include "platform/testing/platform_reset.h"
 #include "platform/win/desktop.h"
 #include "platform/win/window.h"
 #include "qormgame/qormgame.h"
@@ -43,17 +44,7 @@ class QormTest : public hako::testing::CoreTest {
     g_Sound = SoundBank{};
     g_Qorm = QormGlobals{};
     ResetRenderer();
-    hako::env::ResetForTests();
-    hako::clock::ResetForTests();
-    hako::debug::Clear();
-    hako::input::ResetForTests();
-    hako::frames::ResetForTests();
-    hako::resources::ResetForTests();
-    hako::desktop::ResetForTests();
-    hako::gdi::ResetForTests();
-    hako::display::ResetForTests();
-    hako::ddraw_test::ResetForTests();
-    hako::audio::ResetForTests();
+    hako::testing::ResetPlatform();
   }
   static win::LRESULT Proc(win::HWND w, win::UINT m, win::WPARAM wp, win::LPARAM lp) {
     return win::DefWindowProc(w, m, wp, lp);

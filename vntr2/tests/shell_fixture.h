@@ -8,6 +8,7 @@
 
 #include "gamelib/dib.h"
 #include "gamelib/sound_player.h"
+#include "gamelib/tests/gamelib_reset.h"
 #include "platform/core/profile.h"
 #include "platform/core/tests/core_fixture.h"
 #include "platform/ddraw/ddraw.h"
@@ -30,27 +31,7 @@ class ShellTest : public hako::testing::CoreTest {
     ResetPlatform();
     CoreTest::TearDown();
   }
-  static void ResetPlatform() {
-    for (auto& slot : SoundBufferTable) {
-      if (slot) slot->Release();
-      slot = nullptr;
-    }
-    if (g_pDirectSound) g_pDirectSound->Release();
-    g_pDirectSound = nullptr;
-    g_DirectSoundCreated = 0;
-    CDib::ReleasePalette();
-    hako::env::ResetForTests();
-    hako::clock::ResetForTests();
-    hako::debug::Clear();
-    hako::input::ResetForTests();
-    hako::frames::ResetForTests();
-    hako::resources::ResetForTests();
-    hako::desktop::ResetForTests();
-    hako::gdi::ResetForTests();
-    hako::display::ResetForTests();
-    hako::ddraw_test::ResetForTests();
-    hako::audio::ResetForTests();
-  }
+  static void ResetPlatform() { gamelib_test::ResetGameLibrary(); }
   // One whole run of the program in the working folder; returns WinMain's result and the trace.
   int Run(const std::string& script, int frames, std::string* trace = nullptr) {
     ResetPlatform();

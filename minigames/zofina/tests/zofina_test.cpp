@@ -19,6 +19,7 @@
 #include "platform/dsound/mixer.h"
 #include "platform/gdi/display.h"
 #include "platform/gdi/gdi.h"
+#include "platform/testing/platform_reset.h"
 #include "platform/win/desktop.h"
 #include "platform/win/keys.h"
 #include "platform/win/program.h"
@@ -42,19 +43,7 @@ class ZofinaTest : public hako::testing::CoreTest {
     ResetPlatform();
     CoreTest::TearDown();
   }
-  static void ResetPlatform() {
-    hako::env::ResetForTests();
-    hako::clock::ResetForTests();
-    hako::debug::Clear();
-    hako::input::ResetForTests();
-    hako::frames::ResetForTests();
-    hako::resources::ResetForTests();
-    hako::desktop::ResetForTests();
-    hako::gdi::ResetForTests();
-    hako::display::ResetForTests();
-    hako::ddraw_test::ResetForTests();
-    hako::audio::ResetForTests();
-  }
+  static void ResetPlatform() { hako::testing::ResetPlatform(); }
   static win::LRESULT Proc(win::HWND w, win::UINT m, win::WPARAM wp, win::LPARAM lp) {
     return win::DefWindowProc(w, m, wp, lp);
   }
