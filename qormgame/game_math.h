@@ -31,6 +31,14 @@ constexpr std::int32_t Mod(std::int32_t a, std::int32_t b) {
   return a % b;
 }
 
+// A sum held at the int32 limits instead of wrapping (scores and counters that only grow).
+constexpr std::int32_t SatAdd(std::int32_t a, std::int32_t b) {
+  const std::int64_t s = static_cast<std::int64_t>(a) + b;
+  if (s > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  if (s < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(s);
+}
+
 // A double truncated toward zero into 32 bits; out-of-range values saturate, NaN gives 0.
 inline std::int32_t TruncToInt(double v) {
   if (std::isnan(v)) return 0;
