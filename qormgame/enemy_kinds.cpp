@@ -1,0 +1,20 @@
+// Behaviours of the enemy and boss kinds, one entry per range of kinds, run by the object loop
+// before the common steps. Until a range's behaviours are written, its objects keep the speeds
+// they were spawned with and only take the common steps.
+#include "qormgame/play_scene.h"
+
+void CPlayScene::UpdateEnemy5To15(const ObjectStep& /*step*/) {}
+
+void CPlayScene::UpdateEnemy20To43(const ObjectStep& /*step*/) {}
+
+void CPlayScene::UpdateEnemy46To66(const ObjectStep& /*step*/) {}
+
+void CPlayScene::UpdateFirstBoss(const ObjectStep& /*step*/) {}
+
+void CPlayScene::UpdateBossStage2And3(const ObjectStep& /*step*/) {}
+
+void CPlayScene::UpdateBossStage4(const ObjectStep& /*step*/) {}
+
+void CPlayScene::UpdateLastBossFirstForm(const ObjectStep& /*step*/) {}
+
+void CPlayScene::UpdateLastBossSecondForm(const ObjectStep& /*step*/) {}
