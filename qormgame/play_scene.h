@@ -126,6 +126,10 @@ class CPlayScene : public CSpriteBoard {
   void DrawStageBanner();
   void StartClearBanner();
   void DrawClearBanner();
+  // Helpers of the stage flow.
+  void UpdateBackgroundSprites();
+  bool PlaceFormationMember(int formation);
+  void PlaceStageLetters(int firstSlot, std::int32_t y);
 
   CSceneBase sceneBase;
   std::int32_t inputBits = 0;
