@@ -2,6 +2,8 @@
 // controls.
 #include "qormgame/play_scene.h"
 
+#include <new>
+
 #include "platform/win/keys.h"
 #include "qormgame/midi_stream_player.h"
 #include "qormgame/qormgame.h"
@@ -123,8 +125,8 @@ std::int32_t CPlayScene::ReadControls() {
 
 void CPlayScene::PlayTune(const char* fileName) {
   DeleteTune();
-  stageMusic = new CMidiStreamPlayer(fileName);
-  stageMusic->Play(1);
+  stageMusic = new (std::nothrow) CMidiStreamPlayer(fileName);
+  if (stageMusic) stageMusic->Play(1);
 }
 
 void CPlayScene::DeleteTune() {
