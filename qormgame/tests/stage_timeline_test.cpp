@@ -644,5 +644,51 @@ TEST_F(StageTest, BackgroundSpritesWrapAroundTheirStage) {
   EXPECT_EQ(scene->bgSprites[0].x, 1539);
 }
 
+// Every stage in both rounds runs through the play frame from its start to its boss event without
+// dropping an event, and once the boss's main body is gone the stage exit leads on to the next.
+TEST_F(StageTest, EveryStagePlaysToItsBossAndOnToTheNext) {
+  scene->lives = 99;
+  for (std::int32_t round : {1, 2}) {
+    scene->round = round;
+    for (int s = 1; s <= 5; ++s) {
+      SCOPED_TRACE(testing::Message() << "round " << round << " stage " << s);
+      g_Qorm.currentStage = s;
+      scene->lives = 99;
+      g_Render.fadeCounter = 0;
+      scene->InitStage();
+      int frames = 0;
+      int mostFormations = 0;
+      while (scene->timelineIndex != kStageTimelineEnd[s - 1] && frames < 10000) {
+        ASSERT_EQ(scene->Frame(), SCENE_PLAY);
+        ++frames;
+        const int inUse =
+            static_cast<int>(std::count_if(std::begin(scene->formations), std::end(scene->formations),
+                                           [](const FormationSlot& f) { return f.code != 0; }));
+        mostFormations = std::max(mostFormations, inUse);
+      }
+      EXPECT_EQ(frames, kShapes[s - 1].lastFrame);
+      EXPECT_LT(mostFormations, FORMATION_SLOTS);
+      EXPECT_GT(320 - Count(0), 0);  // the boss and its parts are on the field
+
+      // The boss's main body is destroyed: the clock runs, the ship leaves, the fade ends the stage.
+      for (int slot = 309; slot <= 312; ++slot) scene->objects[slot].kind = 0;
+      scene->bossClock = std::max(scene->bossClock, 1);
+      int code = SCENE_PLAY;
+      for (frames = 0; frames < 3000 && code == SCENE_PLAY; ++frames) {
+        for (int slot = 309; slot <= 312; ++slot) scene->objects[slot].kind = 0;
+        code = scene->Frame();
+        if (g_Render.fadeCounter > 0 && g_Render.fadeCounter < 16)
+          ++g_Render.fadeCounter;  // the renderer's part
+      }
+      ASSERT_EQ(code, SCENE_LOADSTAGE);
+      EXPECT_EQ(g_Qorm.currentStage, s == 5 ? 1 : s + 1);
+      if (s == 5) {
+        EXPECT_EQ(scene->round, round + 1);
+      }
+      scene->round = round;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qormgame_test
