@@ -285,12 +285,22 @@ TEST_F(StageTest, FirstEventFiresOnThe120thStepAndSameFrameEventsFireTogether) {
 }
 
 TEST_F(StageTest, ClearClockRunsOnlyWithTheBossGoneAndTheShipInPlay) {
+  OpenWindow();
+  ASSERT_EQ(InitDirectDraw(), 1);
+  ASSERT_EQ(InitDirectSound(), 1);
+  auto playing = [](int slot) {
+    ds::DWORD status = 0;
+    g_Sound.buffers[slot]->GetStatus(&status);
+    return (status & ds::DSBSTATUS_PLAYING) != 0;
+  };
   struct Case {
     int stage;
     int frames;
+    int sound;
   };
-  for (const Case c : {Case{1, 209}, Case{2, 209}, Case{5, 239}}) {
+  for (const Case c : {Case{1, 209, 50}, Case{2, 209, 50}, Case{5, 239, 52}}) {
     SCOPED_TRACE(c.stage);
+    for (int slot : {50, 52}) g_Sound.buffers[slot]->Stop();
     Start(c.stage);
     scene->bossClock = 1;
     scene->objects[310].kind = 200;  // the boss still lives: the timeline runs
@@ -317,6 +327,8 @@ TEST_F(StageTest, ClearClockRunsOnlyWithTheBossGoneAndTheShipInPlay) {
     EXPECT_EQ(scene->playerTimer, -64);
     EXPECT_EQ(scene->exitSpeed, -32);
     EXPECT_EQ(scene->clearBannerTimer, 270);
+    EXPECT_TRUE(playing(c.sound));
+    EXPECT_FALSE(playing(c.sound == 50 ? 52 : 50));
   }
 }
 
