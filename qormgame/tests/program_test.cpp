@@ -3,9 +3,11 @@
 #include "platform/win/program.h"
 
 #include <functional>
+#include <vector>
 
 #include "platform/core/sync.h"
 #include "platform/win/dialog.h"
+#include "qormgame/ranking_table.h"
 #include "qormgame/tests/qormgame_fixture.h"
 
 namespace qormgame_test {
@@ -158,7 +160,7 @@ TEST_F(ProgramTest, FirstRunWritesAndAFramePeriodFromTheFile) {
   EXPECT_EQ(Ini("DIFFICULTY", "LEVEL"), "<none>");  // nothing written with the switch on
 }
 
-TEST_F(ProgramTest, AGameFromTheTitleReadsTheStartStageAndComesBack) {
+TEST_F(ProgramTest, AGameFromTheTitleStartsAtTheStageOfTheSettings) {
   const std::string script = std::string(kStart) +
                              "20 key down SPACE\n22 key up SPACE\n"   // the intro ends
                              "40 key down SPACE\n42 key up SPACE\n"   // start
@@ -172,7 +174,7 @@ TEST_F(ProgramTest, AGameFromTheTitleReadsTheStartStageAndComesBack) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(Lines(trace), 120);
     EXPECT_EQ(g_Qorm.currentStage, want);
-    EXPECT_EQ(g_Qorm.sceneCode, SCENE_TITLE);  // the play scene's entry point returned to the title
+    EXPECT_EQ(g_Qorm.sceneCode, SCENE_PLAY);
   }
 }
 
@@ -186,6 +188,41 @@ TEST_F(ProgramTest, TwoRunsGiveIdenticalTraces) {
   const std::string second = Run(script, 150, &code);
   EXPECT_EQ(Lines(first), 150);
   EXPECT_EQ(first, second);
+}
+
+// A whole game: title, stage 1, a pause with Delete that ends the game, game over, name entry of
+// three letters, the ranking, and the title again; two runs give the same frames.
+TEST_F(ProgramTest, AWholeGameFromTitleToRankingAndBack) {
+  const std::string script = std::string(kStart) +
+                             "20 key down SPACE\n22 key up SPACE\n"      // the intro ends
+                             "40 key down SPACE\n42 key up SPACE\n"      // start
+                             "60 key down SPACE\n62 key up SPACE\n"      // this ship
+                             "150 key down F1\n152 key up F1\n"          // pause
+                             "160 key down DELETE\n260 key up DELETE\n"  // the last life falls
+                             "560 key down Z\n562 key up Z\n570 key down Z\n572 key up Z\n"
+                             "580 key down Z\n582 key up Z\n590 key down Z\n592 key up Z\n"
+                             "640 key down Z\n642 key up Z\n";  // the ranking ends
+  // A table of low scores, so that even a score of 0 takes the top row.
+  auto lowScores = [this] {
+    std::string table(10 * sizeof(ScoreEntry), '\0');
+    for (int row = 0; row < 10; ++row) table[row * 12 + 4] = 25;  // "Z"
+    WriteFile(work_ + "/vantor.sco", table);
+  };
+  std::vector<std::string> traces;
+  for (int run = 0; run < 2; ++run) {
+    std::filesystem::remove(work_ + "/vantor.ini");
+    int code = -1;
+    traces.push_back(Run(script, 720, &code, lowScores));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(g_Qorm.sceneCode, SCENE_TITLE);
+    const std::string table = ReadFile(work_ + "/vantor.sco");
+    ASSERT_EQ(table.size(), 120u);
+    // The new top row: score 0, the name A A A and a blank, the ship's mark 0.
+    EXPECT_EQ(table.substr(0, 12), std::string("\0\0\0\0\0\0\0\x1d\0\0\0\0", 12));
+    EXPECT_EQ(table[12 + 4], 25);  // the old rows moved down
+  }
+  EXPECT_EQ(Lines(traces[0]), 720);
+  EXPECT_EQ(traces[0], traces[1]);
 }
 
 }  // namespace
