@@ -68,6 +68,13 @@ struct FormationSlot {
   std::int32_t showing;
 };
 
+// Counts a member gone from the field, or destroyed, as gone; once every member has gone the
+// formation's slot is released.
+inline void CountFormationEscape(FormationSlot& f) {
+  f.escaped = static_cast<std::int32_t>(static_cast<std::uint32_t>(f.escaped) + 1u);
+  if (f.escaped >= f.members) f.code = 0;
+}
+
 // The speed and position terms a kind's behaviour gets from the object loop for one slot.
 struct ObjectStep {
   std::int32_t index;  // the slot in CPlayScene::objects

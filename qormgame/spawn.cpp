@@ -56,6 +56,13 @@ std::int32_t CPlayScene::SpawnObject(std::int32_t x, std::int32_t y, std::int32_
     }
   }
   if (free < 0) return -1;
+  // A member destroyed earlier in this pass still owes its formation the count the next pass
+  // would give it; settle it now, or reusing the slot would keep the formation's slot forever.
+  GameObject& reused = objects[free];
+  if (reused.x == OBJECT_PARKED_X && reused.formation >= 0 && reused.formation < FORMATION_SLOTS) {
+    CountFormationEscape(formations[reused.formation]);
+    reused.formation = -1;
+  }
   objects[free].slot = free;
   objects[free].age = 0;
 
