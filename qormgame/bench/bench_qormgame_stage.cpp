@@ -1,0 +1,124 @@
+// One play frame of qormgame headless with a full object table: stage 1 with its sheets and tune,
+// the ship weaving and firing, every free object slot refilled each frame and enemies firing fans,
+// each frame drawn and presented (or the game's frame alone). Reports frames per CPU second as a multiple of
+// the 40 frames a second of the default frame period, and the peak memory of the process.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/core/env.h"
+#include "platform/core/input.h"
+#include "platform/win/keys.h"
+#include "platform/win/window.h"
+#include "qormgame/qormgame.h"
+#include "qormgame/scenes.h"
+#include "qormgame/screen.h"
+#include "qormgame/sound_effects.h"
+#include "standin/qormgame_tree.h"
+
+namespace {
+
+void Key(int vk, bool down) {
+  hako::input::Event e;
+  e.kind = down ? hako::input::Event::Kind::KeyDown : hako::input::Event::Kind::KeyUp;
+  e.vk = vk;
+  hako::input::Feed(e);
+}
+
+win::LRESULT Proc(win::HWND w, win::UINT m, win::WPARAM wp, win::LPARAM lp) {
+  return win::DefWindowProc(w, m, wp, lp);
+}
+
+struct Stage {
+  CPlayScene* play = nullptr;
+  int frame = 0;
+  int placed = 0;
+  Stage() {
+    setenv("HAKO_BACKEND", "headless", 1);
+    char folder[] = "/tmp/qormgame_bench_XXXXXX";
+    if (!mkdtemp(folder) || !hako::standin::WriteQormgameTree(folder) || chdir(folder) != 0) std::abort();
+    setenv("HAKO_ROOT", folder, 1);
+    hako::env::ResetForTests();
+    g_Qorm = QormGlobals{};
+    ResetRenderer();
+    win::WNDCLASS wc;
+    wc.lpfnWndProc = &Proc;
+    wc.lpszClassName = "QormBench";
+    win::RegisterClass(&wc);
+    g_Qorm.mainWindow = win::CreateWindow("QormBench", "bench", win::WS_POPUP | win::WS_VISIBLE, 0, 0, 640,
+                                          480, nullptr, nullptr, nullptr, nullptr);
+    g_Qorm.appActive = 1;
+    if (InitDirectDraw() != 1 || InitDirectSound() != 1 || !LoadStageSheets(1)) std::abort();
+    g_Play.emplace();
+    play = &*g_Play;
+    play->shipType = 0;
+    play->controlMode = 0;
+    play->level = 3;
+    play->lives = 7;
+    play->round = 1;
+    play->rank = 180000;
+    g_Qorm.currentStage = 1;
+    play->InitStage();
+    Key('Z', true);  // the stream runs throughout
+  }
+  ~Stage() {
+    g_Play.reset();
+    DeleteSheetPictures();
+    ReleaseDirectSound();
+    ReleaseDirectDraw();
+  }
+  // Every free slot gets an enemy on the right half; a few of them fire a fan at the ship.
+  void Refill() {
+    for (int slot = 0; slot < OBJECT_SLOTS; ++slot) {
+      if (play->objects[slot].kind != 0) continue;
+      placed += 1;
+      play->SpawnObject(320 + (placed * 37) % 320, 40 + (placed * 53) % 400, 5 + placed % 11, -1, 0);
+    }
+    if (frame % 4 == 0) play->FireBullets(600, 40 + (frame * 7) % 400, 16384, 5, 7, 0.3, AIM_AT_SHIP);
+  }
+  void Step(bool present) {
+    ++frame;
+    if (frame % 60 == 1) {
+      const bool up = (frame / 60) % 2 == 0;
+      Key(win::VK_UP, up);
+      Key(win::VK_DOWN, !up);
+    }
+    play->lives = 7;  // the game goes on however often the ship is hit
+    Refill();
+    const int code = play->Frame();
+    if (code == SCENE_LOADSTAGE) play->InitStage();
+    if (present) PresentFrame();
+  }
+};
+
+// Argument 1: each frame is drawn and presented; 0: the game's frame alone.
+void BM_QormgameFrameFullObjectTable(benchmark::State& state) {
+  static Stage stage;
+  const bool present = state.range(0) != 0;
+  for (auto _ : state) stage.Step(present);
+  int busy = 0;
+  for (const GameObject& o : stage.play->objects) busy += o.kind != 0;
+  int bullets = 0;
+  for (const BulletSlot& b : stage.play->bullets) bullets += b.kind != 0;
+  state.counters["busy_slots_after"] = busy;
+  state.counters["bullets_after"] = bullets;
+  // Frames per CPU second as a multiple of the 40 frames a second of FRAMELATE's default 25 ms.
+  state.counters["x_realtime_40fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) / 40.0, benchmark::Counter::kIsRate);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_QormgameFrameFullObjectTable)->Unit(benchmark::kMicrosecond)->Iterations(4000)->Arg(1)->Arg(0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
