@@ -38,11 +38,9 @@ const MemberRule* FindMemberRule(std::int32_t code) {
   return nullptr;
 }
 
-}  // namespace
-
 // Whether an event starts a formation, and so needs a free formation slot. Single objects and
 // bosses run without one, so a full formation table can never hold up a stage's end.
-static bool StartsFormation(std::int32_t code, std::int32_t param) {
+bool StartsFormation(std::int32_t code, std::int32_t param) {
   switch (code) {
     case 5:
     case 6:
@@ -68,6 +66,8 @@ static bool StartsFormation(std::int32_t code, std::int32_t param) {
       return false;
   }
 }
+
+}  // namespace
 
 void CPlayScene::SpawnFormation(std::int32_t code, std::int32_t param) {
   int index = -1;
