@@ -225,5 +225,22 @@ TEST_F(ProgramTest, AWholeGameFromTitleToRankingAndBack) {
   EXPECT_EQ(traces[0], traces[1]);
 }
 
+// Left alone, the title starts the attract demo (stage 1 under the ranking) and the demo returns to
+// the title after its 400 frames and the fade.
+TEST_F(ProgramTest, TheAttractDemoRunsAndReturnsToTheTitle) {
+  struct Case {
+    int frames;
+    int scene;
+  };
+  for (const Case& c : {Case{1700, SCENE_PLAY}, Case{2060, SCENE_TITLE}}) {
+    SCOPED_TRACE(c.frames);
+    int code = -1;
+    Run(kStart, c.frames, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(g_Qorm.sceneCode, c.scene);
+    EXPECT_EQ(g_Qorm.currentStage, 1);
+  }
+}
+
 }  // namespace
 }  // namespace qormgame_test
