@@ -48,6 +48,48 @@ class PlayFrameTest : public PlayTest {
   }
 };
 
+TEST_F(PlayFrameTest, ControlBitsAndHomeRecentresTheStick) {
+  struct Case {
+    std::vector<int> keys;
+    int bits;
+  };
+  const Case cases[] = {{{win::VK_LEFT}, 1},
+                        {{win::VK_RIGHT}, 2},
+                        {{win::VK_UP}, 4},
+                        {{win::VK_DOWN}, 8},
+                        {{'Z'}, 16},
+                        {{'X'}, 32},
+                        {{win::VK_LEFT, 'X'}, 1 + 32},
+                        {{}, 0}};
+  for (const Case& c : cases) {
+    for (int vk : c.keys) Key(vk, true);
+    EXPECT_EQ(play->ReadControls(), c.bits);
+    for (int vk : c.keys) Key(vk, false);
+  }
+  using Kind = hako::input::Event::Kind;
+  auto joy = [](Kind kind, int value = 0) {
+    hako::input::Event e;
+    e.kind = kind;
+    e.joystick = 0;
+    e.axis = 0;
+    e.value = value;
+    hako::input::Feed(e);
+  };
+  joy(Kind::JoyPlug);
+  play = std::make_unique<CPlayScene>();  // the stick answers from the start: its rest is the centre
+  joy(Kind::JoyAxis, 30000);
+  EXPECT_EQ(play->ReadControls(), 2);
+  Key(win::VK_HOME, true);
+  EXPECT_EQ(play->ReadControls(), 2);  // polled first, then re-centred
+  EXPECT_EQ(play->ReadControls(), 0);
+  joy(Kind::JoyAxis, -30000);
+  EXPECT_EQ(play->ReadControls(), 1);
+  EXPECT_EQ(play->ReadControls(), 0);  // re-centred on every frame Home is held
+  Key(win::VK_HOME, false);
+  joy(Kind::JoyAxis, 30000);
+  EXPECT_EQ(play->ReadControls(), 2);
+}
+
 TEST_F(PlayFrameTest, StageStartFliesTheShipIn) {
   EXPECT_EQ(play->playerState, SHIP_STAGESTART);
   EXPECT_EQ(play->playerX, 0);
