@@ -223,6 +223,11 @@ TEST_F(ProgramTest, AWholeGameFromTitleToRankingAndBack) {
   }
   EXPECT_EQ(Lines(traces[0]), 720);
   EXPECT_EQ(traces[0], traces[1]);
+  // A guard against unnoticed changes of any frame: the trace's hash as it stood when the game was
+  // built. A change to what is drawn or when must come with a new value here.
+  std::uint64_t hash = 1469598103934665603ull;
+  for (unsigned char ch : traces[0]) hash = (hash ^ ch) * 1099511628211ull;
+  EXPECT_EQ(hash, 11818397587538690909ull);
 }
 
 // Left alone, the title starts the attract demo (stage 1 under the ranking) and the demo returns to
