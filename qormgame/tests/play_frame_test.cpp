@@ -436,9 +436,11 @@ TEST_F(PlayFrameTest, StatusDisplayAndLifeIcons) {
 class StageExitTest : public PlayFrameTest {
  protected:
   // Runs the exit; the fade is completed when it starts. The code Frame returned last.
-  int RunExit(int maxFrames = 600) {
+  // bannerFrames: the clear banner's count, normally as StartClearBanner sets it.
+  int RunExit(int maxFrames = 600, int bannerFrames = -1) {
     g_Render.fadeCounter = 0;
     play->StartClearBanner();
+    if (bannerFrames >= 0) play->clearBannerTimer = bannerFrames;
     play->playerState = SHIP_STAGEEXIT;
     play->playerTimer = -64;
     play->exitSpeed = -32;
@@ -480,6 +482,13 @@ TEST_F(StageExitTest, NextStageWithTheNoMissBonus) {
       EXPECT_EQ(play->rank, 1000 + 25000);
     }
   }
+}
+
+// A banner that has run out before the ship leaves the screen does not hold the exit forever.
+TEST_F(StageExitTest, ExitEndsWhenTheBannerRanOutFirst) {
+  InPlay();
+  EXPECT_EQ(RunExit(600, 5), SCENE_LOADSTAGE);
+  EXPECT_EQ(g_Qorm.currentStage, 2);
 }
 
 TEST_F(StageExitTest, SecondRoundsLastStageGoesToTheEnding) {
