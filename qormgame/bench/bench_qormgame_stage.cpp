@@ -70,16 +70,20 @@ struct Stage {
     ReleaseDirectSound();
     ReleaseDirectDraw();
   }
-  // Every free slot gets an enemy on the right half; a few of them fire a fan at the ship.
-  void Refill() {
+  // Every free slot gets an object on the right half: with the large mix one of the enemies of
+  // kinds 5..15 (up to 144 x 128 pixels), with the small mix the 48-pixel enemies and the effects
+  // that fill most slots in play. A few enemies fire a fan at the ship.
+  void Refill(bool large) {
+    static constexpr int kSmall[] = {5, 8, 11, 1, 2, 3, 4, 14};
     for (int slot = 0; slot < OBJECT_SLOTS; ++slot) {
       if (play->objects[slot].kind != 0) continue;
       placed += 1;
-      play->SpawnObject(320 + (placed * 37) % 320, 40 + (placed * 53) % 400, 5 + placed % 11, -1, 0);
+      const int kind = large ? 5 + placed % 11 : kSmall[placed % 8];
+      play->SpawnObject(320 + (placed * 37) % 320, 40 + (placed * 53) % 400, kind, -1, 0);
     }
     if (frame % 4 == 0) play->FireBullets(600, 40 + (frame * 7) % 400, 16384, 5, 7, 0.3, AIM_AT_SHIP);
   }
-  void Step(bool present) {
+  void Step(bool present, bool large) {
     ++frame;
     if (frame % 60 == 1) {
       const bool up = (frame / 60) % 2 == 0;
@@ -87,18 +91,20 @@ struct Stage {
       Key(win::VK_DOWN, !up);
     }
     play->lives = 7;  // the game goes on however often the ship is hit
-    Refill();
+    Refill(large);
     const int code = play->Frame();
     if (code == SCENE_LOADSTAGE) play->InitStage();
     if (present) PresentFrame();
   }
 };
 
-// Argument 1: each frame is drawn and presented; 0: the game's frame alone.
+// Arguments: 1 when each frame is drawn and presented (0: the game's frame alone); 1 for the large
+// enemies, 0 for the small mix.
 void BM_QormgameFrameFullObjectTable(benchmark::State& state) {
   static Stage stage;
   const bool present = state.range(0) != 0;
-  for (auto _ : state) stage.Step(present);
+  const bool large = state.range(1) != 0;
+  for (auto _ : state) stage.Step(present, large);
   int busy = 0;
   for (const GameObject& o : stage.play->objects) busy += o.kind != 0;
   int bullets = 0;
@@ -112,7 +118,13 @@ void BM_QormgameFrameFullObjectTable(benchmark::State& state) {
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_QormgameFrameFullObjectTable)->Unit(benchmark::kMicrosecond)->Iterations(4000)->Arg(1)->Arg(0);
+BENCHMARK(BM_QormgameFrameFullObjectTable)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(4000)
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({0, 0});
 
 }  // namespace
 
