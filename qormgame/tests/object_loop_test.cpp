@@ -295,5 +295,28 @@ TEST_F(ObjectLoopTest, LastBossInTheFirstRoundEndsWithTheSecondFormsValues) {
   EXPECT_EQ(LiveObjects(180), 0);  // the first form leaves no wreck
 }
 
+// A boss that is never shot down still ends its stage: each form times out, is destroyed without
+// score, and once slot 310 is empty the stage-clear clock runs to the stage exit.
+TEST_F(ObjectLoopTest, FirstBossLeftAloneTimesOutAndTheStageEnds) {
+  g_Qorm.currentStage = 1;
+  play->lives = 99;
+  play->InitStage();
+  play->timelineIndex = kStageTimelineEnd[0];  // no other event: this boss is the only one
+  const std::int32_t before = play->score;
+  play->SpawnObject(640, 320, 151, -1, 0);
+  int secondForm = 0;
+  int exitFrame = 0;
+  for (int f = 1; f <= 12000 && !exitFrame; ++f) {
+    play->Frame();
+    if (play->playerState == SHIP_PLAY) play->playerTimer = 1;  // the ship stays untouched
+    if (!secondForm && play->objects[310].kind == 153) secondForm = f;
+    if (play->playerState == SHIP_STAGEEXIT) exitFrame = f;
+  }
+  EXPECT_EQ(secondForm, 4001);
+  EXPECT_GE(exitFrame, 4001 + 4800 + 209);
+  EXPECT_LT(exitFrame, 4001 + 4800 + 400);
+  EXPECT_EQ(play->score, before);  // no score for timed-out forms
+}
+
 }  // namespace
 }  // namespace qormgame_test
