@@ -179,8 +179,7 @@ std::int32_t CPlayScene::UpdateObjects() {
     // 2. Removal outside the field; a parked slot takes this branch every frame.
     if (o.x < FIELD_LEFT || o.x > FIELD_RIGHT || o.y < FIELD_TOP || o.y > FIELD_BOTTOM) {
       if (!(o.flags & OBJF_KEEP_OUTSIDE)) {
-        if (o.formation >= 0 && o.formation < FORMATION_SLOTS) CountFormationEscape(formations[o.formation]);
-        o.formation = -1;
+        SettleFormation(formations, o);
         o.x = OBJECT_PARKED_X;
         o.kind = 0;
       }

@@ -75,6 +75,12 @@ inline void CountFormationEscape(FormationSlot& f) {
   if (f.escaped >= f.members) f.code = 0;
 }
 
+// An object leaves its formation as gone (it left the field, or its slot is taken over).
+inline void SettleFormation(FormationSlot (&formations)[FORMATION_SLOTS], GameObject& o) {
+  if (o.formation >= 0 && o.formation < FORMATION_SLOTS) CountFormationEscape(formations[o.formation]);
+  o.formation = -1;
+}
+
 // The speed and position terms a kind's behaviour gets from the object loop for one slot.
 struct ObjectStep {
   std::int32_t index;  // the slot in CPlayScene::objects

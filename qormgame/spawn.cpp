@@ -58,11 +58,7 @@ std::int32_t CPlayScene::SpawnObject(std::int32_t x, std::int32_t y, std::int32_
   if (free < 0) return -1;
   // A member destroyed earlier in this pass still owes its formation the count the next pass
   // would give it; settle it now, or reusing the slot would keep the formation's slot forever.
-  GameObject& reused = objects[free];
-  if (reused.x == OBJECT_PARKED_X && reused.formation >= 0 && reused.formation < FORMATION_SLOTS) {
-    CountFormationEscape(formations[reused.formation]);
-    reused.formation = -1;
-  }
+  if (objects[free].x == OBJECT_PARKED_X) SettleFormation(formations, objects[free]);
   objects[free].slot = free;
   objects[free].age = 0;
 
@@ -77,6 +73,8 @@ std::int32_t CPlayScene::SpawnObject(std::int32_t x, std::int32_t y, std::int32_
     objects[target].slot = target;
   }
   GameObject& o = objects[target];
+  // A formation member in a boss's fixed slot is gone once the boss takes the slot.
+  if (target != free) SettleFormation(formations, o);
   const std::int32_t R = rank;
 
   // The aim of a row: param, or the angle toward the ship's hit centre.

@@ -194,6 +194,8 @@ TEST_F(SpawnTest, BossOfStageTwoReplacesSlot310AndPlacesItsParts) {
   play->SpawnObject(640, 100, 5, -1, 0);
   play->objects[310] = play->objects[0];
   play->objects[310].slot = 310;
+  play->objects[310].formation = 4;
+  play->formations[4] = FormationSlot{8, 1, 0, 0, 0, 0, 0, 1, 3000, 0};
   play->objects[0].kind = 0;
   EXPECT_EQ(play->SpawnObject(320, 480, 200, -1, 0), 310);
   EXPECT_EQ(play->objects[310].kind, 200);
@@ -204,7 +206,10 @@ TEST_F(SpawnTest, BossOfStageTwoReplacesSlot310AndPlacesItsParts) {
   EXPECT_EQ(play->objects[312].kind, 202);
   EXPECT_EQ(play->objects[0].kind, 0);  // the free slot found first stays free
   EXPECT_EQ(play->bossClock, 1);
-  EXPECT_EQ(LiveObjects(5), 0);  // the ordinary object is gone without a trace
+  EXPECT_EQ(LiveObjects(5), 0);  // the ordinary object is gone without explosion or score
+  EXPECT_EQ(play->objects[310].formation, -1);
+  EXPECT_EQ(play->formations[4].escaped, 1);  // and its formation counts it as gone
+  EXPECT_EQ(play->formations[4].code, 0);
 }
 
 TEST_F(SpawnTest, FixedSlotsOfTheOtherBosses) {
