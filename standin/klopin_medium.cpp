@@ -103,10 +103,11 @@ KlopinMedium QormgameKlopinMedium() {
 bool WriteKlopinMedium(const std::string& folder) {
   const KlopinMedium m = QormgameKlopinMedium();
   const KlopinPackageFiles files = BuildKlopinPackage(m.Spec);
+  const std::string disk1 = (std::filesystem::path(folder) / "DISK1").string();
   const std::string disk2 = (std::filesystem::path(folder) / "DISK2").string();
-  std::error_code ec;
-  std::filesystem::create_directories(disk2, ec);
-  return WriteKlopinPackage(m.Spec, files, {folder, disk2}, "klopin32");
+  // The installer's folder holds disk 1 as inserted; DISK1 and DISK2 keep both disks to swap in.
+  return WriteKlopinPackage(m.Spec, files, {folder, disk2}, "klopin32") &&
+         WriteKlopinPackage(m.Spec, files, {disk1, disk2}, "klopin32");
 }
 
 }  // namespace hako::standin

@@ -17,8 +17,8 @@ struct KlopinMedium {
 };
 KlopinMedium QormgameKlopinMedium();
 
-// Writes disk 1 into `folder` (the installer's directory file klopin32.bin and disk 1's data file)
-// and disk 2's data file into its sub-folder DISK2. Host paths; false on a failed write.
+// Writes disk 1 into `folder` (the installer's directory file klopin32.bin and disk 1's data file),
+// and both disks into its sub-folders DISK1 and DISK2 to swap in. Host paths; false on a failed write.
 bool WriteKlopinMedium(const std::string& folder);
 
 }  // namespace hako::standin

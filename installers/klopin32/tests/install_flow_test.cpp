@@ -66,6 +66,16 @@ TEST_F(InstallFlow, TheTwoDiskPackageInstallsEveryFileWithUninstallerSettingsAnd
            "[AddItem(" + f + "\\qormgame.exe,QORMGAME,,,,," + f + ")]",
            hako::sjis::FromUtf8("[ReplaceItem(QORMGAME:ｱﾝｲﾝｽﾄｰﾙ)]"),
            hako::sjis::FromUtf8("[AddItem(" + f + "\\uninstal.exe,QORMGAME:ｱﾝｲﾝｽﾄｰﾙ,,,,," + f + ")]")}));
+  // The group manager kept both items.
+  const std::string group = Host(Windows() + "\\progman\\" + hako::sjis::FromUtf8("ｱﾌﾟﾘｹｰｼｮﾝ"));
+  std::size_t launchers = 0;
+  for (const std::string& file : FilesBelow(group)) launchers += file.ends_with(".desktop");
+  EXPECT_EQ(launchers, 2u);
+  // The program item starts the installed game in its folder.
+  const auto launch = hako::process::Resolve(f + "\\qormgame.exe", nullptr, win::SW_SHOWDEFAULT);
+  ASSERT_TRUE(launch.has_value());
+  EXPECT_EQ(launch->name, "qormgame");
+  EXPECT_EQ(launch->folder, Host(kFolder));
 }
 
 TEST_F(InstallFlow, ADamagedChunkOnDiskTwoStopsWithMessage35AndLeavesNoPartialFile) {

@@ -19,6 +19,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/files.h"
 #include "platform/core/paths.h"
+#include "platform/core/process.h"
 #include "platform/core/profile.h"
 #include "platform/core/sjis.h"
 #include "platform/dde/progman_link.h"
@@ -59,7 +60,10 @@ class KlopinTest : public wintest::WinTest {
     temp_ = pattern;
     std::filesystem::create_directories(temp_ + "/root/d/SETUP");
     std::filesystem::create_directories(temp_ + "/root/unc/server/share");
+    std::filesystem::create_directories(temp_ + "/bin");
+    std::ofstream(temp_ + "/bin/qormgame") << "stand-in";
     ::setenv("HAKO_ROOT", (temp_ + "/root").c_str(), 1);
+    ::setenv("HAKO_BIN_DIR", (temp_ + "/bin").c_str(), 1);
     WinTest::SetUp();
     hako::gdi::ResetForTests();
     hako::dialogs::ResetForTests();
@@ -80,6 +84,7 @@ class KlopinTest : public wintest::WinTest {
     hako::version::ClearFilesInUseForTests();
     hako::dialogs::ResetForTests();
     WinTest::TearDown();
+    ::unsetenv("HAKO_BIN_DIR");
     std::error_code ec;
     std::filesystem::remove_all(temp_, ec);
   }
