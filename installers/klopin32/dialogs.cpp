@@ -70,7 +70,8 @@ DialogTemplate Cancel409() {
              101, 12, 8, 209, 26, SS_NOPREFIX),
        CText(Sj("ｲﾝｽﾄｰﾙを 中止 しますか？"), -1, 12, 37, 204, 12),
        DefPushButton(Sj(" はい(&Y) "), 6, 52, 52, 50, 14), PushButton(Sj("いいえ(&N)"), 7, 131, 52, 50, 14)});
-  t.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+  // A modal pop-up, shown in the middle of the screen.
+  t.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
   return t;
 }
 

@@ -122,6 +122,11 @@ win::LRESULT WndProc(win::HWND window, win::UINT message, win::WPARAM wParam, wi
         return 0;
       }
       break;
+    case win::WM_CLOSE:
+      // The host window's close button stands for the close command of the system menu.
+      App().cancelWord = 2;
+      win::PostMessage(window, win::WM_NULL, 0, 0);
+      return 0;
     case win::WM_CTLCOLORMSGBOX:
       return OnCtlColor(message, wParam);
     default:
@@ -371,11 +376,13 @@ int WinMain(win::HINSTANCE instance, win::HINSTANCE, char*, int show) {
       }
     }
     app.package.Directory = PackageDirectory{};
-    win::DestroyWindow(app.mainWindow);
-    win::MSG msg;
-    while (win::GetMessage(&msg, nullptr, 0, 0) > 0) {
-      win::TranslateMessage(&msg);
-      win::DispatchMessage(&msg);
+    if (win::IsWindow(app.mainWindow)) {
+      win::DestroyWindow(app.mainWindow);
+      win::MSG msg;
+      while (win::GetMessage(&msg, nullptr, 0, 0) > 0) {
+        win::TranslateMessage(&msg);
+        win::DispatchMessage(&msg);
+      }
     }
     app.mainWindow = nullptr;
   }

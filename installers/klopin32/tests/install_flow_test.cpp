@@ -230,6 +230,28 @@ TEST_F(InstallFlow, CancelInTheProgressDialogAsksAndYesStopsBeforeTheFollowingEn
   }
 }
 
+TEST_F(InstallFlow, ClosingTheMainWindowCancelsTheInstallationAndKeepsTheWindow) {
+  for (win::UINT message : {win::WM_SYSCOMMAND, win::WM_CLOSE}) {
+    hako::debug::Clear();
+    std::filesystem::remove_all(Host("C:\\WINDOWS\\app"));
+    Package({Entry("one.dat", Content(3000, 1), 0, {1, 2}), Entry("two.dat", Content(10, 2), 0, {2})});
+    bool kept = false;
+    klopin32::SetDiskPromptHookForTests([&](int disk) {
+      win::HWND main = klopin32::App().mainWindow;
+      win::SendMessage(main, message, message == win::WM_CLOSE ? 0 : win::SC_CLOSE, 0);
+      kept = win::IsWindow(main) != 0;
+      InsertDisk(disk);
+    });
+    Run(kInstall);
+    EXPECT_TRUE(kept) << message;
+    // The entry being read is finished; the following one is not started.
+    EXPECT_EQ(Installed("one.dat"), AsText(Content(3000, 1))) << message;
+    EXPECT_FALSE(std::filesystem::exists(Host("C:\\WINDOWS\\app\\two.dat"))) << message;
+    EXPECT_EQ(Seen().back(), "box:｢ﾃﾞｨｽｸ 2｣ を ｢D ﾄﾞﾗｲﾌﾞ｣ に挿入してください。") << message;
+    EXPECT_EQ(Grmf(), "") << message;
+  }
+}
+
 TEST_F(InstallFlow, TheInsvModeWritesTheUninstallerUnderTheProgramsNameAndMakesNoGroup) {
   hako::standin::KlopinPackageSpec spec;
   spec.Magic = "insv";
