@@ -78,6 +78,18 @@ TEST_F(InstallFlow, TheTwoDiskPackageInstallsEveryFileWithUninstallerSettingsAnd
   EXPECT_EQ(launch->folder, Host(kFolder));
 }
 
+TEST_F(InstallFlow, CancellingDiskOneForTheCompanionSkipsItAndTheInstallationStillFinishes) {
+  const hako::standin::KlopinMedium medium = hako::standin::QormgameKlopinMedium();
+  WritePackage(medium.Spec);
+  Run(std::string(kInstall) + "0 msgbox YES\n0 msgbox OK\n0 msgbox CANCEL\n");
+  EXPECT_EQ(Seen(), (Seq{"400", "401", kNoFolderBox, "410", kDisk2Box, kDisk1Box, "412"}));
+  EXPECT_FALSE(std::filesystem::exists(Host(kFolder + "\\uninstal.bin")));
+  // The uninstaller's item still names the program written.
+  EXPECT_EQ(hako::progman::fake::Commands().back(),
+            hako::sjis::FromUtf8("[AddItem(c:\\windows\\qormgame\\uninstal.exe,QORMGAME:ｱﾝｲﾝｽﾄｰﾙ,,,,,"
+                                 "c:\\windows\\qormgame)]"));
+}
+
 TEST_F(InstallFlow, ADamagedChunkOnDiskTwoStopsWithMessage35AndLeavesNoPartialFile) {
   hako::standin::KlopinMedium medium = hako::standin::QormgameKlopinMedium();
   WritePackage(medium.Spec);

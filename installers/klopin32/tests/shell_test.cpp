@@ -2,6 +2,7 @@
 // destination's acceptance rules (drive, network, own folder, free space), the gradient's rows and
 // the group manager's commands refused for unsafe names.
 #include "installers/klopin32/tests/klopin_fixture.h"
+#include "platform/gdi/display.h"
 
 namespace klotest {
 namespace {
@@ -139,6 +140,48 @@ TEST_F(Shell, TheGradientRunsFromBrightBlueAtTheTopToNearBlackAtTheBottom) {
                {479, 480, 1}, {0, 1, 255},   {99, 100, 3},  {50, 100, 128}};
   for (const Case& c : cases)
     EXPECT_EQ(klopin32::GradientBlue(c.y, c.height), c.blue) << c.y << "/" << c.height;
+}
+
+TEST_F(Shell, TheProgressBarFillsItsShareInBlueAndTheMainWindowItsGradient) {
+  // Seen at the disk prompt, half-way through a package of two entries.
+  hako::standin::KlopinPackageSpec spec;
+  spec.Name = "app.exe";
+  spec.Entries = {Entry("one.dat", Content(100, 1)), Entry("two.dat", Content(100, 2), 0, {2})};
+  WritePackage(spec);
+  std::filesystem::create_directories(Host("C:\\WINDOWS\\app"));
+  std::vector<int> bar, rows;
+  int percent = -1, width = 0, height = 0;
+  klopin32::SetDiskPromptHookForTests([&](int disk) {
+    const klopin32::AppState& app = klopin32::App();
+    percent = app.percent;
+    win::RECT r = klopin32::PaintFrameArea(app.progressDialog, 102);
+    win::POINT origin{0, 0};
+    win::ClientToScreen(app.progressDialog, &origin);
+    const std::uint8_t* px = hako::display::Pixels();
+    const int w = hako::display::Width();
+    for (int x = r.left + 1; x < r.right - 1; ++x)
+      bar.push_back(px[(origin.y + r.top + 1) * w + origin.x + x]);
+    win::RECT client;
+    win::GetClientRect(app.mainWindow, &client);
+    win::POINT main{0, 0};
+    win::ClientToScreen(app.mainWindow, &main);
+    width = client.right;
+    height = client.bottom;
+    for (int y = 0; y < height; ++y) rows.push_back(px[(main.y + y) * w + main.x]);
+    InsertDisk(disk);
+  });
+  Run(kInstall);
+  ASSERT_EQ(percent, 50);
+  ASSERT_FALSE(bar.empty());
+  auto nearest = [](int r, int g, int b) {
+    return static_cast<int>(hako::gdi::NearestIndex(hako::display::Palette(), 256, r, g, b));
+  };
+  const std::size_t blue = static_cast<std::size_t>(bar.size() * 50 / 100);
+  for (std::size_t i = 0; i < bar.size(); ++i)
+    EXPECT_EQ(bar[i], i < blue ? nearest(0, 0, 0xC0) : nearest(255, 255, 255)) << i;
+  // The main window's left column, clear of the dialogs: each row its own blue.
+  ASSERT_GT(width, 0);
+  for (int y = 0; y < height; ++y) EXPECT_EQ(rows[y], nearest(0, 0, klopin32::GradientBlue(y, height))) << y;
 }
 
 TEST_F(Shell, GroupManagerCommandsAreNotSentForNamesThatWouldBreakThem) {
