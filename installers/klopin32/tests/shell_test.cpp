@@ -184,6 +184,72 @@ TEST_F(Shell, TheProgressBarFillsItsShareInBlueAndTheMainWindowItsGradient) {
   for (int y = 0; y < height; ++y) EXPECT_EQ(rows[y], nearest(0, 0, klopin32::GradientBlue(y, height))) << y;
 }
 
+TEST_F(Shell, LeavingTheFolderFieldShowsTheFreeSpaceOfTheFolderTyped) {
+  klopin32::ResetApp();
+  klopin32::RegisterKlopinDialogs();
+  klopin32::AppState& app = klopin32::App();
+  app.package.Directory.Header.Name = "app.exe";
+  win::WNDCLASS wc;
+  wc.lpfnWndProc = &wintest::RecordingProc;
+  wc.lpszClassName = "KlopinTestMain";
+  ASSERT_TRUE(win::RegisterClass(&wc));
+  app.mainWindow = win::CreateWindow("KlopinTestMain", "main", win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE, 0,
+                                     0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+  hako::files::SetDiskFreeSpaceForTests('C', {1, 512, 4000, 8000});  // 2000 Kb
+  hako::files::SetDiskFreeSpaceForTests('D', {2, 512, 40, 100});     // 40 Kb
+  win::HWND dialog = win::CreateDialog(nullptr, win::MAKEINTRESOURCE(klopin32::IDD_DESTINATION),
+                                       app.mainWindow, &klopin32::DestinationDlgProc);
+  ASSERT_NE(dialog, nullptr);
+  auto text = [&](int item) {
+    char buffer[64] = {};
+    win::GetDlgItemText(dialog, item, buffer, sizeof buffer);
+    return std::string(buffer);
+  };
+  EXPECT_EQ(text(100), "c:\\windows\\app");
+  EXPECT_EQ(text(102), "2000 Kb");
+  win::HWND edit = win::GetDlgItem(dialog, 100);
+  win::SetFocus(edit);
+  win::SetWindowText(edit, "D:\\games");
+  EXPECT_EQ(text(102), "2000 Kb");  // typing alone changes nothing
+  win::SetFocus(win::GetDlgItem(dialog, 1));
+  EXPECT_EQ(text(102), "40 Kb");
+  win::DestroyWindow(dialog);
+  win::DestroyWindow(app.mainWindow);
+  win::UnregisterClass("KlopinTestMain", nullptr);
+  klopin32::ResetApp();
+}
+
+TEST_F(Shell, TheUninstallerNameSkipsOtherPackagesUpToUnins999) {
+  klopin32::ResetApp();
+  klopin32::AppState& app = klopin32::App();
+  app.package.Directory.Header.Name = "app.exe";
+  const std::string folder = "C:\\APP\\";
+  const std::string host = Host("C:\\APP");
+  std::filesystem::create_directories(host);
+  auto companion = [&](const std::string& name, const std::string& owner, bool full) {
+    std::string raw = "XXXX" + owner;
+    raw.resize(full ? 346 : raw.size() + 1, '\0');
+    WriteHost(host + "/" + name, Bytes(raw.begin(), raw.end()));
+  };
+  EXPECT_EQ(klopin32::ChooseUninstallerName(folder), "uninstal.exe");
+  WriteHost(host + "/uninstal.exe", Content(5, 1));  // no companion: another package's
+  EXPECT_EQ(klopin32::ChooseUninstallerName(folder), "unins1.exe");
+  WriteHost(host + "/unins1.exe", Content(5, 1));
+  companion("unins1.bin", "APP.EXE", false);  // a short companion still names its package
+  EXPECT_EQ(klopin32::ChooseUninstallerName(folder), "unins1.exe");
+  companion("unins1.bin", "other.exe", true);
+  for (int n = 2; n <= 998; ++n) {
+    WriteHost(host + "/unins" + std::to_string(n) + ".exe", Content(5, 1));
+    companion("unins" + std::to_string(n) + ".bin", "other.exe", true);
+  }
+  EXPECT_EQ(klopin32::ChooseUninstallerName(folder), "unins999.exe");
+  app.package.Directory.Insv = true;
+  EXPECT_EQ(klopin32::ChooseUninstallerName(folder), "app.exe");
+  app.package.Directory.Header.Name = "panel.cpl";
+  EXPECT_EQ(klopin32::ChooseUninstallerName(folder), "panel.exe");
+  klopin32::ResetApp();
+}
+
 TEST_F(Shell, GroupManagerCommandsAreNotSentForNamesThatWouldBreakThem) {
   klopin32::ResetApp();
   klopin32::AppState& app = klopin32::App();
