@@ -165,10 +165,12 @@ win::POINT InsideHost(win::POINT emulatedScreen) {
   SDL_Window* host = hako::desktop::HostWindow();
   win::HWND main = hako::desktop::MainWindow();
   if (!host || !main) return emulatedScreen;
-  win::POINT client{0, 0};
-  win::ClientToScreen(main, &client);
   int hx = 0, hy = 0;
   SDL_GetWindowPosition(host, &hx, &hy);
+  win::POINT inWindow;
+  if (hako::desktop::MapToHostWindow(emulatedScreen, &inWindow)) return {hx + inWindow.x, hy + inWindow.y};
+  win::POINT client{0, 0};
+  win::ClientToScreen(main, &client);
   return {hx + emulatedScreen.x - client.x, hy + emulatedScreen.y - client.y};
 }
 
