@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "standin/klopin_medium.h"
 #include "standin/pelune_tree.h"
 #include "standin/qormgame_tree.h"
 #include "standin/rollomon_tree.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   ok = hako::standin::WriteVntr2Tree(root + "/vntr2") && ok;
   ok = hako::standin::WritePeluneTree(root + "/pelune") && ok;
   ok = hako::standin::WriteQormgameMedium(root + "/setup") && ok;
+  ok = hako::standin::WriteKlopinMedium(root + "/klopin32") && ok;
   ok = hako::standin::WriteQormgameTree(root + "/qormgame") && ok;
   ok = hako::standin::WriteRollomonTree(root + "/rollomon") && ok;
   ok = hako::standin::WriteZofinaTree(root + "/zofina") && ok;

@@ -19,16 +19,6 @@ std::uint32_t Le32(const std::uint8_t* p) {
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-// Replaces the extension after the last dot when no backslash follows that dot, else appends.
-std::string SetExtension(std::string_view path, std::string_view extension) {
-  std::size_t dot = hako::sjis::FindLast(path, '.');
-  std::size_t slash = hako::sjis::FindLast(path, '\\');
-  if (dot != std::string_view::npos && (slash == std::string_view::npos || slash < dot)) {
-    path = path.substr(0, dot);
-  }
-  return std::string(path) + std::string(extension);
-}
-
 struct MessageEntry {
   int id;
   const char* utf8;
@@ -40,13 +30,34 @@ constexpr MessageEntry kMessages[] = {
     {MSG_READ_ERROR, "%s： 読込みエラー!"},
     {MSG_WRITE_ERROR, "%s： 書込みエラー!"},
     {MSG_NO_MEMORY, "ﾒﾓﾘ不足です!"},
+    {MSG_BAD_FOLDER, "不当なﾌｫﾙﾀﾞです!"},
+    {MSG_IN_USE, "%s は使用中です! 全てのｱﾌﾟﾘｹｰｼｮﾝを終了して､ 再度行ってください。"},
     {MSG_DISK_FULL, "ﾃﾞｨｽｸがいっぱいです!"},
+    {MSG_CANNOT_CREATE, "%s を作成できません!"},
+    {MSG_LOW_SPACE, "目的のﾌｫﾙﾀﾞには､ ﾃﾞｨｽｸに充分な空きがありません。 実行してみますか?"},
     {MSG_ERROR, "エラー!"},
+    {MSG_NO_FOLDER,
+     "ﾌｫﾙﾀﾞ %s は存在しません。  \n\nこのﾌｫﾙﾀﾞを作成しますか?  \n\n"
+     "［いいえ］を選択した場合は､ 違うﾌｫﾙﾀﾞを入力し直してください。  "},
+    {MSG_KB, "%lu Kb"},
     {MSG_INSERT_DISK, "｢ﾃﾞｨｽｸ %d｣ を ｢%s ﾄﾞﾗｲﾌﾞ｣ に挿入してください。"},
+    {MSG_DONE_NORMAL, "ｱﾌﾟﾘｹｰｼｮﾝの起動は､ ｱｲｺﾝをﾀﾞﾌﾞﾙｸﾘｯｸしてください。"},
+    {MSG_DONE_INSV, "この実行は、ｺﾝﾄﾛｰﾙﾊﾟﾈﾙを使用してください。"},
+    {MSG_GROUP, "ｱﾌﾟﾘｹｰｼｮﾝ"},
+    {MSG_UNINSTALL_ITEM, "%s:ｱﾝｲﾝｽﾄｰﾙ"},
     {MSG_CAPTION, "ｾｯﾄｱｯﾌﾟ"},
 };
 
 }  // namespace
+
+std::string SetExtension(std::string_view path, std::string_view extension) {
+  std::size_t dot = hako::sjis::FindLast(path, '.');
+  std::size_t slash = hako::sjis::FindLast(path, '\\');
+  if (dot != std::string_view::npos && (slash == std::string_view::npos || slash < dot)) {
+    path = path.substr(0, dot);
+  }
+  return std::string(path) + std::string(extension);
+}
 
 const std::string& MessageText(int message) {
   static const std::vector<std::pair<int, std::string>> texts = [] {
@@ -69,6 +80,9 @@ std::string FillMessage(std::string_view text, std::string_view value) {
     }
     if (text[i] == '%' && (text[i + 1] == 's' || text[i + 1] == 'd')) {
       return std::string(text.substr(0, i)) + std::string(value) + std::string(text.substr(i + 2));
+    }
+    if (text[i] == '%' && text.substr(i + 1, 2) == "lu") {
+      return std::string(text.substr(0, i)) + std::string(value) + std::string(text.substr(i + 3));
     }
   }
   return std::string(text);

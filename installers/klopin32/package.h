@@ -25,15 +25,27 @@ inline constexpr int MSG_READ_ONLY = 34;
 inline constexpr int MSG_READ_ERROR = 35;
 inline constexpr int MSG_WRITE_ERROR = 36;
 inline constexpr int MSG_NO_MEMORY = 37;
+inline constexpr int MSG_BAD_FOLDER = 38;
+inline constexpr int MSG_IN_USE = 39;
 inline constexpr int MSG_DISK_FULL = 40;
+inline constexpr int MSG_CANNOT_CREATE = 41;
+inline constexpr int MSG_LOW_SPACE = 42;
 inline constexpr int MSG_ERROR = 43;
+inline constexpr int MSG_NO_FOLDER = 200;
+inline constexpr int MSG_KB = 303;
 inline constexpr int MSG_INSERT_DISK = 304;
+inline constexpr int MSG_DONE_NORMAL = 305;
+inline constexpr int MSG_DONE_INSV = 306;
+inline constexpr int MSG_GROUP = 307;
+inline constexpr int MSG_UNINSTALL_ITEM = 308;
 inline constexpr int MSG_CAPTION = 309;
 
 // The message's text in Shift-JIS ("%s" and "%d" placeholders kept), empty for unknown numbers.
 const std::string& MessageText(int message);
-// The text with its first "%s" or "%d" replaced by `value`.
+// The text with its first "%s", "%d" or "%lu" replaced by `value`.
 std::string FillMessage(std::string_view text, std::string_view value);
+// Replaces the extension after the last dot when no backslash follows that dot, else appends.
+std::string SetExtension(std::string_view path, std::string_view extension);
 
 // Entry flags.
 inline constexpr std::uint16_t ENTRY_NEVER_INSTALLED = 0x1;

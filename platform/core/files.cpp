@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,6 +48,7 @@ struct FindObj : win::KernelObject {
 
 std::mutex g_mutex;
 std::map<char, UINT> g_driveTypes;
+std::map<char, hako::files::DiskSpace> g_diskSpace;
 std::string g_programPath;
 unsigned g_tempCounter = 0;
 
@@ -164,6 +166,14 @@ namespace hako::files {
 void SetDriveTypeForTests(char drive, win::UINT type) {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_driveTypes[static_cast<char>(drive & ~0x20)] = type;
+}
+void SetDiskFreeSpaceForTests(char drive, DiskSpace space) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_diskSpace[static_cast<char>(drive & ~0x20)] = space;
+}
+void ClearDiskFreeSpaceForTests() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_diskSpace.clear();
 }
 void SetProgramPath(const char* windowsPath) {
   std::lock_guard<std::mutex> lock(g_mutex);
@@ -619,6 +629,40 @@ UINT GetDriveType(const char* root) {
   if (letter == 'C' || letter == 'Z') return DRIVE_FIXED;
   std::string host = hako::paths::Root() + "/" + static_cast<char>(letter - 'A' + 'a');
   return IsDir(host) ? DRIVE_FIXED : DRIVE_NO_ROOT_DIR;
+}
+
+BOOL GetDiskFreeSpace(const char* root, DWORD* sectorsPerCluster, DWORD* bytesPerSector, DWORD* freeClusters,
+                      DWORD* totalClusters) {
+  if (root == nullptr || *root == '\0') return FALSE;
+  const bool network = (root[0] == '\\' || root[0] == '/') && (root[1] == '\\' || root[1] == '/');
+  if (!network) {
+    const char letter = static_cast<char>(root[0] & ~0x20);
+    if (letter < 'A' || letter > 'Z' || root[1] != ':') return FALSE;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_diskSpace.find(letter);
+    if (it != g_diskSpace.end()) {
+      if (sectorsPerCluster) *sectorsPerCluster = it->second.sectorsPerCluster;
+      if (bytesPerSector) *bytesPerSector = it->second.bytesPerSector;
+      if (freeClusters) *freeClusters = it->second.freeClusters;
+      if (totalClusters) *totalClusters = it->second.totalClusters;
+      return TRUE;
+    }
+  }
+  struct statvfs fs;
+  const std::string host = hako::paths::ToHost(root);
+  if (!IsDir(host) || ::statvfs(host.c_str(), &fs) != 0) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  constexpr std::uint64_t kCluster = 32768, kMaxClusters = 65535;
+  const std::uint64_t unit = fs.f_frsize ? fs.f_frsize : fs.f_bsize;
+  const std::uint64_t freeCount = std::min<std::uint64_t>(fs.f_bavail * unit / kCluster, kMaxClusters);
+  const std::uint64_t totalCount = std::min<std::uint64_t>(fs.f_blocks * unit / kCluster, kMaxClusters);
+  if (sectorsPerCluster) *sectorsPerCluster = 64;
+  if (bytesPerSector) *bytesPerSector = 512;
+  if (freeClusters) *freeClusters = static_cast<DWORD>(freeCount);
+  if (totalClusters) *totalClusters = static_cast<DWORD>(totalCount);
+  return TRUE;
 }
 
 DWORD GetTempPath(DWORD size, char* buffer) {

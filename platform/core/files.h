@@ -88,6 +88,10 @@ DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD size);  // "<dir>\<p
 UINT GetWindowsDirectory(char* buffer, UINT size);
 UINT GetSystemDirectory(char* buffer, UINT size);
 UINT GetDriveType(const char* root);  // DRIVE_FIXED for mapped drives, unless a test sets another type
+// Free space of the drive or network share of `root` ("X:\", "\\server\share\"), in the 32 KB
+// clusters of a large FAT drive of the time and, as there, never more than 2 GB worth of them.
+BOOL GetDiskFreeSpace(const char* root, DWORD* sectorsPerCluster, DWORD* bytesPerSector, DWORD* freeClusters,
+                      DWORD* totalClusters);
 DWORD GetTempPath(DWORD size, char* buffer);
 UINT GetTempFileName(const char* dir, const char* prefix, UINT unique, char* name);
 
@@ -96,6 +100,12 @@ UINT GetTempFileName(const char* dir, const char* prefix, UINT unique, char* nam
 namespace hako::files {
 // Tests: the type GetDriveType reports for a drive letter.
 void SetDriveTypeForTests(char drive, win::UINT type);
+// Tests: what GetDiskFreeSpace reports for a drive letter; ClearDiskFreeSpaceForTests forgets them all.
+struct DiskSpace {
+  win::DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, totalClusters = 0;
+};
+void SetDiskFreeSpaceForTests(char drive, DiskSpace space);
+void ClearDiskFreeSpaceForTests();
 // GetModuleFileName reports "<program folder>\<program file>.exe": the folder is HAKO_PROGRAM_DIR,
 // else the folder the run started in. This sets a whole name to report instead (null: back to that).
 void SetProgramPath(const char* windowsPath);

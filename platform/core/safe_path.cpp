@@ -115,7 +115,7 @@ const char* Describe(Status status) {
     case Status::BadRoot:
       return "root is not an absolute drive path";
     case Status::Unsupported:
-      return "network paths are not supported";
+      return "network path below a drive root";
     case Status::OutsideRoot:
       return "path leaves its root folder";
     case Status::SymbolicLink:
@@ -191,27 +191,52 @@ Target Resolve(std::string_view root, std::string_view path) {
     t.status = s;
     return t;
   };
-  if (root.size() >= 2 && IsSeparator(root[0]) && IsSeparator(root[1])) return fail(Status::Unsupported);
-  if (root.size() < 2 || !IsLetter(root[0]) || root[1] != ':') return fail(Status::BadRoot);
-  if (root.size() > 2 && !IsSeparator(root[2])) return fail(Status::BadRoot);
-  const char drive = Upper(root[0]);
-  std::vector<std::string> rootParts = SplitComponents(root.substr(2));
+  // The root's volume: a drive "X:", or a network share "\\server\share" mapped by the path layer.
+  const bool network = root.size() >= 2 && IsSeparator(root[0]) && IsSeparator(root[1]);
+  std::string volume;
+  std::vector<std::string> rootParts;
+  char drive = 0;
+  if (network) {
+    rootParts = SplitComponents(root.substr(2));
+    if (rootParts.size() < 2) return fail(Status::BadRoot);
+    for (int i = 0; i < 2; ++i) {
+      if (CheckFileName(rootParts[static_cast<std::size_t>(i)]) != Status::Ok) return fail(Status::BadRoot);
+    }
+    volume = "\\\\" + rootParts[0] + "\\" + rootParts[1];
+    rootParts.erase(rootParts.begin(), rootParts.begin() + 2);
+  } else {
+    if (root.size() < 2 || !IsLetter(root[0]) || root[1] != ':') return fail(Status::BadRoot);
+    if (root.size() > 2 && !IsSeparator(root[2])) return fail(Status::BadRoot);
+    drive = Upper(root[0]);
+    volume = std::string(1, drive) + ":";
+    rootParts = SplitComponents(root.substr(2));
+  }
   for (const std::string& part : rootParts) {
     if (CheckFileName(part) != Status::Ok) return fail(Status::BadRoot);
   }
 
   std::vector<std::string> parts;
+  std::vector<std::string> pathParts;
   bool absolute = false;
   std::string_view rest = path;
-  if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) return fail(Status::Unsupported);
-  if (path.size() >= 2 && path[1] == ':') {
-    if (!IsLetter(path[0]) || Upper(path[0]) != drive) return fail(Status::OutsideRoot);
+  if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+    // A network path lies inside a network root of the same share only.
+    if (!network) return fail(Status::Unsupported);
+    std::vector<std::string> share = SplitComponents(path.substr(2));
+    std::vector<std::string> mine = SplitComponents(volume.substr(2));
+    if (share.size() < 2 || !sjis::EqualNoCase(share[0], mine[0]) || !sjis::EqualNoCase(share[1], mine[1]))
+      return fail(Status::OutsideRoot);
+    absolute = true;
+    rest = {};
+    pathParts.assign(share.begin() + 2, share.end());
+  } else if (path.size() >= 2 && path[1] == ':') {
+    if (network || !IsLetter(path[0]) || Upper(path[0]) != drive) return fail(Status::OutsideRoot);
     absolute = true;
     rest = path.substr(2);
   } else if (!path.empty() && IsSeparator(path[0])) {
     absolute = true;
   }
-  std::vector<std::string> pathParts = SplitComponents(rest);
+  if (!rest.empty()) pathParts = SplitComponents(rest);
   if (!absolute && pathParts.empty()) return fail(Status::Empty);
   for (const std::string& part : pathParts) {
     Status s = CheckFileName(part);
@@ -229,9 +254,9 @@ Target Resolve(std::string_view root, std::string_view path) {
   }
   if (parts.empty()) return fail(Status::Empty);
 
-  t.windowsPath = std::string(1, drive) + ":";
+  t.windowsPath = volume;
   for (const std::string& part : parts) t.windowsPath += "\\" + part;
-  t.hostDrive = TrimSlashes(paths::ToHost(std::string(1, drive) + ":\\"));
+  t.hostDrive = TrimSlashes(paths::ToHost(volume + "\\"));
   t.hostPath = paths::ToHost(t.windowsPath);
   std::string prefix = t.hostDrive == "/" ? "/" : t.hostDrive + "/";
   if (!t.hostPath.starts_with(prefix)) return fail(Status::OutsideRoot);

@@ -18,7 +18,7 @@ enum class Status {
   ControlCharacter,  // bytes 0x00-0x1F and 0x7F
   InvalidCharacter,  // < > : " / \ | ? *, or a name ending in a dot or blank
   BadRoot,           // the root is not an absolute drive path
-  Unsupported,       // network paths
+  Unsupported,       // a network path below a drive root
   OutsideRoot,       // an absolute path that does not lie inside the root
   SymbolicLink,      // an existing component is a symbolic link
   NotADirectory,     // an existing component that must be a folder is not one
@@ -45,9 +45,11 @@ struct Target {
 };
 
 // Resolves `path` inside `root` (an absolute drive path: the install folder, a drive's root, the
-// Windows or System folder). `path` is relative to the root, rooted at the root's drive ("\a"),
-// or absolute with the root's drive letter ("X:\a", "X:a"); it must name the root or lie below
-// it. Existing components are checked with lstat: a symbolic link is refused.
+// Windows or System folder; or a network folder "\\server\share\...", which the path layer maps
+// like a drive). `path` is relative to the root, rooted at the root's drive or share ("\a"),
+// absolute with the root's drive letter ("X:\a", "X:a"), or a network path on the root's share;
+// it must name the root or lie below it. Existing components are checked with lstat: a symbolic link is
+// refused.
 Target Resolve(std::string_view root, std::string_view path);
 
 // A file written under a temporary name in the target's folder and renamed over the target when

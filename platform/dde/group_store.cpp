@@ -81,6 +81,29 @@ bool ParseInt(std::string_view text, int* value) {
 
 bool ValidName(std::string_view name) { return safepath::CheckFileName(name) == safepath::Status::Ok; }
 
+std::string ItemFileName(std::string_view name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string file;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (sjis::IsLead(c) && i + 1 < name.size()) {
+      file += name[i];
+      file += name[++i];
+    } else if (std::string_view("<>:\"/\\|?*%").find(static_cast<char>(c)) != std::string_view::npos) {
+      file += '%';
+      file += kHex[c >> 4];
+      file += kHex[c & 0xF];
+    } else {
+      file += name[i];
+    }
+  }
+  return file + std::string(kSuffix);
+}
+
+bool ValidItemName(std::string_view name) {
+  return !name.empty() && safepath::CheckFileName(ItemFileName(name)) == safepath::Status::Ok;
+}
+
 std::string FormatEntry(const Item& item) {
   std::string text = "[Desktop Entry]\nType=Application\n";
   text += "Name=" + item.name + "\n";
@@ -134,7 +157,7 @@ bool ParseEntry(std::string_view text, Item* item) {
       item->minimize = number;
     }
   }
-  return named && ValidName(item->name);
+  return named && ValidItemName(item->name);
 }
 
 bool Load(std::string_view name, Group* group) {
@@ -150,7 +173,7 @@ bool Load(std::string_view name, Group* group) {
   std::vector<std::string> order = Lines(ReadText(folder + "\\" + std::string(kOrder), &ok));
   std::vector<std::string> wanted;
   for (const std::string& itemName : order) {
-    if (!itemName.empty()) wanted.push_back(itemName + std::string(kSuffix));
+    if (!itemName.empty()) wanted.push_back(ItemFileName(itemName));
   }
   for (const std::string& file : files) {
     if (EndsWithSuffix(file) && std::find(wanted.begin(), wanted.end(), file) == wanted.end())
@@ -184,7 +207,7 @@ bool Save(const Group& group) {
   if (!folder.ok() || safepath::CreateDirectories(folder) != safepath::Status::Ok) return false;
   std::string order;
   for (const Item& item : group.items) {
-    safepath::Target target = Resolve(group.name, item.name + std::string(kSuffix));
+    safepath::Target target = Resolve(group.name, ItemFileName(item.name));
     if (!target.ok()) return false;
     std::string text = FormatEntry(item);
     if (safepath::WriteFile(target, text.data(), text.size()) != safepath::Status::Ok) return false;
@@ -195,9 +218,9 @@ bool Save(const Group& group) {
     return false;
   for (const std::string& file : List(GroupPath(group.name), false)) {
     if (!EndsWithSuffix(file)) continue;
-    std::string_view itemName(file.data(), file.size() - kSuffix.size());
-    bool kept = std::any_of(group.items.begin(), group.items.end(),
-                            [&](const Item& item) { return sjis::EqualNoCase(item.name, itemName); });
+    bool kept = std::any_of(group.items.begin(), group.items.end(), [&](const Item& item) {
+      return sjis::EqualNoCase(ItemFileName(item.name), file);
+    });
     if (!kept) {
       safepath::Target stale = Resolve(group.name, file);
       if (!stale.ok() || safepath::RemoveFile(stale) != safepath::Status::Ok) return false;

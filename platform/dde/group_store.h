@@ -10,8 +10,13 @@
 
 namespace hako::progman::store {
 
-// Whether a name can be a group's or an item's (a plain file name).
+// Whether a name can be a group's (a plain file name).
 bool ValidName(std::string_view name);
+// Whether a name can be an item's: any name whose launcher file name (below) is a plain file name.
+bool ValidItemName(std::string_view name);
+// The launcher's file name of an item: the name with the characters a file name cannot hold (and
+// '%') written as %XX, and ".desktop" after it. Items such as "Game:Uninstall" are kept so.
+std::string ItemFileName(std::string_view name);
 // Every group kept on disk, sorted by name (byte order).
 std::vector<Group> LoadAll();
 // One group from disk; false when its folder does not exist.

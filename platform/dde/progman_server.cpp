@@ -196,7 +196,7 @@ bool Server::AddItem(const std::vector<std::string>& args) {
   Item item;
   item.command = args[0];
   item.name = args.size() > 1 && !args[1].empty() ? args[1] : NameFromCommand(args[0]);
-  if (!store::ValidName(item.name)) return false;
+  if (!store::ValidItemName(item.name)) return false;
   if (args.size() > 2) item.iconPath = args[2];
   if (!NumberOr(args, 3, 0, &item.iconIndex)) return false;
   bool xGiven = args.size() > 4 && !args[4].empty();

@@ -387,6 +387,26 @@ bool MapPointer(int x, int y, win::POINT* screen) {
   return true;
 }
 
+bool MapToWindow(win::POINT screen, win::POINT* inWindow) {
+  const Sdl& sdl = S().sdl;
+  if (!sdl.window || sdl.shownW <= 0 || sdl.shownH <= 0 || inWindow == nullptr) return false;
+  int x =
+      sdl.dest.x + static_cast<int>(static_cast<long long>(screen.x - sdl.originX) * sdl.dest.w / sdl.shownW);
+  int y =
+      sdl.dest.y + static_cast<int>(static_cast<long long>(screen.y - sdl.originY) * sdl.dest.h / sdl.shownH);
+  // Renderer output to window coordinates (high-DPI windows differ).
+  int winW = 0, winH = 0, outW = 0, outH = 0;
+  SDL_GetWindowSize(sdl.window, &winW, &winH);
+  SDL_GetRendererOutputSize(sdl.renderer, &outW, &outH);
+  if (outW > 0 && outH > 0) {
+    x = static_cast<int>(static_cast<long long>(x) * winW / outW);
+    y = static_cast<int>(static_cast<long long>(y) * winH / outH);
+  }
+  inWindow->x = x;
+  inWindow->y = y;
+  return true;
+}
+
 void Shutdown() { DestroySdl(); }
 
 bool UseSdlForTests(bool sdl) {

@@ -9,6 +9,8 @@ namespace hako::display {
 bool PresentPendingWith(bool vsync);
 // A position in the SDL window to desktop coordinates; false outside the picture.
 bool MapPointer(int x, int y, win::POINT* screen);
+// The other way: a desktop position to SDL window coordinates; false when the picture does not show it.
+bool MapToWindow(win::POINT screen, win::POINT* inWindow);
 // Installs the window family's hooks once (cheap after the first call).
 void EnsureHooks();
 

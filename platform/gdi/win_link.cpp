@@ -7,6 +7,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
 #define HAKO_GDI_LINKED_WIN 1
+#include <SDL.h>
 #endif
 #include "platform/gdi/display.h"
 #include "platform/gdi/display_internal.h"
@@ -82,6 +83,12 @@ void InstallHooks() {
   });
   hako::desktop::SetPointerMapper(
       [](int x, int y, win::POINT* screen) { return hako::display::MapPointer(x, y, screen); });
+  hako::desktop::SetScreenMapper(
+      [](win::POINT screen, win::POINT* inWindow) { return hako::display::MapToWindow(screen, inWindow); });
+  // A window that covered the SDL window went away (a dialog of the toolkit): show the desktop again.
+  hako::desktop::SetSdlEventWatcher([](const SDL_Event& e) {
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) hako::display::Invalidate();
+  });
 }
 #else
 bool ClientOnScreen(win::HWND, win::RECT*) { return false; }

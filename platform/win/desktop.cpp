@@ -169,6 +169,20 @@ void SetPointerMapper(std::function<bool(int, int, win::POINT*)> mapper) {
   S().pointerMapper = std::move(mapper);
 }
 
+void SetScreenMapper(std::function<bool(win::POINT, win::POINT*)> mapper) {
+  Lock lock(S().mutex);
+  S().screenMapper = std::move(mapper);
+}
+
+bool MapToHostWindow(win::POINT screen, win::POINT* inWindow) {
+  std::function<bool(win::POINT, win::POINT*)> mapper;
+  {
+    Lock lock(S().mutex);
+    mapper = S().screenMapper;
+  }
+  return mapper && mapper(screen, inWindow);
+}
+
 void SetSdlEventWatcher(std::function<void(const SDL_Event&)> watcher) {
   Lock lock(S().mutex);
   S().sdlWatcher = std::move(watcher);

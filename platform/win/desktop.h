@@ -45,6 +45,10 @@ void SetPaintHooks(PaintHooks hooks);
 // SDL backend: maps a position in the real window to emulated screen coordinates (false when it
 // is outside the picture). Without a mapper the real window's coordinates are used as they are.
 void SetPointerMapper(std::function<bool(int x, int y, win::POINT* screen)> mapper);
+// SDL backend: the other way, a desktop position to a position in the real window (false when the
+// window does not show it); MapToHostWindow asks it (false without a mapper).
+void SetScreenMapper(std::function<bool(win::POINT screen, win::POINT* inWindow)> mapper);
+bool MapToHostWindow(win::POINT screen, win::POINT* inWindow);
 // SDL backend: sees every SDL event pumped by the message functions, before they handle it.
 void SetSdlEventWatcher(std::function<void(const SDL_Event&)> watcher);
 

@@ -493,6 +493,10 @@ INT_PTR DialogBoxParam(HINSTANCE instance, const char* templateName, HWND owner,
       }
       continue;
     }
+    // The script may have answered the dialog while the queue was looked at: it ends before another
+    // dialog gets a default answer.
+    st = FindDialog(dialog);
+    if (!st || st->ended) continue;
     if (hako::desktop::QuitRequested()) {
       st = FindDialog(dialog);
       if (st && !st->ended) {

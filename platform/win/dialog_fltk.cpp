@@ -138,14 +138,26 @@ class FltkBackend final : public DialogBackend {
   void Moved(HWND dialog) override {
     auto it = views_.find(dialog);
     if (it == views_.end()) return;
-    POINT origin{0, 0};
-    ClientToScreen(dialog, &origin);
+    const POINT origin = ToolkitOrigin(dialog);
     it->second.window->position(origin.x, origin.y);
   }
 
   void Pump() override {
     WaitFor(0);
     FollowFocus();
+    FollowHost();
+  }
+
+  // Child dialogs follow the SDL window that shows their main window (made at the first present,
+  // and moved by the user).
+  void FollowHost() {
+    for (auto& [dialog, view] : views_) {
+      if (!(static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE)) & WS_CHILD)) continue;
+      const POINT origin = ToolkitOrigin(dialog);
+      if (view.window->x() == origin.x && view.window->y() == origin.y) continue;
+      view.window->position(origin.x, origin.y);
+      hako::fltk::PlaceOverHost(view.window.get(), false);
+    }
   }
 
   void Wait(int ms) override {
@@ -202,6 +214,16 @@ class FltkBackend final : public DialogBackend {
     }
   }
 
+  // Where the dialog's client area shows: a child dialog inside the main window stays over its place
+  // in the SDL window that shows that window; others stand at their screen position.
+  static POINT ToolkitOrigin(HWND dialog) {
+    POINT origin{0, 0};
+    ClientToScreen(dialog, &origin);
+    if (static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE)) & WS_CHILD)
+      return hako::fltk::InsideHost(origin);
+    return origin;
+  }
+
   View Build(HWND dialog) {
     View view;
     POINT origin{0, 0};
@@ -210,7 +232,8 @@ class FltkBackend final : public DialogBackend {
     GetClientRect(dialog, &client);
     const int points = DialogPointSize(dialog);
     const DWORD style = static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE));
-    view.window = std::make_unique<DialogWindow>(dialog, origin.x, origin.y, client.right, client.bottom);
+    const POINT shown = ToolkitOrigin(dialog);
+    view.window = std::make_unique<DialogWindow>(dialog, shown.x, shown.y, client.right, client.bottom);
     view.window->copy_label(Label(TextOf(dialog)).c_str());
     COLORREF back = 0, text = 0;
     view.window->color(AskColours(dialog, WM_CTLCOLORDLG, nullptr, &back, &text) ? hako::fltk::Colour(back)

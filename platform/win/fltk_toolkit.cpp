@@ -18,6 +18,7 @@
 #include "platform/core/leak_scope.h"
 #include "platform/core/sjis.h"
 #include "platform/win/desktop.h"
+#include "platform/win/window.h"
 
 namespace hako::fltk {
 
@@ -158,6 +159,19 @@ void PlaceOverHost(Fl_Window* window, bool centre) {
     XSetTransientForHint(fl_display, fl_xid(window), info.info.x11.window);
   }
   XRaiseWindow(fl_display, fl_xid(window));
+}
+
+win::POINT InsideHost(win::POINT emulatedScreen) {
+  SDL_Window* host = hako::desktop::HostWindow();
+  win::HWND main = hako::desktop::MainWindow();
+  if (!host || !main) return emulatedScreen;
+  int hx = 0, hy = 0;
+  SDL_GetWindowPosition(host, &hx, &hy);
+  win::POINT inWindow;
+  if (hako::desktop::MapToHostWindow(emulatedScreen, &inWindow)) return {hx + inWindow.x, hy + inWindow.y};
+  win::POINT client{0, 0};
+  win::ClientToScreen(main, &client);
+  return {hx + emulatedScreen.x - client.x, hy + emulatedScreen.y - client.y};
 }
 
 void SetHostModal(bool modal) { hako::desktop::SetHostModal(modal); }

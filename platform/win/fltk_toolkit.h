@@ -54,6 +54,10 @@ class PaintedWindow : public Fl_Double_Window {
 // it: transient for it on X11, raised, and centred over it when asked. Without an SDL window the
 // toolkit window is placed as it is (centred on the screen when asked).
 void PlaceOverHost(Fl_Window* window, bool centre);
+// Where a point of a window inside the program's main window lies on the real screen: the SDL window
+// shows the main window's client area (scaled, with bars), so the point goes where the picture shows
+// it. Points are unchanged when there is no SDL window or main window.
+win::POINT InsideHost(win::POINT emulatedScreen);
 // While a modal toolkit window is up, the SDL window takes no input but keeps being presented.
 void SetHostModal(bool modal);
 

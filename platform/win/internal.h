@@ -107,6 +107,7 @@ struct State {
 
   desktop::PaintHooks paint;
   std::function<bool(int, int, win::POINT*)> pointerMapper;
+  std::function<bool(win::POINT, win::POINT*)> screenMapper;
   std::function<void(const SDL_Event&)> sdlWatcher;
   std::function<void()> loopPassHook;
   std::function<void(bool)> focusHook;

@@ -222,6 +222,26 @@ TEST_F(FilesTest, FindWithWildcards) {
   EXPECT_EQ(win::GetLastError(), win::ERROR_PATH_NOT_FOUND);
 }
 
+TEST_F(FilesTest, FreeDiskSpaceComesInLargeFatClustersCappedAt2Gb) {
+  win::DWORD perCluster = 0, perSector = 0, free = 0, total = 0;
+  ASSERT_TRUE(win::GetDiskFreeSpace("C:\\", &perCluster, &perSector, &free, &total));
+  EXPECT_EQ(perCluster, 64u);
+  EXPECT_EQ(perSector, 512u);
+  EXPECT_LE(free, 65535u);
+  EXPECT_LE(free, total);
+  EXPECT_FALSE(win::GetDiskFreeSpace("Q:\\", &perCluster, &perSector, &free, &total));
+  EXPECT_FALSE(win::GetDiskFreeSpace("\\\\srv\\share\\", &perCluster, &perSector, &free, &total));
+  std::filesystem::create_directories(root_ + "/unc/srv/share");
+  EXPECT_TRUE(win::GetDiskFreeSpace("\\\\srv\\share\\", &perCluster, &perSector, &free, &total));
+
+  hako::files::SetDiskFreeSpaceForTests('q', {8, 1024, 3, 9});
+  ASSERT_TRUE(win::GetDiskFreeSpace("Q:\\", &perCluster, &perSector, &free, &total));
+  EXPECT_EQ(std::vector<win::DWORD>({perCluster, perSector, free, total}),
+            std::vector<win::DWORD>({8, 1024, 3, 9}));
+  hako::files::ClearDiskFreeSpaceForTests();
+  EXPECT_FALSE(win::GetDiskFreeSpace("Q:\\", &perCluster, &perSector, &free, &total));
+}
+
 TEST_F(FilesTest, FoldersModuleNameDrivesAndTempFiles) {
   char buffer[win::MAX_PATH];
   EXPECT_EQ(win::GetWindowsDirectory(buffer, sizeof buffer), 10u);

@@ -78,6 +78,42 @@ TEST_F(SafePathTest, HostilePathsAreRefused) {
   EXPECT_EQ(hako::safepath::CheckRelativePath("C:sub"), Status::OutsideRoot);
 }
 
+TEST_F(SafePathTest, NetworkFoldersAreRootsOfTheirShareOnly) {
+  struct Case {
+    std::string root, path;
+    Status status;
+    std::string windowsPath;
+  } cases[] = {
+      {"\\\\srv\\share\\app", "x.dat", Status::Ok, "\\\\srv\\share\\app\\x.dat"},
+      {"\\\\srv\\share", "\\top.dat", Status::Ok, "\\\\srv\\share\\top.dat"},
+      {"\\\\srv\\share\\app", "\\\\SRV\\Share\\app\\y", Status::Ok, "\\\\srv\\share\\app\\y"},
+      {"\\\\srv\\share\\app", "\\\\srv\\other\\app\\y", Status::OutsideRoot, ""},
+      {"\\\\srv\\share\\app", "\\\\srv\\share\\elsewhere", Status::OutsideRoot, ""},
+      {"\\\\srv\\share\\app", "C:\\x", Status::OutsideRoot, ""},
+      {"\\\\srv\\share\\app", "..\\..\\x", Status::DotComponent, ""},
+      {"\\\\srv", "x", Status::BadRoot, ""},
+      {"\\\\srv\\..", "x", Status::BadRoot, ""},
+      {"C:\\APP", "\\\\srv\\share\\x", Status::Unsupported, ""},
+  };
+  for (const Case& c : cases) {
+    const auto t = hako::safepath::Resolve(c.root, c.path);
+    EXPECT_EQ(t.status, c.status) << c.root << " " << c.path << ": " << hako::safepath::Describe(t.status);
+    if (t.ok()) {
+      EXPECT_EQ(t.windowsPath, c.windowsPath) << c.path;
+    }
+  }
+  // The share lies below the root folder, as the path layer maps it; files go there.
+  fs::create_directories(root_ + "/unc/srv/share");
+  const auto t = hako::safepath::Resolve("\\\\srv\\share\\app", "sub\\f.txt");
+  ASSERT_TRUE(t.ok());
+  EXPECT_EQ(t.hostPath, root_ + "/unc/srv/share/app/sub/f.txt");
+  const auto folder = hako::safepath::Resolve("\\\\srv\\share\\app", "sub");
+  ASSERT_EQ(hako::safepath::CreateDirectories(folder), Status::Ok);
+  EXPECT_EQ(hako::safepath::WriteFile(t, "abc", 3), Status::Ok);
+  EXPECT_TRUE(fs::exists(t.hostPath));
+  EXPECT_NE(hako::safepath::CreateDirectories(hako::safepath::Resolve("\\\\srv\\gone", "x")), Status::Ok);
+}
+
 TEST_F(SafePathTest, SymbolicLinksAreNeverFollowed) {
   fs::create_directories(Host("APP/real"));
   fs::create_directories(temp_ + "/elsewhere");

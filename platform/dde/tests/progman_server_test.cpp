@@ -96,7 +96,7 @@ TEST_F(ServerTest, CommandsAnswerAsTheInstallersRelyOn) {
       {"[DeleteGroup(\"Tools\")]", false},
       {"[AddItem(x.exe,\"X\",\"\",0,5,,\"\",0,0)]", false},  // x without y
       {"[AddItem(x.exe,\"X\",\"\",zero)]", false},           // not a number
-      {"[AddItem(x.exe,\"a:b\")]", false},                   // not a file name
+      {"[AddItem(x.exe,\"nul\")]", false},                   // a device name
       {"[CreateGroup(\"..\")]", false},
       {"[Frobnicate(1)]", false},
   };
@@ -164,6 +164,27 @@ TEST_F(ServerTest, FilesAreOneFolderAGroupAndOneLauncherAnItem) {
   EXPECT_EQ(entries, 3);  // no temporary file left behind
   ASSERT_TRUE(server.Execute("[DeleteGroup(\"Games\")]"));
   EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST_F(ServerTest, ItemNamesAFileNameCannotHoldAreKeptUnderAnEncodedLauncherName) {
+  {
+    Server server;
+    ASSERT_TRUE(
+        server.Execute("[CreateGroup(\"Games\")][AddItem(q.exe,\"Qorm\")]"
+                       "[AddItem(u.exe,\"Qorm:Uninstall 100%\")][AddItem(s.exe,\"a/b?\")]"));
+    ASSERT_TRUE(
+        server.Execute("[ReplaceItem(\"Qorm:Uninstall 100%\")][AddItem(u2.exe,\"Qorm:Uninstall 100%\")]"));
+  }
+  const std::string folder = GroupsFolder() + "/Games";
+  EXPECT_TRUE(std::filesystem::exists(folder + "/Qorm%3AUninstall 100%25.desktop"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/a%2Fb%3F.desktop"));
+  Server again;
+  EXPECT_EQ(ItemNames(again, "Games"), (std::vector<std::string>{"Qorm", "Qorm:Uninstall 100%", "a/b?"}));
+  ASSERT_TRUE(again.Execute("[ShowGroup(\"Games\",1)][DeleteItem(\"a/b?\")]"));
+  EXPECT_FALSE(std::filesystem::exists(folder + "/a%2Fb%3F.desktop"));
+  // Names that stay refused: empty, control characters, a device name.
+  EXPECT_FALSE(again.Execute("[AddItem(x.exe,\"con\")]"));
+  EXPECT_FALSE(again.Execute("[AddItem(x.exe,\"a\tb\")]"));
 }
 
 TEST_F(ServerTest, ALinkedGroupFolderIsNotWrittenThrough) {

@@ -9,6 +9,7 @@
 #include "platform/core/env.h"
 #include "platform/core/frames.h"
 #include "platform/gdi/display.h"
+#include "platform/gdi/display_internal.h"
 
 namespace {
 
@@ -310,6 +311,14 @@ TEST_F(Gdi, SdlWindowShowsThePresentedFrame) {
     for (int x = 160; x < 320; ++x) pixels[y * 320 + x] = 252;  // blue right half
   hako::frames::Picture p{pixels.data(), 320, 240, 320, hako::display::Palette()};
   hako::display::Present(p, false);
+  // Desktop points map into the window and back to themselves.
+  std::vector<std::pair<win::POINT, win::POINT>> trips;
+  for (win::POINT screen : {win::POINT{0, 0}, win::POINT{100, 50}, win::POINT{319, 239}}) {
+    win::POINT inWindow, back{-1, -1};
+    if (hako::display::MapToWindow(screen, &inWindow))
+      hako::display::MapPointer(inWindow.x, inWindow.y, &back);
+    trips.emplace_back(screen, back);
+  }
   std::vector<std::uint32_t> out;
   int w = 0, h = 0;
   bool ok = hako::display::ReadBackForTests(&out, &w, &h);
@@ -322,6 +331,10 @@ TEST_F(Gdi, SdlWindowShowsThePresentedFrame) {
   EXPECT_EQ(out[static_cast<std::size_t>(h / 2) * w + w / 4] & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(out[static_cast<std::size_t>(h / 2) * w + w * 3 / 4] & 0xFFFFFF, 0x0000FFu);
   EXPECT_EQ(hako::frames::Presented(), 1);
+  for (const auto& [screen, back] : trips) {
+    EXPECT_EQ(back.x, screen.x) << screen.x << "," << screen.y;
+    EXPECT_EQ(back.y, screen.y) << screen.x << "," << screen.y;
+  }
   hako::display::ResetForTests();
 }
 

@@ -1,0 +1,283 @@
+// The installer run whole and headless: the two-disk package installed and checked byte for byte with
+// its uninstaller, settings and group items; a damaged chunk that installs nothing more; the
+// uninstaller's naming; shared files against installed versions; rewrite failures; empty packages.
+#include "installers/klopin32/tests/klopin_fixture.h"
+
+namespace klotest {
+namespace {
+
+const std::string kFolder = "C:\\WINDOWS\\qormgame";
+const std::string kDisk2Box = "box:｢ﾃﾞｨｽｸ 2｣ を ｢D ﾄﾞﾗｲﾌﾞ｣ に挿入してください。";
+const std::string kNoFolderBox = "box:ﾌｫﾙﾀﾞ c:\\windows\\qormgame は存在しません。  ";
+const std::string kDisk1Box = "box:｢ﾃﾞｨｽｸ 1｣ を ｢D ﾄﾞﾗｲﾌﾞ｣ に挿入してください。";
+
+class InstallFlow : public KlopinTest {
+ protected:
+  // A one-disk package of the given entries, named app.exe with the title "App".
+  void Package(std::vector<hako::standin::KlopinEntrySpec> entries, const std::string& name = "app.exe") {
+    hako::standin::KlopinPackageSpec spec;
+    spec.Name = name;
+    spec.Title = "App";
+    spec.Entries = std::move(entries);
+    WritePackage(spec);
+    std::filesystem::create_directories(Host("C:\\WINDOWS\\app"));
+  }
+  static std::string Installed(const std::string& name) { return Read(Host("C:\\WINDOWS\\app\\" + name)); }
+};
+
+TEST_F(InstallFlow, TheTwoDiskPackageInstallsEveryFileWithUninstallerSettingsAndGroup) {
+  const hako::standin::KlopinMedium medium = hako::standin::QormgameKlopinMedium();
+  WritePackage(medium.Spec);
+  EXPECT_EQ(Run(kInstall), 0);
+
+  // The proposed folder does not exist: the user is asked and it is made.
+  EXPECT_EQ(Seen(), (Seq{"400", "401", kNoFolderBox, "410", kDisk2Box, kDisk1Box, "412"}));
+  EXPECT_EQ(ItemTexts(401, 100), (Seq{"c:\\windows\\qormgame"}));
+  EXPECT_EQ(ItemTexts(400, 110), (Seq{" QORMGAME "}))  // the first line of the text
+      << "";
+  EXPECT_EQ(ItemTexts(400, 101), (Seq{"｢QORMGAME｣ｲﾝｽﾄｰﾙ"}));
+  EXPECT_EQ(ItemTexts(412, 102), (Seq{"ｱﾌﾟﾘｹｰｼｮﾝの起動は､ ｱｲｺﾝをﾀﾞﾌﾞﾙｸﾘｯｸしてください。"}));
+
+  // Every plain entry byte for byte (a sub-folder made on the way), the shared library in the System
+  // folder, the uninstaller with its companion (the whole directory file), and nothing else.
+  std::vector<std::string> expected;
+  for (const auto& [path, index] : medium.Installed) {
+    const auto& content = medium.Spec.Entries[index].Content;
+    EXPECT_EQ(Read(Host(kFolder + "\\" + path)), AsText(content)) << path;
+    std::string host = path;
+    std::replace(host.begin(), host.end(), '\\', '/');
+    expected.push_back(host);
+  }
+  expected.push_back("uninstal.bin");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FilesBelow(Host(kFolder)), expected);
+  EXPECT_EQ(Read(Host(kFolder + "\\uninstal.bin")), AsText(files_.Directory));
+  EXPECT_EQ(Read(Host(hako::paths::SystemDir() + "\\qormsnd.dll")),
+            AsText(medium.Spec.Entries[medium.SharedEntry].Content));
+  EXPECT_FALSE(std::filesystem::exists(Host(hako::paths::SystemDir() + "\\dva.386")));
+  EXPECT_FALSE(std::filesystem::exists(Host(kFolder + "\\dva.386")));
+  EXPECT_EQ(disks_, (std::vector<int>{1, 2, 1}));
+
+  EXPECT_EQ(Grmf(), "35");
+  const std::string f = "c:\\windows\\qormgame";
+  EXPECT_EQ(
+      hako::progman::fake::Commands(),
+      (Seq{hako::sjis::FromUtf8("[CreateGroup(ｱﾌﾟﾘｹｰｼｮﾝ)]"), "[ReplaceItem(QORMGAME)]",
+           "[AddItem(" + f + "\\qormgame.exe,QORMGAME,,,,," + f + ")]",
+           hako::sjis::FromUtf8("[ReplaceItem(QORMGAME:ｱﾝｲﾝｽﾄｰﾙ)]"),
+           hako::sjis::FromUtf8("[AddItem(" + f + "\\uninstal.exe,QORMGAME:ｱﾝｲﾝｽﾄｰﾙ,,,,," + f + ")]")}));
+  // The group manager kept both items.
+  const std::string group = Host(Windows() + "\\progman\\" + hako::sjis::FromUtf8("ｱﾌﾟﾘｹｰｼｮﾝ"));
+  std::size_t launchers = 0;
+  for (const std::string& file : FilesBelow(group)) launchers += file.ends_with(".desktop");
+  EXPECT_EQ(launchers, 2u);
+  // The program item starts the installed game in its folder.
+  const auto launch = hako::process::Resolve(f + "\\qormgame.exe", nullptr, win::SW_SHOWDEFAULT);
+  ASSERT_TRUE(launch.has_value());
+  EXPECT_EQ(launch->name, "qormgame");
+  EXPECT_EQ(launch->folder, Host(kFolder));
+}
+
+TEST_F(InstallFlow, CancellingDiskOneForTheCompanionSkipsItAndTheInstallationStillFinishes) {
+  const hako::standin::KlopinMedium medium = hako::standin::QormgameKlopinMedium();
+  WritePackage(medium.Spec);
+  Run(std::string(kInstall) + "0 msgbox YES\n0 msgbox OK\n0 msgbox CANCEL\n");
+  EXPECT_EQ(Seen(), (Seq{"400", "401", kNoFolderBox, "410", kDisk2Box, kDisk1Box, "412"}));
+  EXPECT_FALSE(std::filesystem::exists(Host(kFolder + "\\uninstal.bin")));
+  // The uninstaller's item still names the program written.
+  EXPECT_EQ(hako::progman::fake::Commands().back(),
+            hako::sjis::FromUtf8("[AddItem(c:\\windows\\qormgame\\uninstal.exe,QORMGAME:ｱﾝｲﾝｽﾄｰﾙ,,,,,"
+                                 "c:\\windows\\qormgame)]"));
+}
+
+TEST_F(InstallFlow, ADamagedChunkOnDiskTwoStopsWithMessage35AndLeavesNoPartialFile) {
+  hako::standin::KlopinMedium medium = hako::standin::QormgameKlopinMedium();
+  WritePackage(medium.Spec);
+  // Disk 2's data file ends in the middle of the entry split across both disks.
+  files_.DataFiles[2].resize(files_.DataFiles[2].size() / 2 > 40 ? 40 : files_.DataFiles[2].size() / 2);
+  Run(kInstall);
+
+  const Seq seen = Seen();
+  ASSERT_EQ(seen.size(), 6u);
+  EXPECT_EQ(Seq(seen.begin(), seen.begin() + 5), (Seq{"400", "401", kNoFolderBox, "410", kDisk2Box}));
+  EXPECT_TRUE(seen[5].ends_with("： 読込みエラー!")) << seen[5];  // and no final dialog
+  // What was complete before stays; the broken entry and everything after it are not there.
+  std::size_t broken = 0;
+  for (std::size_t i = 0; i < medium.Spec.Entries.size(); ++i)
+    if (medium.Spec.Entries[i].Disks.size() == 2) broken = i;
+  ASSERT_NE(broken, 0u);
+  for (const auto& [path, index] : medium.Installed) {
+    const bool there = std::filesystem::exists(Host(kFolder + "\\" + path));
+    EXPECT_EQ(there, index < broken) << path;
+  }
+  for (const std::string& name : FilesBelow(Host(kFolder)))
+    EXPECT_FALSE(name.find(".tmp") != std::string::npos);
+  EXPECT_EQ(Grmf(), "");
+  EXPECT_TRUE(hako::progman::fake::Commands().empty());
+}
+
+TEST_F(InstallFlow, TheUninstallerTakesTheFirstFreeNumberOrReplacesItsOwnPackages) {
+  auto other = [&](const std::string& exe, const std::string& owner) {
+    hako::standin::KlopinPackageSpec spec;
+    spec.Name = owner;
+    const Bytes directory = hako::standin::BuildKlopinPackage(spec).Directory;
+    WriteHost(Host("C:\\WINDOWS\\app\\" + exe), Content(10, 1));
+    WriteHost(Host("C:\\WINDOWS\\app\\" + exe.substr(0, exe.find('.')) + ".bin"), directory);
+  };
+  other("uninstal.exe", "other.exe");
+  other("unins1.exe", "THIRD.EXE");
+  const Bytes uninstaller = Content(500, 7);
+  Package({Entry("app.exe", Content(300, 2)), Entry("uninstal.exe", uninstaller)});
+  Run(kInstall);
+  EXPECT_EQ(Installed("unins2.exe"), AsText(uninstaller));
+  EXPECT_EQ(Installed("unins2.bin"), AsText(files_.Directory));
+  const Seq commands = hako::progman::fake::Commands();
+  ASSERT_EQ(commands.size(), 5u);
+  EXPECT_EQ(commands[4], hako::sjis::FromUtf8(
+                             "[AddItem(c:\\windows\\app\\unins2.exe,App:ｱﾝｲﾝｽﾄｰﾙ,,,,,c:\\windows\\app)]"));
+
+  // The same package again replaces its own uninstaller (its companion names "APP.EXE" in any case).
+  hako::debug::Clear();
+  hako::progman::fake::ResetForTests();
+  hako::progman::fake::Start();
+  Package({Entry("app.exe", Content(300, 2)), Entry("uninstal.exe", Content(400, 9))}, "APP.EXE");
+  Run("0 dialog 400 button 101\n0 dialog 401 text 100 c:\\windows\\app\n0 dialog 401 button 1\n");
+  EXPECT_EQ(Installed("unins2.exe"), AsText(Content(400, 9)));
+  EXPECT_FALSE(std::filesystem::exists(Host("C:\\WINDOWS\\app\\unins3.exe")));
+  EXPECT_EQ(FilesBelow(Host("C:\\WINDOWS\\app")),
+            (std::vector<std::string>{"app.exe", "unins1.bin", "unins1.exe", "unins2.bin", "unins2.exe",
+                                      "uninstal.bin", "uninstal.exe"}));
+}
+
+TEST_F(InstallFlow, SharedFilesAreWrittenOverTheSameVersionAndSkippedForANewerOne) {
+  auto library = [](std::uint32_t ls, std::size_t pad) {
+    hako::standin::VersionResourceSpec v;
+    v.FileVersionMS = 0x00020000;
+    v.FileVersionLS = ls;
+    return hako::standin::BuildFileWithVersion(v, pad);
+  };
+  struct Case {
+    std::uint32_t installedLS;
+    bool written;
+  } cases[] = {{5, true}, {4, true}, {6, false}};
+  for (const Case& c : cases) {
+    const std::string system = Host(hako::paths::SystemDir() + "\\shared.dll");
+    WriteHost(system, library(c.installedLS, 3));
+    hako::standin::KlopinEntrySpec shared = Entry("shared.dll", library(5, 40), 2);
+    shared.VersionMS = 0x00020000;
+    shared.VersionLS = 5;
+    hako::debug::Clear();
+    Package({shared, Entry("app.exe", Content(100, 3))});
+    Run(kInstall);
+    EXPECT_EQ(Read(system), AsText(c.written ? library(5, 40) : library(c.installedLS, 3))) << c.installedLS;
+    EXPECT_EQ(Installed("app.exe"), AsText(Content(100, 3))) << c.installedLS;
+    const std::string last = Seen().back();
+    EXPECT_TRUE(last == "411" || last == "412") << c.installedLS << " " << last;
+  }
+}
+
+TEST_F(InstallFlow, ASharedFileInUseAsksRetryAndCancelStopsTheInstallation) {
+  hako::standin::KlopinEntrySpec shared = Entry("busy.dll", Content(50, 4), 4);
+  Package({shared, Entry("app.exe", Content(100, 3))});
+  WriteHost(Host(hako::paths::SystemDir() + "\\busy.dll"), Content(20, 5));
+  hako::version::SetFileInUseForTests(hako::paths::SystemDir() + "\\busy.dll");
+  Run(std::string(kInstall) + "0 msgbox RETRY\n0 msgbox CANCEL\n");
+  const std::string box = "box:busy.dll は使用中です! 全てのｱﾌﾟﾘｹｰｼｮﾝを終了して､ 再度行ってください。";
+  EXPECT_EQ(Seen(), (Seq{"400", "401", "410", box, box}));
+  EXPECT_EQ(Read(Host(hako::paths::SystemDir() + "\\busy.dll")), AsText(Content(20, 5)));
+  EXPECT_FALSE(std::filesystem::exists(Host("C:\\WINDOWS\\app\\app.exe")));
+}
+
+TEST_F(InstallFlow, AReadOnlyTargetAsksWithMessage34AndIgnoreGoesOn) {
+  Package({Entry("locked.dat", Content(100, 1)), Entry("app.exe", Content(200, 2))});
+  const std::string locked = Host("C:\\WINDOWS\\app\\locked.dat");
+  WriteHost(locked, Content(10, 9));
+  ::chmod(locked.c_str(), 0444);
+  Run(std::string(kInstall) + "0 msgbox RETRY\n0 msgbox IGNORE\n");
+  const std::string box =
+      "box:C:\\windows\\app\\locked.dat： 書込み禁止のため､ このﾌｧｲﾙを書き換えることができません。";
+  EXPECT_EQ(Seen(), (Seq{"400", "401", "410", box, box, "412"}));
+  EXPECT_EQ(Read(locked), AsText(Content(10, 9)));
+  EXPECT_EQ(Installed("app.exe"), AsText(Content(200, 2)));
+}
+
+TEST_F(InstallFlow, APackageOfEntriesNeverInstalledShowsNoProgressButFinishes) {
+  Package({Entry("readme.txt", Content(10, 1), 1), Entry("notes.txt", Content(10, 2), 1)});
+  Run(kInstall);
+  EXPECT_EQ(Seen(), (Seq{"400", "401", "412"}));
+  EXPECT_EQ(Grmf(), "35");
+  EXPECT_EQ(hako::progman::fake::Commands(),
+            (Seq{hako::sjis::FromUtf8("[CreateGroup(ｱﾌﾟﾘｹｰｼｮﾝ)]"), "[ReplaceItem(App)]",
+                 "[AddItem(c:\\windows\\app\\app.exe,App,,,,,c:\\windows\\app)]"}));
+}
+
+TEST_F(InstallFlow, EntryNamesStayInsideTheirFolderOrDrive) {
+  Package({Entry("\\ROOTED\\a.dat", Content(10, 1)), Entry("Q:sub\\b.dat", Content(11, 2)),
+           Entry("sub\\..\\..\\evil.dat", Content(12, 3)), Entry("after.dat", Content(13, 4))});
+  Run(kInstall);
+  EXPECT_EQ(Read(Host("C:\\ROOTED\\a.dat")), AsText(Content(10, 1)));
+  EXPECT_EQ(Read(Host("C:\\sub\\b.dat")), AsText(Content(11, 2)));
+  EXPECT_FALSE(std::filesystem::exists(Host("C:\\WINDOWS\\evil.dat")));
+  EXPECT_FALSE(std::filesystem::exists(Host("C:\\evil.dat")));
+  EXPECT_FALSE(std::filesystem::exists(Host("C:\\WINDOWS\\app\\after.dat")));
+  EXPECT_EQ(Seen().back(), "box:c:\\windows\\app\\sub\\..\\..\\evil.dat： 書込みエラー!");
+}
+
+TEST_F(InstallFlow, CancelInTheProgressDialogAsksAndYesStopsBeforeTheFollowingEntry) {
+  struct Case {
+    int answer;
+    Seq seen;
+    bool installed;
+  } cases[] = {{7, {"400", "401", "410", "409", "412"}, true}, {6, {"400", "401", "410", "409"}, false}};
+  for (const Case& c : cases) {
+    hako::debug::Clear();
+    std::filesystem::remove_all(Host("C:\\WINDOWS\\app"));
+    std::filesystem::remove(Host("C:\\WINDOWS\\kloq.ini"));
+    Package({Entry("one.dat", Content(10, 1)), Entry("two.dat", Content(10, 2))});
+    Run(std::string(kInstall) + "0 dialog 410 button 2\n0 dialog 409 button " + std::to_string(c.answer) +
+        "\n");
+    EXPECT_EQ(Seen(), c.seen) << c.answer;
+    EXPECT_EQ(std::filesystem::exists(Host("C:\\WINDOWS\\app\\two.dat")), c.installed) << c.answer;
+    EXPECT_EQ(Grmf(), c.installed ? "35" : "") << c.answer;
+  }
+}
+
+TEST_F(InstallFlow, ClosingTheMainWindowCancelsTheInstallationAndKeepsTheWindow) {
+  for (win::UINT message : {win::WM_SYSCOMMAND, win::WM_CLOSE}) {
+    hako::debug::Clear();
+    std::filesystem::remove_all(Host("C:\\WINDOWS\\app"));
+    Package({Entry("one.dat", Content(3000, 1), 0, {1, 2}), Entry("two.dat", Content(10, 2), 0, {2})});
+    bool kept = false;
+    klopin32::SetDiskPromptHookForTests([&](int disk) {
+      win::HWND main = klopin32::App().mainWindow;
+      win::SendMessage(main, message, message == win::WM_CLOSE ? 0 : win::SC_CLOSE, 0);
+      kept = win::IsWindow(main) != 0;
+      InsertDisk(disk);
+    });
+    Run(kInstall);
+    EXPECT_TRUE(kept) << message;
+    // The entry being read is finished; the following one is not started.
+    EXPECT_EQ(Installed("one.dat"), AsText(Content(3000, 1))) << message;
+    EXPECT_FALSE(std::filesystem::exists(Host("C:\\WINDOWS\\app\\two.dat"))) << message;
+    EXPECT_EQ(Seen().back(), "box:｢ﾃﾞｨｽｸ 2｣ を ｢D ﾄﾞﾗｲﾌﾞ｣ に挿入してください。") << message;
+    EXPECT_EQ(Grmf(), "") << message;
+  }
+}
+
+TEST_F(InstallFlow, TheInsvModeWritesTheUninstallerUnderTheProgramsNameAndMakesNoGroup) {
+  hako::standin::KlopinPackageSpec spec;
+  spec.Magic = "insv";
+  spec.Name = "panel.cpl";
+  spec.Title = "Panel";
+  spec.Entries = {Entry("panel.cpl", Content(50, 1)), Entry("uninstal.exe", Content(60, 2))};
+  WritePackage(spec);
+  Run(kInstall);
+  EXPECT_EQ(ItemTexts(401, 100), (Seq{"c:\\windows"}));
+  EXPECT_EQ(Read(Host("C:\\WINDOWS\\panel.exe")), AsText(Content(60, 2)));
+  EXPECT_EQ(Read(Host("C:\\WINDOWS\\panel.bin")), AsText(files_.Directory));
+  EXPECT_TRUE(hako::progman::fake::Commands().empty());
+  EXPECT_EQ(ItemTexts(412, 102), (Seq{"この実行は、ｺﾝﾄﾛｰﾙﾊﾟﾈﾙを使用してください。"}));
+}
+
+}  // namespace
+}  // namespace klotest

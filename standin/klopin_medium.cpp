@@ -1,0 +1,113 @@
+// The klopin32 medium of qormgame.
+#include "standin/klopin_medium.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "standin/qormgame_tree.h"
+#include "standin/version_resource.h"
+
+namespace hako::standin {
+namespace {
+
+Bytes Text(std::string_view text) {
+  Bytes out;
+  for (char c : text) {
+    if (c == '\n') out.push_back('\r');
+    out.push_back(static_cast<std::uint8_t>(c));
+  }
+  return out;
+}
+
+Bytes Program(std::uint32_t versionMS, std::uint32_t versionLS, const char* description) {
+  VersionResourceSpec spec;
+  spec.FileVersionMS = versionMS;
+  spec.FileVersionLS = versionLS;
+  spec.Strings = {{"FileDescription", description}, {"CompanyName", "Vantor Soft"}};
+  return BuildPeWithVersion(spec);
+}
+
+KlopinEntrySpec Entry(std::string name, Bytes content, std::vector<int> disks = {1},
+                      std::uint16_t flags = 0) {
+  KlopinEntrySpec e;
+  e.Name = std::move(name);
+  e.Content = std::move(content);
+  e.Disks = std::move(disks);
+  e.Flags = flags;
+  return e;
+}
+
+// The game's tunes as the stand-in tree writes them, read back in name order.
+std::vector<std::pair<std::string, Bytes>> Tunes() {
+  char pattern[] = "/tmp/hako-klopin-XXXXXX";
+  std::vector<std::pair<std::string, Bytes>> out;
+  if (!::mkdtemp(pattern)) return out;
+  const std::filesystem::path dir = pattern;
+  if (WriteQormgameTree(dir.string())) {
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+      if (!e.is_regular_file()) continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      out.emplace_back(e.path().filename().string(), Bytes(std::istreambuf_iterator<char>(in), {}));
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+KlopinMedium QormgameKlopinMedium() {
+  KlopinMedium m;
+  m.Spec.Magic = "KLOP";
+  m.Spec.Name = "qormgame.exe";
+  m.Spec.Title = "QORMGAME";
+  const std::string vantor =
+      "[VANTORSTAR]\nDIPSWITCH=OFF\n\n[SOUND]\nDIRECTSOUND=ON\nPLAY=ON\n\n[DIFFICULTY]\nLevel=1\n\n"
+      "[PLAYERDATA]\nREST=2\nSTAGE=1\nROUND=1\n\n[DISPLAY]\nBGMODE=0\n";
+  auto& entries = m.Spec.Entries;
+  KlopinEntrySpec shared = Entry("qormsnd.dll", Program(0x00010002, 0, "QORMGAME SOUND"));
+  shared.Flags = 2;
+  shared.VersionMS = 0x00010002;
+  entries.push_back(shared);
+  KlopinEntrySpec driver = Entry("dva.386", Text("stand-in display driver\n"), {1}, 4);
+  entries.push_back(driver);
+  entries.push_back(Entry("qormgame.exe", Program(0x00010000, 1, "QORMGAME"), {1}));
+  entries.push_back(Entry("vantor.ini", Text(vantor), {1}));
+  entries.push_back(Entry("readme.txt", Text("QORMGAME stand-in: never installed\n"), {1}, 1));
+  const auto tunes = Tunes();
+  for (std::size_t i = 0; i < tunes.size(); ++i) {
+    // The first half on disk 1, one tune split across both disks, the rest on disk 2.
+    std::vector<int> disks = i < tunes.size() / 2    ? std::vector<int>{1}
+                             : i == tunes.size() / 2 ? std::vector<int>{1, 2}
+                                                     : std::vector<int>{2};
+    entries.push_back(Entry(tunes[i].first, tunes[i].second, disks));
+  }
+  entries.push_back(Entry("option.exe", Program(0x00010000, 1, "QORMGAME OPTION"), {2}));
+  entries.push_back(Entry("SAVE\\save.txt", Text("no saved game\n"), {2}));
+  entries.push_back(Entry("uninstal.exe", Program(0x00010000, 0, "QORMGAME UNINSTALL"), {2}));
+
+  m.SharedEntry = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].Flags != 0) continue;
+    m.Installed.emplace_back(entries[i].Name, i);
+  }
+  return m;
+}
+
+bool WriteKlopinMedium(const std::string& folder) {
+  const KlopinMedium m = QormgameKlopinMedium();
+  const KlopinPackageFiles files = BuildKlopinPackage(m.Spec);
+  const std::string disk1 = (std::filesystem::path(folder) / "DISK1").string();
+  const std::string disk2 = (std::filesystem::path(folder) / "DISK2").string();
+  // The installer's folder holds disk 1 as inserted; DISK1 and DISK2 keep both disks to swap in.
+  return WriteKlopinPackage(m.Spec, files, {folder, disk2}, "klopin32") &&
+         WriteKlopinPackage(m.Spec, files, {disk1, disk2}, "klopin32");
+}
+
+}  // namespace hako::standin
