@@ -22,8 +22,14 @@ class LzhufIo {
   // The following byte of the stream as 0..255; -1 when the stream's bytes are used up; -2 when
   // reading was cancelled or failed for good.
   virtual int ReadPackedByte() = 0;
+  // Up to `capacity` following bytes into `buffer`: how many (at least 1), or -1 / -2 as above.
+  // Overrides return what they already hold before reading further (a new chunk or disk is
+  // reached only when nothing is left); this one reads a single byte.
+  virtual int ReadPackedBytes(std::uint8_t* buffer, int capacity);
   // Appends one byte to the output; 0, or 2 when the user cancelled a failed write.
   virtual int PutOutputByte(std::uint8_t byte) = 0;
+  // Appends `count` bytes, stopping at the first failure; this one appends them one by one.
+  virtual int PutOutputBytes(const std::uint8_t* bytes, std::size_t count);
   // Writes what the output holds; 0, or non-zero when that failed.
   virtual int FlushOutput() = 0;
   // The stream ended before its unpacked size was reached.
@@ -39,11 +45,13 @@ class MemoryLzhufIo : public LzhufIo {
   MemoryLzhufIo(const std::uint8_t* data, std::size_t size, std::size_t outputLimit = SIZE_MAX)
       : data_(data), size_(size), limit_(outputLimit) {}
   int ReadPackedByte() override { return pos_ < size_ ? data_[pos_++] : -1; }
+  int ReadPackedBytes(std::uint8_t* buffer, int capacity) override;
   int PutOutputByte(std::uint8_t byte) override {
     if (Output.size() >= limit_) return 2;
     Output.push_back(byte);
     return 0;
   }
+  int PutOutputBytes(const std::uint8_t* bytes, std::size_t count) override;
   int FlushOutput() override { return 0; }
   void ReportTruncatedStream() override { Truncated = true; }
 
@@ -70,26 +78,42 @@ class LzhufDecoder {
  private:
   void StartHuff();
   void Reconst();
-  void UpdateFreq(int symbol);
-  bool Fill();  // tops the bit buffer up to more than 8 bits; false on failure
-  std::uint16_t GetBit();
-  std::uint16_t GetByte();
+  // Adds the symbol just decoded, whose nodes from the root are path_[0..depth], to the tree.
+  void UpdateFreq(std::size_t symbol, std::size_t depth);
+  // Makes at least `need` bits (1..57) available, reading what the source already holds up to a
+  // full buffer but reaching further only for bits that are needed now; false on a failed read.
+  bool Refill(unsigned need);
+  bool Need(unsigned need) { return bitCount_ >= need || Refill(need); }
+  unsigned TakeBits(unsigned n);  // n in 1..32, after Need(n)
+  // True once a bit of the zero padding past the stream's end has been taken.
+  bool PastEnd() const { return bitCount_ < padBits_; }
   std::uint16_t DecodeChar();
   std::uint16_t DecodePosition();
+  int PutStaged();
 
   LzhufIo* io_ = nullptr;
-  std::uint16_t freq_[LZHUF_T + 1] = {};
-  std::int16_t son_[LZHUF_T] = {};
-  std::int16_t parent_[LZHUF_T + LZHUF_N_CHAR] = {};
+  // Full-width words: the tree walks are latency-bound and 16-bit operations only add to it.
+  static constexpr unsigned kFreqSentinels = 4;  // above every frequency, ending the scans
+  std::uint32_t freq_[LZHUF_T + kFreqSentinels] = {};
+  std::uint32_t son_[LZHUF_T] = {};
+  std::uint32_t parent_[LZHUF_T + LZHUF_N_CHAR] = {};
+  std::uint32_t path_[LZHUF_T] = {};  // nodes the last decoding walk passed, root first
   std::uint8_t ring_[LZHUF_N + LZHUF_F - 1] = {};
-  std::uint16_t bitBuffer_ = 0;
-  std::uint8_t bitCount_ = 0;
-  // Bits taken from real stream bytes, and bits consumed; the stream's end pads with zero bytes,
-  // and consuming a padding bit means the stream was cut short.
-  std::uint64_t realBits_ = 0;
-  std::uint64_t usedBits_ = 0;
+  // Stream bits, the next one in the top bit; the stream's end reads as zero bytes, counted in
+  // padBits_ while they are still in the buffer.
+  std::uint64_t bitBuffer_ = 0;
+  unsigned bitCount_ = 0;
+  unsigned padBits_ = 0;
   bool ended_ = false;
+  bool readFailed_ = false;
   bool truncated_ = false;
+  // Bytes read from the source and not yet in the bit buffer.
+  std::uint8_t in_[4096] = {};
+  int inPos_ = 0;
+  int inLen_ = 0;
+  // Decoded bytes not yet handed to the output.
+  std::uint8_t out_[8192] = {};
+  std::size_t outLen_ = 0;
 };
 
 }  // namespace klopin32

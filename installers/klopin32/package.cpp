@@ -351,6 +351,37 @@ int Package::ReadPackedByte() {
   }
 }
 
+int Package::ReadPackedBytes(std::uint8_t* buffer, int capacity) {
+  if (capacity <= 0) return -2;
+  if (readPos_ == readAvail_) {
+    // Nothing held: the next byte may start a chunk, open a file or ask for a disk.
+    int b = ReadPackedByte();
+    if (b < 0) return b;
+    buffer[0] = static_cast<std::uint8_t>(b);
+    return 1;
+  }
+  std::uint32_t n = readAvail_ - readPos_;
+  if (n > static_cast<std::uint32_t>(capacity)) n = static_cast<std::uint32_t>(capacity);
+  std::memcpy(buffer, readBuffer_.data() + readPos_, n);
+  readPos_ += n;
+  return static_cast<int>(n);
+}
+
+int Package::PutOutputBytes(const std::uint8_t* bytes, std::size_t count) {
+  while (count > 0) {
+    std::size_t n = kOutputBufferSize - outFill_;
+    if (n > count) n = count;
+    std::memcpy(outBuffer_.data() + outFill_, bytes, n);
+    outFill_ += static_cast<std::uint32_t>(n);
+    bytes += n;
+    count -= n;
+    if (outFill_ == kOutputBufferSize) {
+      if (int result = FlushOutput(); result != 0) return result;
+    }
+  }
+  return 0;
+}
+
 int Package::PutOutputByte(std::uint8_t byte) {
   outBuffer_[outFill_++] = byte;
   if (outFill_ == kOutputBufferSize) return FlushOutput();

@@ -149,7 +149,9 @@ class Package : public LzhufIo {
   void CloseDataFile();
 
   int ReadPackedByte() override;
+  int ReadPackedBytes(std::uint8_t* buffer, int capacity) override;
   int PutOutputByte(std::uint8_t byte) override;
+  int PutOutputBytes(const std::uint8_t* bytes, std::size_t count) override;
   int FlushOutput() override;
   void ReportTruncatedStream() override;
 

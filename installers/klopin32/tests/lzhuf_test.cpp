@@ -154,4 +154,55 @@ TEST(Lzhuf, CancelledReadsAndWritesEndTheStreamWithTwo) {
   EXPECT_EQ(decoder.LzhufDecode(io), 2);
 }
 
+// A source and sink that move one byte per call, through the base class's defaults.
+class ByteAtATimeIo : public klopin32::LzhufIo {
+ public:
+  explicit ByteAtATimeIo(const Bytes& stream) : stream_(stream) {}
+  int ReadPackedByte() override { return pos_ < stream_.size() ? stream_[pos_++] : -1; }
+  int PutOutputByte(std::uint8_t byte) override {
+    Output.push_back(byte);
+    return 0;
+  }
+  int FlushOutput() override { return 0; }
+  void ReportTruncatedStream() override { Truncated = true; }
+  Bytes Output;
+  bool Truncated = false;
+
+ private:
+  const Bytes& stream_;
+  std::size_t pos_ = 0;
+};
+
+TEST(Lzhuf, ByteAtATimeSourcesDecodeLikeBulkOnes) {
+  // Whole, cut and damaged streams: same result, output and truncation either way.
+  Bytes data = Text(200000);
+  Bytes whole = hako::standin::LzhufEncode(data);
+  Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 3));
+  Bytes damaged = whole;
+  for (std::size_t at = 40; at < damaged.size(); at += 997) damaged[at] ^= 0x5A;
+  for (const Bytes* stream : {&whole, &cut, &damaged}) {
+    klopin32::MemoryLzhufIo bulk(stream->data(), stream->size());
+    ByteAtATimeIo single(*stream);
+    klopin32::LzhufDecoder decoder;
+    int bulkResult = decoder.LzhufDecode(bulk);
+    int singleResult = decoder.LzhufDecode(single);
+    EXPECT_EQ(bulkResult, singleResult);
+    EXPECT_EQ(bulk.Output, single.Output);
+    EXPECT_EQ(bulk.Truncated, single.Truncated);
+  }
+}
+
+TEST(Lzhuf, OutputLimitFillsToTheLimitThenFails) {
+  Bytes data = Text(50000);
+  Bytes stream = hako::standin::LzhufEncode(data);
+  for (std::size_t limit :
+       {std::size_t{0}, std::size_t{1}, std::size_t{8191}, std::size_t{8192}, std::size_t{49999}}) {
+    klopin32::MemoryLzhufIo io(stream.data(), stream.size(), limit);
+    klopin32::LzhufDecoder decoder;
+    EXPECT_EQ(decoder.LzhufDecode(io), 2) << limit;
+    ASSERT_EQ(io.Output.size(), limit);
+    EXPECT_TRUE(std::equal(io.Output.begin(), io.Output.end(), data.begin())) << limit;
+  }
+}
+
 }  // namespace
