@@ -62,7 +62,8 @@ DWORD KeyHigh(int bpp, Key key) { return key == Key::Range ? KeyLow(bpp) + 3 : K
 // Source pixels: every third-ish pixel is the key, some lie in the key range, the rest vary in every byte.
 DWORD SourcePixel(int bpp, int x, int y) {
   const std::uint32_t mask = bpp == 32 ? 0xFFFFFFFFu : (1u << bpp) - 1;
-  const std::uint32_t h = static_cast<std::uint32_t>(x * 73856093) ^ static_cast<std::uint32_t>(y * 19349663);
+  const std::uint32_t h =
+      static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
   switch ((x * 5 + y * 3) % 7) {
     case 0:
     case 3:
