@@ -87,8 +87,25 @@ void KeyedRowsRange(std::uint8_t* dst, std::ptrdiff_t dstPitch, const std::uint8
 
 void CopyRows(std::uint8_t* dst, std::ptrdiff_t dstPitch, const std::uint8_t* src, std::ptrdiff_t sourcePitch,
               int rowBytes, int rows) {
-  for (int y = 0; y < rows; ++y, dst += dstPitch, src += sourcePitch)
-    std::memcpy(dst, src, static_cast<std::size_t>(rowBytes));
+  if (rowBytes >= 256) {
+    for (int y = 0; y < rows; ++y, dst += dstPitch, src += sourcePitch)
+      std::memcpy(dst, src, static_cast<std::size_t>(rowBytes));
+    return;
+  }
+  // Short rows (sprites, tiles): fixed-size moves in place of a library call per row.
+  for (int y = 0; y < rows; ++y, dst += dstPitch, src += sourcePitch) {
+    int k = 0;
+    for (; k + 32 <= rowBytes; k += 32) std::memcpy(dst + k, src + k, 32);
+    if (k + 16 <= rowBytes) {
+      std::memcpy(dst + k, src + k, 16);
+      k += 16;
+    }
+    if (k + 8 <= rowBytes) {
+      std::memcpy(dst + k, src + k, 8);
+      k += 8;
+    }
+    for (; k < rowBytes; ++k) dst[k] = src[k];
+  }
 }
 
 void KeyedRows(std::uint8_t* dst, std::ptrdiff_t dstPitch, const std::uint8_t* src,
