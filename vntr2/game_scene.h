@@ -291,6 +291,7 @@ class CGameScene : public CSpriteTable, public CSoundPlayer {
   int ScriptWait = 0;
   Player Players[2] = {};
   Buki BukiTable[2][BUKI_COUNT] = {};
+  std::uint32_t BukiSerial = 0;  // counts the weapon records CreateBuki has filled (wraps)
   EnemyType EnemyTypes[ENEMY_TYPE_COUNT] = {};
   Enemy Enemies[ENEMY_COUNT] = {};
   EnemyBullet EnemyBullets[ENEMY_BULLET_COUNT] = {};

@@ -71,6 +71,7 @@ int CGameScene::CreateBuki(int playerno, int kind, int x, int y, int extra) {
   b->X = x == POSITION_MARKER ? o.X : x;
   b->Y = y == POSITION_MARKER ? o.Y : y;
   b->Kind = kind;
+  BukiSerial += 1;
   b->VX = start->VX;
   b->VY = start->VY;
   b->Cell = start->Cell;

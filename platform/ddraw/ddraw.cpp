@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/clock.h"
+#include "platform/ddraw/pixel_rows.h"
 #include "platform/gdi/display.h"
 #include "platform/gdi/display_internal.h"
 #include "platform/gdi/gdi.h"
@@ -670,31 +671,6 @@ bool ValidRect(const RECT& r, int w, int h) {
   return r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h && r.left < r.right && r.top < r.bottom;
 }
 
-// Copies the bytes of one row that differ from the key, eight at a time: a byte of the mask is 0xFF
-// where the source byte is not the key (exact, no carries between bytes).
-void KeyedRow8(std::uint8_t* b, const std::uint8_t* a, int n, std::uint8_t key) {
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
-  const std::uint64_t keys = 0x0101010101010101ull * key;
-  int k = 0;
-  for (; k + 8 <= n; k += 8) {
-    std::uint64_t src, dst;
-    std::memcpy(&src, a + k, 8);
-    const std::uint64_t x = src ^ keys;
-    const std::uint64_t nonKey = ((((x & kLow7) + kLow7) | x) & kHigh) >> 7;
-    if (nonKey == 0) continue;
-    const std::uint64_t mask = nonKey * 0xFF;
-    if (mask == ~0ull) {
-      std::memcpy(b + k, &src, 8);
-      continue;
-    }
-    std::memcpy(&dst, b + k, 8);
-    dst = (src & mask) | (dst & ~mask);
-    std::memcpy(b + k, &dst, 8);
-  }
-  for (; k < n; ++k)
-    if (a[k] != key) b[k] = a[k];
-}
-
 // Copies (or keys, stretches, mirrors) src rectangle s onto dst rectangle d, writing only inside clip.
 void Copy(Surface* dst, const RECT& d, const RECT& clip, Surface* src, const RECT& source, bool keyed,
           DWORD lo, DWORD hi, bool mirrorX, bool mirrorY) {
@@ -722,39 +698,32 @@ void Copy(Surface* dst, const RECT& d, const RECT& clip, Surface* src, const REC
     sourcePitch = static_cast<std::ptrdiff_t>(rowBytes);
     s = RECT{0, 0, sw, sh};
   }
-  const bool plain = dw == sw && dh == sh && !mirrorX;
-  static thread_local std::vector<int> columns;
-  if (!plain) {
-    columns.resize(static_cast<std::size_t>(x1 - x0));
-    for (int x = x0; x < x1; ++x) {
-      int i = static_cast<int>(static_cast<long long>(x - d.left) * sw / dw);
-      columns[x - x0] = s.left + (mirrorX ? sw - 1 - i : i);
+  if (dw == sw && dh == sh && !mirrorX) {
+    // Same size: whole rows at a time, the source walked upwards for a vertical mirror.
+    const int firstRow = mirrorY ? s.bottom - 1 - (y0 - d.top) : s.top + (y0 - d.top);
+    const std::uint8_t* a = sp + static_cast<std::ptrdiff_t>(firstRow) * sourcePitch +
+                            static_cast<std::ptrdiff_t>(s.left + (x0 - d.left)) * bytes;
+    std::uint8_t* b =
+        dp + static_cast<std::ptrdiff_t>(y0) * dst->pitch + static_cast<std::ptrdiff_t>(x0) * bytes;
+    const std::ptrdiff_t step = mirrorY ? -sourcePitch : sourcePitch;
+    if (keyed) {
+      hako::ddraw::KeyedRows(b, dst->pitch, a, step, x1 - x0, y1 - y0, bytes, lo, hi);
+    } else {
+      hako::ddraw::CopyRows(b, dst->pitch, a, step, (x1 - x0) * bytes, y1 - y0);
     }
+    return;
   }
-  const std::uint8_t key8 = static_cast<std::uint8_t>(lo);
-  const bool singleKey = lo == hi;
+  static thread_local std::vector<int> columns;
+  columns.resize(static_cast<std::size_t>(x1 - x0));
+  for (int x = x0; x < x1; ++x) {
+    int i = static_cast<int>(static_cast<long long>(x - d.left) * sw / dw);
+    columns[x - x0] = s.left + (mirrorX ? sw - 1 - i : i);
+  }
   for (int y = y0; y < y1; ++y) {
     int i = static_cast<int>(static_cast<long long>(y - d.top) * sh / dh);
     int sy = s.top + (mirrorY ? sh - 1 - i : i);
     const std::uint8_t* srow = sp + static_cast<std::ptrdiff_t>(sy) * sourcePitch;
     std::uint8_t* drow = dp + static_cast<std::ptrdiff_t>(y) * dst->pitch;
-    if (plain) {
-      const std::uint8_t* a = srow + static_cast<std::ptrdiff_t>(s.left + (x0 - d.left)) * bytes;
-      std::uint8_t* b = drow + static_cast<std::ptrdiff_t>(x0) * bytes;
-      const int n = x1 - x0;
-      if (!keyed) {
-        std::memmove(b, a, static_cast<std::size_t>(n) * bytes);
-      } else if (bytes == 1 && singleKey) {
-        KeyedRow8(b, a, n, key8);
-      } else {
-        for (int k = 0; k < n; ++k) {
-          DWORD v = 0;
-          std::memcpy(&v, a + k * bytes, static_cast<std::size_t>(bytes));
-          if (v < lo || v > hi) std::memcpy(b + k * bytes, &v, static_cast<std::size_t>(bytes));
-        }
-      }
-      continue;
-    }
     for (int x = x0; x < x1; ++x) {
       const std::uint8_t* a = srow + static_cast<std::ptrdiff_t>(columns[x - x0]) * bytes;
       std::uint8_t* b = drow + static_cast<std::ptrdiff_t>(x) * bytes;

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/core/env.h"
@@ -15,6 +16,9 @@
 #include "vntr2/vntr2.h"
 
 namespace {
+
+// The stand-in tree the program runs in, removed when the benchmark ends.
+std::string g_Folder;
 
 void Key(int vk, bool down) {
   hako::input::Event e;
@@ -29,7 +33,11 @@ struct Game {
   Game() {
     setenv("HAKO_BACKEND", "headless", 1);
     char folder[] = "/tmp/vntr2_bench_XXXXXX";
-    if (!mkdtemp(folder) || !hako::standin::WriteVntr2Tree(folder) || chdir(folder) != 0) std::abort();
+    if (!mkdtemp(folder)) std::abort();
+    g_Folder = folder;
+    if (!hako::standin::WriteVntr2Tree(folder) || chdir(folder) != 0) std::abort();
+    // Drives and the Windows folder of its own: a game running beside it is no second instance.
+    setenv("HAKO_ROOT", (g_Folder + "/root").c_str(), 1);
     hako::env::ResetForTests();
     if (StartProgram(nullptr, win::SW_SHOWDEFAULT) != 0) std::abort();
     scene = g_pGameScene;
@@ -77,11 +85,16 @@ BENCHMARK(BM_Vntr2GameFrameFullEnemyPool)->Unit(benchmark::kMicrosecond)->Iterat
 
 }  // namespace
 
-// The program started by the benchmark is ended, so that its timer and music threads stop.
+// The program started by the benchmark is ended, so that its timer and music threads stop, and its
+// stand-in tree is removed.
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (g_pGameScene) EndProgram(0);
+  if (!g_Folder.empty() && chdir("/") == 0) {
+    std::error_code ignored;
+    std::filesystem::remove_all(g_Folder, ignored);
+  }
   return 0;
 }

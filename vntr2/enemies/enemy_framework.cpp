@@ -160,8 +160,37 @@ void Die(CGameScene& s, int slot, int owner, bool pays, std::int32_t hx, std::in
   }
 }
 
+// The weapon records in play, in table order, for the weapon hits of one pass over the enemies:
+// listed once and listed again only when a record has been filled since (BukiSerial moved on).
+// A listed record freed since is skipped by its Kind as before.
+class LiveBukis {
+ public:
+  int First(const CGameScene& s) {
+    if (!listed_ || serial_ != s.BukiSerial) {
+      serial_ = s.BukiSerial;
+      listed_ = true;
+      int next = 2 * BUKI_COUNT;
+      for (int j = 2 * BUKI_COUNT - 1; j >= 0; --j) {
+        next_[j] = static_cast<std::uint8_t>(next);
+        if (s.BukiTable[j / BUKI_COUNT][j % BUKI_COUNT].Kind != 0) next = j;
+      }
+      first_ = next;
+    }
+    return first_;
+  }
+  // A record filled during this enemy's hits may lie anywhere: the rest of the table is scanned.
+  int Next(const CGameScene& s, int j) const { return serial_ == s.BukiSerial ? next_[j] : j + 1; }
+
+ private:
+  std::uint32_t serial_ = 0;
+  bool listed_ = false;
+  int first_ = 0;
+  std::uint8_t next_[2 * BUKI_COUNT] = {};
+};
+static_assert(2 * BUKI_COUNT <= 255);
+
 // The common tail of one slot; sets hitSound when a weapon hit without killing.
-void CommonTail(CGameScene& s, int slot, bool& hitSound) {
+void CommonTail(CGameScene& s, int slot, bool& hitSound, LiveBukis& live) {
   Enemy& e = s.Enemies[slot];
   e.Age = Add(e.Age, 1);
   // A free slot never moves and releases nothing: it only hides its sprite.
@@ -226,7 +255,7 @@ void CommonTail(CGameScene& s, int slot, bool& hitSound) {
     Die(s, slot, 0, false, hx, hy);
     died = true;
   } else {
-    for (int j = 0; j < 2 * BUKI_COUNT; ++j) {
+    for (int j = live.First(s); j < 2 * BUKI_COUNT; j = live.Next(s, j)) {
       const int p = j / BUKI_COUNT;
       Buki& b = s.BukiTable[p][j % BUKI_COUNT];
       if (b.Kind == 0) continue;
@@ -375,10 +404,11 @@ int CGameScene::EnemyRutine() {
   AimY = target.Y;
   FastBulletSpeed = Rank / 32 + 12288;
   bool hitSound = false;
+  LiveBukis live;
   for (int slot = 0; slot < ENEMY_COUNT; ++slot) {
     const int type = Enemies[slot].Type;
     if (type >= 1 && type <= kHighestBehaviourType) EnemyStep(slot);
-    CommonTail(*this, slot, hitSound);
+    CommonTail(*this, slot, hitSound, live);
   }
   if (hitSound) Play(2, 0);
   return 0;

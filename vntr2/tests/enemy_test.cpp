@@ -305,6 +305,33 @@ TEST_F(EnemyTest, WeaponHitsScaleDamageAndUseUpShots) {
   }
 }
 
+// A chain shot's hit makes a (piercing) blast record during the pass: a blast in a later record hits
+// the same enemy at once, one in an earlier record only the enemies after it.
+TEST_F(EnemyTest, RecordsMadeByAHitTakePartInTheSamePass) {
+  struct Case {
+    const char* what;
+    int chainRecord;
+    bool earlierRecordsBusy;
+    int hpA, hpB;
+  };
+  for (const Case c : {Case{"blast after the chain shot", 3, true, 100 - 16 - 48, 100 - 48},
+                       Case{"blast before the chain shot", 3, false, 100 - 16, 100 - 48}}) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const int a = Place(200, 200, 100, 0);
+    const int b = Place(240, 200, 100, 0);  // out of the chain shot's reach, inside the blast's
+    ASSERT_LT(a, b);
+    if (c.earlierRecordsBusy)
+      for (int r = 0; r < c.chainRecord; ++r) Shot(0, r, 600, 20, 1);
+    Buki& chain = Shot(0, c.chainRecord, 200, 200, 16);
+    chain.Kind = 20;
+    chain.Chain = chain.Pierce = 1;
+    s.EnemyRutine();
+    EXPECT_EQ(s.Enemies[a].Hp, c.hpA);
+    EXPECT_EQ(s.Enemies[b].Hp, c.hpB);
+  }
+}
+
 TEST_F(EnemyTest, HitsPayTenAndKillsPayTheScore) {
   const int slot = Place(200, 200, 100, 0, 250);
   Shot(0, 0, 200, 200, 1);

@@ -1,5 +1,5 @@
 // Per-frame display costs: expanding a 640x480 frame to 32-bit pixels, a full-screen colour fill,
-// and 400 keyed 32x32 sprites drawn with BltFast.
+// and 400 32x32 sprites drawn with BltFast, keyed and plain.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -69,7 +69,9 @@ void BM_ColourFill(benchmark::State& state) {
 }
 BENCHMARK(BM_ColourFill);
 
-void BM_KeyedSprites400(benchmark::State& state) {
+// 400 32x32 sprites; keyed (the games' sprites) or plain copies of the same rows, the floor a keyed
+// copy is measured against.
+void DrawSprites400(benchmark::State& state, win::DWORD trans) {
   Scene& s = TheScene();
   for (auto _ : state) {
     for (int i = 0; i < 400; ++i) {
@@ -77,11 +79,14 @@ void BM_KeyedSprites400(benchmark::State& state) {
       r.right = r.left + 32;
       r.bottom = r.top + 32;
       s.back->BltFast(static_cast<win::DWORD>((i * 37) % 600), static_cast<win::DWORD>((i * 53) % 440),
-                      s.sprites, &r, dd::DDBLTFAST_SRCCOLORKEY | dd::DDBLTFAST_WAIT);
+                      s.sprites, &r, trans | dd::DDBLTFAST_WAIT);
     }
   }
 }
+void BM_KeyedSprites400(benchmark::State& state) { DrawSprites400(state, dd::DDBLTFAST_SRCCOLORKEY); }
 BENCHMARK(BM_KeyedSprites400);
+void BM_PlainSprites400(benchmark::State& state) { DrawSprites400(state, dd::DDBLTFAST_NOCOLORKEY); }
+BENCHMARK(BM_PlainSprites400);
 
 }  // namespace
 
