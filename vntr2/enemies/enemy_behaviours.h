@@ -8,6 +8,10 @@
 int StartCommonEnemy(CGameScene& scene, int slot, int vx, int vy);
 void StepCommonEnemy(CGameScene& scene, int slot);
 
+// Types 101..122, the enemies of stage 1.
+int StartStage1Enemy(CGameScene& scene, int slot, int vx, int vy);
+void StepStage1Enemy(CGameScene& scene, int slot);
+
 // Types 123..135, the enemies of stage 2.
 int StartStage2Enemy(CGameScene& scene, int slot, int vx, int vy);
 void StepStage2Enemy(CGameScene& scene, int slot);
