@@ -26,6 +26,9 @@ class SceneEnemyPlacer final : public EnemyPlacer {
 // The first stage counted as the last one: its clear ends the game and leads to the ending.
 constexpr int FINAL_STAGE = 1;
 
+// StageRutine for a stage's script of length entries (the character select excluded): the wait,
+// the due entries and the formation step.
+void StageRutineWith(CGameScene& scene, EnemyPlacer& placer, const StageScriptEntry* script, int length);
 // PutStage: the command carried out on the first free event record (the debug line and nothing
 // else when all 32 are busy).
 void PutStageWith(CGameScene& scene, EnemyPlacer& placer, int command, int x, int y);

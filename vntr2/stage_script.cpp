@@ -39,23 +39,27 @@ void StageTitle(CGameScene& scene, int x, int y) {
 
 void CGameScene::StageRutine() {
   if (Stage == STAGE_SELECT) return;
-  if (ScriptWait != 0) {
-    ScriptWait = static_cast<int>(static_cast<std::uint32_t>(ScriptWait) - 1u);
+  SceneEnemyPlacer placer(*this);
+  if (Stage >= 0 && Stage < STAGE_SCRIPT_COUNT)
+    StageRutineWith(*this, placer, kStageScripts[Stage].data(), STAGE_SCRIPT_LENGTH);
+  else
+    StageRutineWith(*this, placer, nullptr, 0);
+}
+
+void StageRutineWith(CGameScene& s, EnemyPlacer& placer, const StageScriptEntry* script, int length) {
+  if (s.ScriptWait != 0) {
+    s.ScriptWait = static_cast<int>(static_cast<std::uint32_t>(s.ScriptWait) - 1u);
     return;
   }
-  if (Stage >= 0 && Stage < STAGE_SCRIPT_COUNT) {
-    const StageScript& script = kStageScripts[Stage];
-    // The walk never leaves the script, even for a script without its end mark.
-    while (ScriptIndex >= 0 && ScriptIndex < STAGE_SCRIPT_LENGTH &&
-           script[ScriptIndex].Delay == ScriptFrames) {
-      const StageScriptEntry& entry = script[ScriptIndex];
-      if (entry.MinDifficulty <= Difficulty) PutStage(entry.Command, entry.X, entry.Y);
-      ScriptIndex += 1;
-      ScriptFrames = 0;
-    }
+  // The walk never leaves the script, even for a script without its end mark.
+  while (s.ScriptIndex >= 0 && s.ScriptIndex < length && script[s.ScriptIndex].Delay == s.ScriptFrames) {
+    const StageScriptEntry& entry = script[s.ScriptIndex];
+    if (entry.MinDifficulty <= s.Difficulty) PutStageWith(s, placer, entry.Command, entry.X, entry.Y);
+    s.ScriptIndex += 1;
+    s.ScriptFrames = 0;
   }
-  ScriptFrames += 1;
-  FormationRutine();
+  s.ScriptFrames += 1;
+  FormationRutineWith(s, placer);
 }
 
 void CGameScene::PutStage(int command, int x, int y) {
