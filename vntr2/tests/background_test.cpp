@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/ddraw/ddraw.h"
+#include "vntr2/tests/game_fixture.h"
 #include "vntr2/tests/play_fixture.h"
 
 namespace {
@@ -385,6 +387,75 @@ TEST_F(BackgroundTest, ALoadKeepsWhatTheStageDoesNotSetAndOtherValuesOnlyResetTh
   EXPECT_EQ(s.BgCounter, 0);
   EXPECT_EQ(O(0).X, o0.X);
   EXPECT_EQ(s.BgFillColor, 231);
+}
+
+// ---- drawing, on the program's headless screen ----
+
+class BackgroundScreenTest : public vntr2_test::GameFrames {
+ protected:
+  // FNV-1a of the back buffer's pixels.
+  std::uint64_t BackBufferHash() {
+    dd::IDirectDrawSurface3* back = g_pScreen->GetBackBuffer();
+    dd::DDSURFACEDESC desc;
+    EXPECT_EQ(back->Lock(nullptr, &desc, dd::DDLOCK_WAIT, nullptr), dd::DD_OK);
+    std::uint64_t h = 1469598103934665603ull;
+    const auto* rows = static_cast<const std::uint8_t*>(desc.lpSurface);
+    for (unsigned y = 0; y < desc.dwHeight; ++y)
+      for (unsigned x = 0; x < desc.dwWidth; ++x) h = (h ^ rows[y * desc.lPitch + x]) * 1099511628211ull;
+    back->Unlock(nullptr);
+    return h;
+  }
+  // Whether the foreground drew anything over the frame's background.
+  bool ForegroundDraws() {
+    game_->BackgroundRutine();
+    const std::uint64_t before = BackBufferHash();
+    game_->DrawForeground();
+    return BackBufferHash() != before;
+  }
+};
+
+TEST_F(BackgroundScreenTest, ForegroundBandsShowOnlyInTheFirstPhaseOfStages1And2) {
+  StartPlaying();
+  g_SimpleBG = 0;
+  game_->BgObjects[8].Y = 100 * kPixel;
+  game_->BgObjects[8].X = 10 * kPixel;
+  EXPECT_TRUE(ForegroundDraws());
+  game_->BgPhase = 1;
+  EXPECT_FALSE(ForegroundDraws());
+
+  game_->Stage = 1;
+  game_->LoadBackground(1);
+  game_->BgObjects[12].X = 700 * kPixel;  // waiting right of the screen
+  EXPECT_FALSE(ForegroundDraws());
+  game_->BgObjects[12].X = 200 * kPixel;  // as the script's 290004 brings it in
+  EXPECT_TRUE(ForegroundDraws());
+  game_->BgPhase = 1;
+  EXPECT_FALSE(ForegroundDraws());
+
+  game_->Stage = 2;
+  game_->LoadBackground(2);
+  EXPECT_FALSE(ForegroundDraws());
+}
+
+TEST_F(BackgroundScreenTest, EveryStageDrawsTheSameFramesFromTheSameStart) {
+  StartPlaying();
+  for (int stage = 0; stage < 3; ++stage) {
+    SCOPED_TRACE(stage);
+    std::vector<std::uint64_t> runs[2];
+    for (auto& run : runs) {
+      for (Enemy& e : game_->Enemies) e = Enemy{};
+      SRand(1234);
+      game_->Stage = stage;
+      game_->LoadBackground(stage);
+      for (int f = 0; f < 40; ++f) {
+        game_->BackgroundRutine();
+        run.push_back(BackBufferHash());
+      }
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    // The scenery moves.
+    EXPECT_NE(runs[0].front(), runs[0].back());
+  }
 }
 
 }  // namespace
