@@ -1,0 +1,108 @@
+// Tests of the stage loading: which voices go into which sound slots, and which music starts in
+// each music mode, on the program's headless screen and sound device.
+#include <string>
+
+#include "gamelib/bgm_player.h"
+#include "platform/mm/mci.h"
+#include "vntr2/tests/game_fixture.h"
+
+namespace vntr2_test {
+namespace {
+
+class StageLoaderTest : public GameFrames {
+ protected:
+  // The sample bytes of a sound slot.
+  std::string SlotSound(int slot) {
+    ds::IDirectSoundBuffer* buffer = game_->SlotBuffer(slot);
+    if (!buffer) return {};
+    void *p1 = nullptr, *p2 = nullptr;
+    ds::DWORD n1 = 0, n2 = 0;
+    EXPECT_EQ(buffer->Lock(0, 0, &p1, &n1, &p2, &n2, ds::DSBLOCK_ENTIREBUFFER), ds::DS_OK);
+    std::string bytes(static_cast<const char*>(p1), n1);
+    buffer->Unlock(p1, n1, p2, n2);
+    return bytes;
+  }
+  // The MIDI file the sequencer opened last, or "" when none.
+  static std::string OpenedTune() {
+    std::string last;
+    for (const std::string& line : hako::mci::Log())
+      if (line.rfind("open sequencer ", 0) == 0) last = line.substr(15);
+    return last;
+  }
+};
+
+TEST_F(StageLoaderTest, StageVoicesFillTheirSlotsAndTheOthersKeepTheDefaultSound) {
+  game_->LoadStage(2);
+  const std::string fallback = SlotSound(55);
+  ASSERT_FALSE(fallback.empty());
+  for (int slot = 40; slot <= 43; ++slot) EXPECT_NE(SlotSound(slot), fallback) << slot;
+  for (int slot = 44; slot <= 49; ++slot) EXPECT_EQ(SlotSound(slot), fallback) << slot;
+  EXPECT_NE(SlotSound(40), SlotSound(41));
+
+  // Stage 1 replaces only 40 and 41: stage 3's voices in 42 and 43 are gone.
+  game_->LoadStage(0);
+  EXPECT_NE(SlotSound(40), fallback);
+  EXPECT_NE(SlotSound(41), fallback);
+  for (int slot : {42, 43, 44, 49, 55, 59}) EXPECT_EQ(SlotSound(slot), fallback) << slot;
+
+  // Stage 6 is the only one with voices in 55..59.
+  game_->LoadStage(5);
+  for (int slot : {49, 55, 59}) EXPECT_NE(SlotSound(slot), fallback) << slot;
+}
+
+TEST_F(StageLoaderTest, MusicByStageInTheStreamAndMidiModes) {
+  struct Case {
+    int stage;
+    int streamTune, streamFollower;
+    const char* midi;
+  };
+  const Case cases[] = {
+      {0, 13, 3, "midi\\vn2bgm03.mid"},
+      {1, 14, 4, "midi\\vn2bgm05.mid"},
+      {2, 15, 5, "midi\\vn2bgm06.mid"},
+      {3, 6, -1, "midi\\vn2bgm07.mid"},
+      {4, 17, 7, "midi\\vn2bgm08.mid"},
+      {5, 16, -1, "midi\\vn2bgm09.mid"},
+      {STAGE_SELECT, 22, 2, "midi\\vn2bgm22.mid"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    g_pBgm->SetMode(BGM_STREAM);
+    game_->LoadStage(c.stage);
+    {
+      std::lock_guard<std::mutex> lock(g_StreamState.lock);
+      EXPECT_EQ(g_StreamState.cursor.tune, c.streamTune);
+      EXPECT_EQ(g_StreamState.cursor.queued, c.streamFollower);
+    }
+    g_pBgm->SetMode(BGM_MIDI);
+    hako::mci::ClearLog();
+    game_->LoadStage(c.stage);
+    EXPECT_EQ(OpenedTune(), c.midi);
+  }
+}
+
+TEST_F(StageLoaderTest, LoadingEmptiesThePlayStateAndResetsTheScript) {
+  StartPlaying(2);
+  game_->ScriptIndex = 40;
+  game_->ScriptFrames = 9;
+  game_->ScriptWait = -5;
+  game_->AllInvulnerable = 1;
+  game_->BossGaugeOn = 1;
+  game_->StageEvents[3] = StageEvent{5002, 1, 1, 3000, 6, 4, 2, 50, 100};
+  game_->CreateEnemy(300 * 1024, 200 * 1024, 83, 0, 0, -1, 3);
+  game_->CreateEnemyBullet(300 * 1024, 200 * 1024, 1000, 101, 1, 0.0, 0.0);
+  game_->Players[0].StageBonus = 0;
+  game_->LoadStage(1);
+  EXPECT_EQ(game_->ScriptIndex, 0);
+  EXPECT_EQ(game_->ScriptFrames, 0);
+  EXPECT_EQ(game_->ScriptWait, 0);
+  EXPECT_EQ(game_->AllInvulnerable, 0);
+  EXPECT_EQ(game_->BossGaugeOn, 0);
+  EXPECT_EQ(game_->StageEvents[3].Command, 0);
+  for (const Enemy& e : game_->Enemies) EXPECT_EQ(e.Type, 0);
+  for (const EnemyBullet& b : game_->EnemyBullets) EXPECT_EQ(b.Type, 0);
+  EXPECT_EQ(game_->Players[0].StageBonus, 2);
+}
+
+}  // namespace
+}  // namespace vntr2_test
