@@ -1,5 +1,7 @@
 // Whole runs through the program shell: a scripted game from the character select through stages
-// 1 and 2, both bosses and the ending to the name entry, run twice with identical traces.
+// 1 and 2, both bosses and the ending to the name entry, and the attract demos of both stages,
+// each run twice with identical traces.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -96,7 +98,50 @@ class WholeRun : public GameFrames {
     r.finalScore = game_->Players[0].Score;
     return r;
   }
+
+  struct DemoRecord {
+    int frames = 0;
+    int lastEntry = 0;    // the script entry the demo reached
+    int enemiesSeen = 0;  // the most enemy slots busy at once
+  };
+  // The attract demo of a stage as the title starts it, to its end.
+  DemoRecord PlayDemo(int demo) {
+    DemoRecord r;
+    g_GameState = STATE_DEMO;
+    game_->Difficulty = 1;
+    game_->StartLives = 4;
+    game_->StartStage = demo;
+    game_->StartGame(STATE_DEMO);
+    while (g_GameState == STATE_DEMO && r.frames < 5000) {
+      Step();
+      ++r.frames;
+      r.lastEntry = std::max(r.lastEntry, game_->ScriptIndex);
+      int busy = 0;
+      for (const Enemy& e : game_->Enemies) busy += e.Type != 0;
+      r.enemiesSeen = std::max(r.enemiesSeen, busy);
+    }
+    return r;
+  }
 };
+
+TEST_F(WholeRun, TheAttractDemosPlayTheirStageScriptsAndRepeatFrameForFrame) {
+  for (int demo : {0, 1}) {
+    SCOPED_TRACE(demo);
+    Restart();
+    const DemoRecord first = PlayDemo(demo);
+    const std::string trace1 = trace_;
+    // 2400 frames from the demo's first entry and the one that ends it, deep into the script,
+    // with enemies on screen.
+    EXPECT_EQ(first.frames, 2401);
+    EXPECT_EQ(game_->Stage, demo);
+    EXPECT_GT(first.lastEntry, 30);
+    EXPECT_GT(first.enemiesSeen, 20);
+    Restart();
+    const DemoRecord second = PlayDemo(demo);
+    EXPECT_EQ(second.lastEntry, first.lastEntry);
+    EXPECT_TRUE(trace_ == trace1);
+  }
+}
 
 TEST_F(WholeRun, AGameThroughBothStagesAndTheEndingRepeatsFrameForFrame) {
   const GameRecord first = PlayThrough();
