@@ -168,3 +168,20 @@ TEST_F(WholeRun, AGameThroughBothStagesAndTheEndingRepeatsFrameForFrame) {
 
 }  // namespace
 }  // namespace vntr2_test
+
+namespace vntr2_test {
+namespace {
+
+// The program left alone at its title plays the demo of stage 1, then that of stage 2: two such
+// headless runs give the same trace.
+TEST_F(ShellTest, TwoIdleRunsThroughBothDemosGiveIdenticalTraces) {
+  ASSERT_TRUE(hako::standin::WriteVntr2Tree(work_));
+  std::string first, second;
+  ASSERT_EQ(Run("", 6600, &first), 0);
+  ASSERT_EQ(Run("", 6600, &second), 0);
+  EXPECT_GE(std::count(first.begin(), first.end(), '\n'), 6600);
+  EXPECT_TRUE(first == second);
+}
+
+}  // namespace
+}  // namespace vntr2_test
