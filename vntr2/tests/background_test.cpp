@@ -458,4 +458,27 @@ TEST_F(BackgroundScreenTest, EveryStageDrawsTheSameFramesFromTheSameStart) {
   }
 }
 
+TEST_F(BackgroundScreenTest, SimpleBackgroundsLeaveOutOnlyTheMarkedLayers) {
+  StartPlaying();
+  struct Case {
+    int stage, phase;
+    bool differs;
+  };
+  for (const Case& c : {Case{0, 0, false}, Case{0, 2, true}, Case{0, 4, true}, Case{2, 0, true}}) {
+    SCOPED_TRACE(testing::Message() << "stage " << c.stage << " phase " << c.phase);
+    std::uint64_t hashes[2];
+    for (int simple = 0; simple < 2; ++simple) {
+      g_SimpleBG = simple;
+      game_->Stage = c.stage;
+      game_->LoadBackground(c.stage);
+      game_->BgPhase = c.phase;
+      game_->PlayPhase = PLAY_PAUSE;  // nothing moves: both frames show the same moment
+      game_->BackgroundRutine();
+      hashes[simple] = BackBufferHash();
+    }
+    g_SimpleBG = 0;
+    EXPECT_EQ(hashes[0] != hashes[1], c.differs);
+  }
+}
+
 }  // namespace
