@@ -435,6 +435,21 @@ TEST_F(BackgroundScreenTest, ForegroundBandsShowOnlyInTheFirstPhaseOfStages1And2
   game_->Stage = 2;
   game_->LoadBackground(2);
   EXPECT_FALSE(ForegroundDraws());
+
+  // Stage 6 draws a part over every type-260 enemy whose timer is 7.
+  game_->Stage = 5;
+  game_->SetCell(348, 0, 0, 320, 336, 4);  // a part of the loaded picture
+  for (Enemy& e : game_->Enemies) e = Enemy{};
+  Enemy& walker = game_->Enemies[123];
+  walker.Type = 260;
+  walker.X = 300 * kPixel;
+  walker.Y = 200 * kPixel;
+  walker.Timer = 6;
+  EXPECT_FALSE(ForegroundDraws());
+  walker.Timer = 7;
+  EXPECT_TRUE(ForegroundDraws());
+  walker.Type = 259;
+  EXPECT_FALSE(ForegroundDraws());
 }
 
 TEST_F(BackgroundScreenTest, EveryStageDrawsTheSameFramesFromTheSameStart) {
