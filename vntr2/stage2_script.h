@@ -1,6 +1,7 @@
 // The script of stage 2: 104 entries, ending with the end mark.
 // Each entry: delay, command, x, y, lowest difficulty; the comment gives the script frame
-// (frames in which the script runs) and what the entry does.
+// (frames in which the script runs) and what the entry does. The attract demo of this stage
+// starts at entry 16, with a fresh background.
 #pragma once
 #include "vntr2/game_scene.h"
 

@@ -33,7 +33,7 @@ void StageRutineWith(CGameScene& scene, EnemyPlacer& placer, const StageScriptEn
 // else when all 32 are busy).
 void PutStageWith(CGameScene& scene, EnemyPlacer& placer, int command, int x, int y);
 // The enemy placements of commands below 300 (nothing for an unknown command).
-void PlaceStageEnemies(CGameScene& scene, EnemyPlacer& placer, int command, int x, int y);
+void PlaceStageEnemies(EnemyPlacer& placer, int command, int x, int y);
 // A formation command 5001..5038 on the event record in slot; false when the command leaves the
 // record free.
 bool StartFormation(CGameScene& scene, EnemyPlacer& placer, int slot, int command, int x, int y);

@@ -14,8 +14,7 @@ constexpr int kPixel = 1024;
 
 }  // namespace
 
-void PlaceStageEnemies(CGameScene& s, EnemyPlacer& p, int command, int x, int y) {
-  (void)s;
+void PlaceStageEnemies(EnemyPlacer& p, int command, int x, int y) {
   const int px = x * kPixel, py = y * kPixel;
   switch (command) {
     case 81:

@@ -83,7 +83,7 @@ void PutStageWith(CGameScene& s, EnemyPlacer& placer, int command, int x, int y)
   StageEvent& ev = s.StageEvents[slot];
   QormDD* screen = s.GetScreen();
   if (command < 300) {
-    PlaceStageEnemies(s, placer, command, x, y);
+    PlaceStageEnemies(placer, command, x, y);
   } else if (command >= 5001 && command <= 5038) {
     StartFormation(s, placer, slot, command, x, y);
   } else {

@@ -1,5 +1,6 @@
 // Tests of the stage loading: which voices go into which sound slots, and which music starts in
 // each music mode, on the program's headless screen and sound device.
+#include <algorithm>
 #include <string>
 
 #include "gamelib/bgm_player.h"
@@ -102,6 +103,51 @@ TEST_F(StageLoaderTest, LoadingEmptiesThePlayStateAndResetsTheScript) {
   for (const Enemy& e : game_->Enemies) EXPECT_EQ(e.Type, 0);
   for (const EnemyBullet& b : game_->EnemyBullets) EXPECT_EQ(b.Type, 0);
   EXPECT_EQ(game_->Players[0].StageBonus, 2);
+}
+
+}  // namespace
+}  // namespace vntr2_test
+
+namespace vntr2_test {
+namespace {
+
+// The pixels of a picture slot's first 640 x 480.
+std::string SlotPixels(int slot) {
+  dd::IDirectDrawSurface3* surface = g_pScreen->GetSlotSurface(slot);
+  if (!surface) return {};
+  dd::DDSURFACEDESC desc;
+  EXPECT_EQ(surface->Lock(nullptr, &desc, dd::DDLOCK_WAIT, nullptr), dd::DD_OK);
+  std::string pixels;
+  const auto* rows = static_cast<const char*>(desc.lpSurface);
+  for (unsigned y = 0; y < std::min(480u, static_cast<unsigned>(desc.dwHeight)); ++y)
+    pixels.append(rows + y * desc.lPitch, std::min(640u, static_cast<unsigned>(desc.dwWidth)));
+  surface->Unlock(nullptr);
+  return pixels;
+}
+
+TEST_F(StageLoaderTest, TheBossCommandCopiesTheBossPictureOverTheEnemyPictureAndPlacesTheBoss) {
+  StartPlaying(1);
+  const std::string enemies = SlotPixels(3), boss = SlotPixels(10);
+  ASSERT_EQ(boss.size(), 640u * 480u);
+  ASSERT_NE(enemies, boss);
+  game_->PutStage(1500001, 480, -160);
+  EXPECT_EQ(SlotPixels(3), boss);
+  EXPECT_EQ(game_->BgPhase, 4);
+  EXPECT_EQ(game_->BossGaugeOn, 1);
+  int at = -1;
+  for (int slot = 0; slot < ENEMY_COUNT; ++slot)
+    if (game_->Enemies[slot].Type == 201) at = slot;
+  EXPECT_GT(at, 360);
+  // With every slot from 361 on busy, the boss is placed lower down.
+  game_->LoadStage(0);
+  for (int slot = 361; slot < ENEMY_COUNT; ++slot)
+    game_->CreateEnemy(300 * 1024, 200 * 1024, 83, 0, 0, 360, -1);
+  game_->PutStage(1500001, 480, -160);
+  at = -1;
+  for (int slot = 0; slot < ENEMY_COUNT; ++slot)
+    if (game_->Enemies[slot].Type == 201) at = slot;
+  EXPECT_GE(at, 0);
+  EXPECT_LT(at, 361);
 }
 
 }  // namespace
