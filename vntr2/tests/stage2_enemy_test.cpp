@@ -10,6 +10,7 @@
 #include "gamelib/geometry.h"
 #include "vntr2/enemy_bullet_tables.h"
 #include "vntr2/tests/enemy_scene_fixture.h"
+#include "vntr2/tests/game_fixture.h"
 
 namespace {
 
@@ -375,6 +376,26 @@ TEST_F(Stage2EnemyTest, BouncerFiresItsVolleyOnTheFirstFramesOfEachCycle) {
     }
   }
   EXPECT_EQ(fans, 2);
+}
+
+// The scenery pieces of kinds 0 and 2 cut their cell from the stage picture in slot 3.
+class SceneryCellTest : public vntr2_test::GameFrames {};
+
+TEST_F(SceneryCellTest, KindsZeroAndTwoRedefineTheirCell) {
+  StartPlaying();
+  struct Case {
+    int kind, x, y, w, h;
+  } cases[] = {{2, 128, 432, 144, 48}, {0, 304, 208, 64, 80}};  // kind 0 restores the table's cut
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_GE(game_->CreateEnemy(600 * 1024, 200 * 1024, 132, c.kind, 0, 360, -1), 361);
+    const SpriteCell& cell = game_->GetCell(613);
+    EXPECT_EQ(cell.x, c.x);
+    EXPECT_EQ(cell.y, c.y);
+    EXPECT_EQ(cell.width, c.w);
+    EXPECT_EQ(cell.height, c.h);
+    EXPECT_EQ(cell.slot, 3);
+  }
 }
 
 }  // namespace
