@@ -339,7 +339,7 @@ TEST_F(Stage2EnemyTest, StopperHaltsFiresItsShotsEveryThirdFrameAndLeaves) {
     Frames(1);
     if (Bullets(107) > 0) fired.push_back(frame);
   }
-  EXPECT_EQ(fired, (std::vector<int>{3, 6}));  // two shots of the second enemy
+  EXPECT_EQ(fired, (std::vector<int>{3, 6}));  // both stoppers fire their two shots together
   EXPECT_EQ(e.Work2, 2);
   EXPECT_EQ(e.Flags, 0);
   EXPECT_GT(e.VX, 0);
