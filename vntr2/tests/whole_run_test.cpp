@@ -3,9 +3,9 @@
 // each run twice with identical traces.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
-#include "platform/core/frames.h"
 #include "platform/ddraw/ddraw.h"
 #include "vntr2/ending_scene.h"
 #include "vntr2/tests/game_fixture.h"
@@ -24,20 +24,26 @@ class WholeRun : public GameFrames {
     game_ = g_pGameScene;
     trace_.clear();
   }
-  // One frame of the shell, its shown picture and palette added to the trace.
+  // One frame of the shell, its shown picture and palette added to the trace (a 64-bit mix over
+  // eight pixels at a time, so that long runs stay quick under the sanitizers).
   void Step() {
     RunFrame();
     dd::IDirectDrawSurface3* primary = g_pScreen->GetPrimary();
     dd::DDSURFACEDESC desc;
     ASSERT_EQ(primary->Lock(nullptr, &desc, dd::DDLOCK_WAIT, nullptr), dd::DD_OK);
-    hako::frames::Picture picture;
-    picture.pixels = static_cast<const std::uint8_t*>(desc.lpSurface);
-    picture.width = static_cast<int>(desc.dwWidth);
-    picture.height = static_cast<int>(desc.dwHeight);
-    picture.pitch = static_cast<int>(desc.lPitch);
-    picture.palette = g_pScreen->GetPaletteCopy();
-    trace_ += std::to_string(hako::frames::Hash(picture)) + "\n";
+    std::uint64_t h = 1469598103934665603ull;
+    const auto* rows = static_cast<const std::uint8_t*>(desc.lpSurface);
+    for (unsigned y = 0; y < desc.dwHeight; ++y)
+      for (unsigned x = 0; x + 8 <= desc.dwWidth; x += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, rows + static_cast<std::size_t>(y) * desc.lPitch + x, 8);
+        h = (h ^ word) * 1099511628211ull;
+      }
     primary->Unlock(nullptr);
+    const win::PALETTEENTRY* palette = g_pScreen->GetPaletteCopy();
+    for (int i = 0; i < 256; ++i)
+      h = (h ^ (palette[i].peRed | palette[i].peGreen << 8 | palette[i].peBlue << 16)) * 1099511628211ull;
+    trace_ += std::to_string(h) + "\n";
   }
   template <typename Done>
   int RunUntil(Done done, int limit) {
