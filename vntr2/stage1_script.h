@@ -40,8 +40,8 @@ inline constexpr StageScriptEntry kStage1Script[] = {
     {20, 5005, 0, 0, 0},           // 1700 shedding wrecks
     {20, 5004, 0, 0, 0},           // 1720 drifting hulk
     {40, 114, 720, 392, 0},        // 1760 hopping turret
-    {30, 114, 800, 392, 2},        // 1790 hopping turret
-    {60, 5011, 1234, 77, 0},       // 1850 braking swoopers
+    {30, 114, 780, 392, 2},        // 1790 hopping turret
+    {60, 5011, 1234, 2228, 0},     // 1850 braking swoopers
     {50, 117, 440, 320, 0},        // 1900 rising turret
     {80, 106, 720, 340, 1},        // 1980 launcher
     {60, 5009, 680, 260, 0},       // 2040 file of darts
@@ -51,26 +51,26 @@ inline constexpr StageScriptEntry kStage1Script[] = {
     {30, 5002, 80, 300, 0},        // 2330 row of sways
     {70, 5006, 680, 120, 0},       // 2400 loopers
     {20, 5002, 300, 440, 3},       // 2420 row of sways
-    {60, 5011, 4321, 915, 0},      // 2480 braking swoopers
+    {60, 5011, 4321, 2405, 0},     // 2480 braking swoopers
     {80, 5001, 680, 240, 0},       // 2560 swoopers
     {60, 5008, 60, 400, 1},        // 2620 row of darts
     {60, 109, 320, -40, 0},        // 2680 ring carrier
     {1, 90000, 900, 0, 0},         // 2681 wait
     {59, 5002, 100, 380, 0},       // 2740 row of sways
     {60, 5003, 0, 0, 0},           // 2800 zigzag fan
-    {60, 5011, 999, 131, 1},       // 2860 braking swoopers
+    {60, 5011, 999, 2241, 1},      // 2860 braking swoopers
     {60, 81, 0, 160, 0},           // 2920 gunship
     {60, 5009, 680, 100, 0},       // 2980 file of darts
     {40, 5001, 680, 300, 3},       // 3020 swoopers
     {40, 5002, 180, 420, 0},       // 3060 row of sways
-    {60, 5011, 2024, 333, 0},      // 3120 braking swoopers
+    {60, 5011, 2024, 2059, 0},     // 3120 braking swoopers
     {80, 5009, 680, 320, 1},       // 3200 file of darts
     {60, 5002, 40, 260, 0},        // 3260 row of sways
     {70, 96, 560, 240, 0},         // 3330 sign
     {70, 190000, 0, 0, 0},         // 3400 lower band rises
     {60, 5008, 100, 260, 0},       // 3460 row of darts
     {80, 101, 700, 140, 0},        // 3540 turret carrier
-    {60, 5011, 777, 42, 0},        // 3600 braking swoopers
+    {60, 5011, 777, 4558, 0},      // 3600 braking swoopers
     {100, 5001, 680, 160, 0},      // 3700 swoopers
     {60, 101, 460, 1, 1},          // 3760 turret carrier
     {60, 5002, 60, 220, 0},        // 3820 row of sways
@@ -81,7 +81,7 @@ inline constexpr StageScriptEntry kStage1Script[] = {
     {40, 5005, 0, 0, 0},           // 4060 shedding wrecks
     {20, 5004, 0, 0, 0},           // 4080 drifting hulk
     {60, 117, 560, 160, 2},        // 4140 rising turret
-    {60, 5011, 3141, 592, 0},      // 4200 braking swoopers
+    {60, 5011, 3141, 2611, 0},     // 4200 braking swoopers
     {100, 5009, 680, 180, 0},      // 4300 file of darts
     {60, 114, 700, 296, 0},        // 4360 hopping turret
     {60, 97, 600, 120, 0},         // 4420 sign

@@ -25,7 +25,7 @@ inline constexpr StageScriptEntry kStage2Script[] = {
     {60, 5014, 600, 440, 0},      // 1000 jumpers
     {60, 124, 300, 0, 0},         // 1060 climbing diver
     {40, 124, 500, 0, 0},         // 1100 climbing diver
-    {60, 5015, 60, 0, 0},         // 1160 column of shooters
+    {60, 5015, 30, 0, 0},         // 1160 column of shooters
     {100, 127, 0, 0, 0},          // 1260 riser launcher
     {60, 5006, 680, 200, 0},      // 1320 loopers
     {80, 5037, 200, 40, 0},       // 1400 flock
@@ -65,7 +65,7 @@ inline constexpr StageScriptEntry kStage2Script[] = {
     {80, 97, 560, 420, 0},        // 3520 sign
     {40, 290003, 0, 0, 0},        // 3560 floor rises
     {140, 290002, 0, 0, 0},       // 3700 far floor edge stops
-    {20, 5015, 100, 0, 0},        // 3720 column of shooters
+    {20, 5015, 50, 0, 0},         // 3720 column of shooters
     {80, 5007, 680, 300, 0},      // 3800 loopers
     {60, 124, 200, 0, 0},         // 3860 climbing diver
     {40, 124, 420, 0, 1},         // 3900 climbing diver
@@ -93,7 +93,7 @@ inline constexpr StageScriptEntry kStage2Script[] = {
     {80, 5016, 680, 300, 0},      // 5260 dashers
     {60, 5019, 60, 300, 1},       // 5320 aim-and-dash row
     {80, 5012, 60, 440, 0},       // 5400 row of openers
-    {60, 5015, 160, 0, 0},        // 5460 column of shooters
+    {60, 5015, 10, 0, 0},         // 5460 column of shooters
     {80, 99, 600, 240, 0},        // 5540 sign
     {20, 124, 700, 0, 0},         // 5560 climbing diver
     {40, 5002, 200, 440, 3},      // 5600 row of sways

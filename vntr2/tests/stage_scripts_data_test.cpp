@@ -14,20 +14,26 @@
 namespace vntr2_test {
 namespace {
 
-// Every enemy type a placement or formation member may have.
+const EnemyTypeRow* TypeRow(int type) {
+  for (const EnemyTypeRow& row : kEnemyTypeRows)
+    if (row.type == type) return &row;
+  return nullptr;
+}
+
+// Every enemy type a placement or formation member may have, and the members placed where the
+// play area would remove them at once (outside -32..799 by -64..543 pixels without EF_OFFSCREEN).
 class TypeCheckingPlacer : public EnemyPlacer {
  public:
-  int Place(int, int, int type, int, int, int, int) override {
+  int Place(int x, int y, int type, int, int, int, int) override {
     types.insert(type);
+    const EnemyTypeRow* row = TypeRow(type);
+    const bool outside = x < -32768 || x > 818176 || y < -65536 || y > 556032;
+    if (row && !(row->flags & EF_OFFSCREEN) && outside) ++lost;
     return 0;
   }
   std::set<int> types;
+  int lost = 0;
 };
-
-bool TypeExists(int type) {
-  return std::any_of(std::begin(kEnemyTypeRows), std::end(kEnemyTypeRows),
-                     [type](const EnemyTypeRow& row) { return row.type == type; });
-}
 
 bool IsKnownCommand(int c) {
   static const std::set<int> kOthers = {25001,   90000,   190000,  290002,  290003,  290004,  290005,
@@ -95,7 +101,7 @@ TEST_P(StageScriptData, OpensWithItsTitleAndClosesWithTheBossSequence) {
   }
 }
 
-TEST_P(StageScriptData, PlacesOnlyTypesThatExistAndMoreEnemiesAtHigherDifficulties) {
+TEST_P(StageScriptData, PlacesTypesThatExistInsideThePlayAreaAndMoreAtHigherDifficulties) {
   const int stage = GetParam();
   const int length = kStageScriptLengths[stage];
   const StageScript& script = kStageScripts[stage];
@@ -114,7 +120,8 @@ TEST_P(StageScriptData, PlacesOnlyTypesThatExistAndMoreEnemiesAtHigherDifficulti
     for (int call = 0; call < 2000; ++call) FormationRutineWith(s, placer);
   }
   placer.types.insert(200 + 1 + 9 * stage);  // the boss
-  for (int type : placer.types) EXPECT_TRUE(TypeExists(type)) << type;
+  for (int type : placer.types) EXPECT_NE(TypeRow(type), nullptr) << type;
+  EXPECT_EQ(placer.lost, 0);
   EXPECT_LT(entries[0], entries[1]);
   EXPECT_LT(entries[1], entries[2]);
   EXPECT_LT(entries[2], entries[3]);
