@@ -10,18 +10,14 @@ inline constexpr StageScriptEntry kStage1Script[] = {
     {88, 5002, 100, 340, 0},       // 90 row of sways
     {110, 5002, 300, 420, 0},      // 200 row of sways
     {100, 5001, 680, 100, 0},      // 300 swoopers
-    {30, 5002, 60, 200, 2},        // 330 row of sways
-    {90, 5009, 680, 380, 0},       // 420 file of darts
-    {50, 5001, 680, 380, 1},       // 470 swoopers
-    {70, 5002, 200, 440, 0},       // 540 row of sways
-    {60, 101, 700, 160, 0},        // 600 turret carrier
+    {120, 5009, 680, 380, 0},      // 420 file of darts
+    {180, 101, 700, 160, 0},       // 600 turret carrier
     {40, 5006, 680, 200, 0},       // 640 loopers
     {60, 101, 700, 320, 2},        // 700 turret carrier
     {40, 97, 560, 400, 0},         // 740 sign
     {40, 114, 700, 392, 0},        // 780 hopping turret
     {20, 114, 760, 392, 1},        // 800 hopping turret
-    {40, 5002, 80, 300, 0},        // 840 row of sways
-    {60, 117, 520, 300, 0},        // 900 rising turret
+    {100, 117, 520, 300, 0},       // 900 rising turret
     {60, 101, 420, 1, 0},          // 960 turret carrier
     {40, 5008, 120, 420, 0},       // 1000 row of darts
     {60, 106, 720, 340, 0},        // 1060 launcher
@@ -82,12 +78,16 @@ inline constexpr StageScriptEntry kStage1Script[] = {
     {20, 5004, 0, 0, 0},           // 4080 drifting hulk
     {60, 117, 560, 160, 2},        // 4140 rising turret
     {60, 5011, 3141, 2611, 0},     // 4200 braking swoopers
-    {100, 5009, 680, 180, 0},      // 4300 file of darts
+    {50, 5002, 200, 440, 0},       // 4250 row of sways
+    {50, 5009, 680, 180, 0},       // 4300 file of darts
     {60, 114, 700, 296, 0},        // 4360 hopping turret
     {60, 97, 600, 120, 0},         // 4420 sign
     {40, 5009, 680, 60, 2},        // 4460 file of darts
     {20, 81, 0, 300, 3},           // 4480 gunship
-    {220, 1400001, 0, 0, 0},       // 4700 boss warning
+    {60, 5002, 60, 200, 2},        // 4540 row of sways
+    {60, 5001, 680, 380, 1},       // 4600 swoopers
+    {40, 5002, 80, 300, 0},        // 4640 row of sways
+    {60, 1400001, 0, 0, 0},        // 4700 boss warning
     {300, 1500001, 480, -160, 0},  // 5000 boss of stage 1
     {1, 90000, -9000000, 0, 0},    // 5001 wait
     {1, 1399999, 0, 0, 0},         // 5002 players invulnerable

@@ -15,9 +15,7 @@ inline constexpr StageScriptEntry kStage2Script[] = {
     {40, 124, 720, 0, 1},         // 360 climbing diver
     {60, 5013, 37, 11, 0},        // 420 delayed chargers
     {100, 126, 0, 140, 0},        // 520 braking shooter
-    {40, 126, 300, 320, 2},       // 560 braking shooter
-    {60, 5002, 260, 440, 0},      // 620 row of sways
-    {80, 96, 560, 240, 0},        // 700 sign
+    {180, 96, 560, 240, 0},       // 700 sign
     {20, 5020, 0, 0, 0},          // 720 stop-and-fire ring
     {100, 5017, 0, 0, 0},         // 820 scenery post
     {40, 5019, 80, 400, 0},       // 860 aim-and-dash row
@@ -103,8 +101,10 @@ inline constexpr StageScriptEntry kStage2Script[] = {
     {60, 5013, 4, 4, 0},          // 5780 delayed chargers
     {60, 124, 300, 0, 3},         // 5840 climbing diver
     {60, 290005, 0, 0, 0},        // 5900 scenery spawners stop
-    {60, 96, 560, 240, 0},        // 5960 sign
-    {140, 1400001, 0, 0, 0},      // 6100 boss warning
+    {30, 5002, 260, 440, 0},      // 5930 row of sways
+    {30, 96, 560, 240, 0},        // 5960 sign
+    {30, 126, 300, 320, 2},       // 5990 braking shooter
+    {110, 1400001, 0, 0, 0},      // 6100 boss warning
     {300, 1500002, 520, 600, 0},  // 6400 boss of stage 2
     {1, 90000, -9000000, 0, 0},   // 6401 wait
     {1, 1399999, 0, 0, 0},        // 6402 players invulnerable
