@@ -152,3 +152,34 @@ TEST_F(StageLoaderTest, TheBossCommandCopiesTheBossPictureOverTheEnemyPictureAnd
 
 }  // namespace
 }  // namespace vntr2_test
+
+namespace vntr2_test {
+namespace {
+
+// Every command of every stage on the real scene, followed by frames of play: nothing is written
+// out of bounds, and the pool and event records stay consistent.
+TEST_F(StageLoaderTest, EveryCommandRunsOnTheSceneOfEveryStage) {
+  const int commands[] = {
+      81,      96,      101,     106,     109,     114,     117,     124,    126,    127,    129,     135,
+      141,     144,     146,     147,     149,     150,     152,     157,    162,    170,    176,     177,
+      180,     191,     192,     196,     197,     199,     251,     252,    25001,  190000, 290002,  290003,
+      290004,  290005,  400001,  400002,  400003,  600001,  600002,  600003, 600005, 600018, 1399999, 1400000,
+      1400001, 1500001, 1500002, 1500003, 1500004, 1500005, 1500006, 1500016};
+  for (int stage = 0; stage < 6; ++stage) {
+    SCOPED_TRACE(stage);
+    StartPlaying(3);
+    game_->Stage = stage;
+    game_->LoadStage(stage);
+    game_->LoadBackground(stage);
+    game_->Rank = 300000;
+    for (int command : commands) game_->PutStage(command, 300, 200);
+    for (int command = 5001; command <= 5038; ++command) game_->PutStage(command, 300, 200);
+    game_->ScriptWait = 0;
+    EXPECT_EQ(Frames(120), STATE_PLAY);
+    for (const StageEvent& e : game_->StageEvents)
+      if (e.Command != 0) EXPECT_GE(e.Total, 0);
+  }
+}
+
+}  // namespace
+}  // namespace vntr2_test
