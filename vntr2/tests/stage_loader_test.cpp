@@ -176,8 +176,11 @@ TEST_F(StageLoaderTest, EveryCommandRunsOnTheSceneOfEveryStage) {
     for (int command = 5001; command <= 5038; ++command) game_->PutStage(command, 300, 200);
     game_->ScriptWait = 0;
     EXPECT_EQ(Frames(120), STATE_PLAY);
-    for (const StageEvent& e : game_->StageEvents)
-      if (e.Command != 0) EXPECT_GE(e.Total, 0);
+    for (const StageEvent& e : game_->StageEvents) {
+      if (e.Command != 0) {
+        EXPECT_GE(e.Total, 0);
+      }
+    }
   }
 }
 
