@@ -41,4 +41,8 @@ class CEndingScene : public CSpriteTable, public CSoundPlayer {
   int LargeItemBonus[2] = {};
   int SmallItemBonus[2] = {};
   CGameScene* Game = nullptr;
+
+ private:
+  // The tally of player p in the extra ending's phase 1, by the phase's counter.
+  void TallyPlayer(int p, int difficulty);
 };

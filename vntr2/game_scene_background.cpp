@@ -1,7 +1,11 @@
-// CGameScene's stage backgrounds: loading (the character-select backdrop and the stages' fill
-// colours, pictures and start layout), the per-frame step and the foreground layer.
+// CGameScene's stage backgrounds: loading (the character-select backdrop and each stage's fill
+// colour and pictures before its own steps), the per-frame step with the common movement of the
+// background objects, and the foreground layer drawn over the sprites.
+#include "vntr2/background_stages.h"
 #include "vntr2/game_scene.h"
 #include "vntr2/vntr2.h"
+
+using namespace vntr2_bg;
 
 namespace {
 
@@ -23,6 +27,10 @@ constexpr BackgroundLoad kBackgroundLoads[6] = {
     {101, "bm\\bg_st5.bmp", nullptr, nullptr, 1},
     {101, "bm\\bg_st6_b.bmp", "bm\\bg_st6_a.bmp", "bm\\bg_st6.bmp", 1},
 };
+
+using StageStep = void (*)(CGameScene&);
+constexpr StageStep kLoadSteps[6] = {LoadStage1, LoadStage2, LoadStage3, LoadStage4, LoadStage5, LoadStage6};
+constexpr StageStep kFrameSteps[6] = {StepStage1, StepStage2, StepStage3, StepStage4, StepStage5, StepStage6};
 
 }  // namespace
 
@@ -47,30 +55,43 @@ void CGameScene::LoadBackground(int stage) {
     if (load.Second) screen->LoadSlotFile(load.Second, 5, 0, 1, 0, 256);
     if (load.Third) screen->LoadSlotFile(load.Third, 8, 0, load.ThirdVideoMemory, 0, 256);
   }
-  if (stage == 0) {
-    // Stage 1 always starts with the same layout: the one seeding of the generator.
-    SRand(560);
-    for (int n = 0; n < 8; ++n) {
-      BgObject& o = BgObjects[n];
-      o.X = (Rand() % 1024 - 192) * 1024;
-      o.Y = (Rand() % 800 - 192) * 1024;
-      o.VX = 1024 * n - 24000;
-      o.VY = 768 * n - 20480;
-    }
-    BgObjects[8] = BgObject{320 * 1024, 840 * 1024, -16384, -16384, BgObjects[8].A, BgObjects[8].B};
-    BgObjects[9] = BgObject{320 * 1024, 860 * 1024, -14384, -14384, BgObjects[9].A, BgObjects[9].B};
-  }
+  kLoadSteps[stage](*this);
 }
 
 void CGameScene::BackgroundRutine() {
   Clear();
+  if (Stage >= 0 && Stage <= 5) kFrameSteps[Stage](*this);
+  // The background stands still (but is drawn) during the select, the pause and the continue.
   if (PlayPhase == PLAY_MAIN || PlayPhase == PLAY_GAMEOVER) {
     BgCounter += 1;
     for (BgObject& o : BgObjects) {
-      o.X = static_cast<int>(static_cast<std::uint32_t>(o.X) + static_cast<std::uint32_t>(o.VX));
-      o.Y = static_cast<int>(static_cast<std::uint32_t>(o.Y) + static_cast<std::uint32_t>(o.VY));
+      o.X = Add(o.X, o.VX);
+      o.Y = Add(o.Y, o.VY);
     }
   }
 }
 
-void CGameScene::DrawForeground() {}
+void CGameScene::DrawForeground() {
+  switch (Stage) {
+    case 0:
+      if (BgPhase == 0) {
+        PutAt(*this, 1018, BgObjects[8], true);
+        Put(*this, 1018, Px(BgObjects[8].X) + 640, Px(BgObjects[8].Y), true);
+      }
+      break;
+    case 1:
+      if (BgPhase == 0) {
+        const int x = Px(BgObjects[12].X), y = Px(BgObjects[12].Y);
+        PutPart(*this, 4, 0, 160, 288, 192, x, y, true);
+        PutPart(*this, 4, 288, 160, 96, 192, x, y + 192, true);
+        PutPart(*this, 4, 400, 256, 128, 96, x, y + 384, true);
+      }
+      break;
+    case 5:
+      for (const Enemy& e : Enemies)
+        if (e.Type == 260 && e.Timer == 7) Put(*this, 348, e.X / 1024 - 48, e.Y / 1024 - 8, true);
+      break;
+    default:
+      break;
+  }
+}

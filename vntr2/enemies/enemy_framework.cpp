@@ -383,12 +383,18 @@ int CGameScene::CreateEnemy(int x, int y, int type, int vx, int vy, int parent, 
 int CGameScene::EnemyStart(int slot, int vx, int vy) {
   const int type = EnemyAt(slot).Type;
   if (type >= 1 && type <= 100) return StartCommonEnemy(*this, slot, vx, vy);
+  if (type >= 101 && type <= 122) return StartStage1Enemy(*this, slot, vx, vy);
+  if (type >= 123 && type <= 135) return StartStage2Enemy(*this, slot, vx, vy);
+  if (type >= 200 && type <= 219) return StartStage12Boss(*this, slot, vx, vy);
   return 0;
 }
 
 void CGameScene::EnemyStep(int slot) {
   const int type = EnemyAt(slot).Type;
   if (type >= 1 && type <= 100) StepCommonEnemy(*this, slot);
+  if (type >= 101 && type <= 122) StepStage1Enemy(*this, slot);
+  if (type >= 123 && type <= 135) StepStage2Enemy(*this, slot);
+  if (type >= 200 && type <= 219) StepStage12Boss(*this, slot);
 }
 
 int CGameScene::EnemyRutine() {

@@ -70,6 +70,8 @@ TEST_F(WholeGame, SelectPlayDieContinueGameOverAndEnterTheRanking) {
   ASSERT_LT(RunUntil([&] { return game_->PlayPhase == PLAY_MAIN; }, 100), 100);
   EXPECT_EQ(game_->Players[0].Joined, 1);
   EXPECT_EQ(game_->Players[1].Joined, 1);
+  // The stage script is held: no enemy of the stage fires, only the test's shots hit.
+  game_->ScriptWait = -1000000;
 
   // Both fly in, lose their shields and are shot down life after life; player 1's score passes
   // the first extend mark, which gives it one life more.

@@ -1,0 +1,193 @@
+// Whole runs through the program shell: a scripted game from the character select through stages
+// 1 and 2, both bosses and the ending to the name entry, and the attract demos of both stages,
+// each run twice with identical traces.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "platform/ddraw/ddraw.h"
+#include "vntr2/ending_scene.h"
+#include "vntr2/tests/game_fixture.h"
+
+namespace vntr2_test {
+namespace {
+
+class WholeRun : public GameFrames {
+ protected:
+  // Ends the program and starts it again on a fresh platform, as a second run of the program.
+  void Restart() {
+    EndProgram(0);
+    ResetPlatform();
+    SRand(1);
+    ASSERT_EQ(StartProgram(nullptr, win::SW_SHOWDEFAULT), 0);
+    game_ = g_pGameScene;
+    trace_.clear();
+  }
+  // One frame of the shell, its shown picture and palette added to the trace (a 64-bit mix over
+  // eight pixels at a time, so that long runs stay quick under the sanitizers).
+  void Step() {
+    RunFrame();
+    dd::IDirectDrawSurface3* primary = g_pScreen->GetPrimary();
+    dd::DDSURFACEDESC desc;
+    ASSERT_EQ(primary->Lock(nullptr, &desc, dd::DDLOCK_WAIT, nullptr), dd::DD_OK);
+    std::uint64_t h = 1469598103934665603ull;
+    const auto* rows = static_cast<const std::uint8_t*>(desc.lpSurface);
+    for (unsigned y = 0; y < desc.dwHeight; ++y)
+      for (unsigned x = 0; x + 8 <= desc.dwWidth; x += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, rows + static_cast<std::size_t>(y) * desc.lPitch + x, 8);
+        h = (h ^ word) * 1099511628211ull;
+      }
+    primary->Unlock(nullptr);
+    const win::PALETTEENTRY* palette = g_pScreen->GetPaletteCopy();
+    for (int i = 0; i < 256; ++i)
+      h = (h ^ (palette[i].peRed | palette[i].peGreen << 8 | palette[i].peBlue << 16)) * 1099511628211ull;
+    trace_ += std::to_string(h) + "\n";
+  }
+  template <typename Done>
+  int RunUntil(Done done, int limit) {
+    int n = 0;
+    while (!done() && n < limit) {
+      Step();
+      ++n;
+    }
+    return n;
+  }
+  std::string trace_;
+
+  struct GameRecord {
+    int stageTwoFrame = -1;  // frame of the stage 2 start
+    int endingFrame = -1;    // frame the ending started
+    int titleFrame = -1;     // frame the ending handed back to the title
+    int bossesMet = 0;       // stage bosses placed
+    int killed = 0;          // formation members shot down
+    int scoreAtEnding = 0;
+    int finalScore = 0;
+  };
+
+  // A game at difficulty 2 by player 0, who fires throughout, cannot be hit and faces bosses of
+  // 1500 hit points, from the select screen to the name entry.
+  GameRecord PlayThrough() {
+    GameRecord r;
+    g_GameState = STATE_PLAY;
+    game_->Difficulty = 2;
+    game_->StartLives = 3;
+    game_->StartStage = 0;
+    game_->StartGame(0);
+    for (int i = 0; i < 2; ++i) {
+      Key('Z', true);
+      Step();
+      Key('Z', false);
+      Step();
+    }
+    RunUntil([&] { return game_->PlayPhase == PLAY_MAIN; }, 200);
+    Key('Z', true);
+    int lastBoss = -1;
+    for (int frame = 0; frame < 40000 && g_GameState == STATE_PLAY; ++frame) {
+      game_->Players[0].Invulnerable = 8;
+      for (Enemy& e : game_->Enemies)
+        if ((e.Type == 201 || e.Type == 210) && e.Type != lastBoss) {
+          e.Hp = e.MaxHp = 1500;
+          lastBoss = e.Type;
+          ++r.bossesMet;
+        }
+      Step();
+      if (game_->Stage == 1 && r.stageTwoFrame < 0) r.stageTwoFrame = frame;
+    }
+    Key('Z', false);
+    if (g_GameState != STATE_ENDING) return r;
+    r.endingFrame = r.stageTwoFrame >= 0 ? 1 : 0;
+    r.scoreAtEnding = game_->Players[0].Score;
+    RunUntil([] { return g_GameState != STATE_ENDING; }, 10000);
+    r.titleFrame = g_GameState == STATE_TITLE ? 1 : 0;
+    r.finalScore = game_->Players[0].Score;
+    return r;
+  }
+
+  struct DemoRecord {
+    int frames = 0;
+    int lastEntry = 0;    // the script entry the demo reached
+    int enemiesSeen = 0;  // the most enemy slots busy at once
+  };
+  // The attract demo of a stage as the title starts it, to its end.
+  DemoRecord PlayDemo(int demo) {
+    DemoRecord r;
+    g_GameState = STATE_DEMO;
+    game_->Difficulty = 1;
+    game_->StartLives = 4;
+    game_->StartStage = demo;
+    game_->StartGame(STATE_DEMO);
+    while (g_GameState == STATE_DEMO && r.frames < 5000) {
+      Step();
+      ++r.frames;
+      r.lastEntry = std::max(r.lastEntry, game_->ScriptIndex);
+      int busy = 0;
+      for (const Enemy& e : game_->Enemies) busy += e.Type != 0;
+      r.enemiesSeen = std::max(r.enemiesSeen, busy);
+    }
+    return r;
+  }
+};
+
+TEST_F(WholeRun, TheAttractDemosPlayTheirStageScriptsAndRepeatFrameForFrame) {
+  for (int demo : {0, 1}) {
+    SCOPED_TRACE(demo);
+    Restart();
+    const DemoRecord first = PlayDemo(demo);
+    const std::string trace1 = trace_;
+    // 2400 frames from the demo's first entry and the one that ends it, deep into the script,
+    // with enemies on screen.
+    EXPECT_EQ(first.frames, 2401);
+    EXPECT_EQ(game_->Stage, demo);
+    EXPECT_GT(first.lastEntry, 30);
+    EXPECT_GT(first.enemiesSeen, 20);
+    Restart();
+    const DemoRecord second = PlayDemo(demo);
+    EXPECT_EQ(second.lastEntry, first.lastEntry);
+    EXPECT_TRUE(trace_ == trace1);
+  }
+}
+
+TEST_F(WholeRun, AGameThroughBothStagesAndTheEndingRepeatsFrameForFrame) {
+  const GameRecord first = PlayThrough();
+  const std::string trace1 = trace_;
+  EXPECT_GT(first.stageTwoFrame, 0);
+  EXPECT_EQ(first.bossesMet, 2);
+  ASSERT_EQ(first.endingFrame, 1);
+  EXPECT_EQ(first.titleFrame, 1);
+  EXPECT_EQ(g_pTitleScene->TitlePhase, TITLE_NAMEENTRY);
+  // No continue at difficulty 2: the tally's bonuses and the unlock.
+  EXPECT_EQ(game_->Players[0].NoContinueClear, 1);
+  EXPECT_GE(first.finalScore, first.scoreAtEnding + 1800000);
+  EXPECT_EQ(g_ExtraUnlock, 1);
+
+  Restart();
+  g_ExtraUnlock = 0;
+  const GameRecord second = PlayThrough();
+  EXPECT_EQ(second.stageTwoFrame, first.stageTwoFrame);
+  EXPECT_EQ(second.finalScore, first.finalScore);
+  const std::string trace2 = trace_;
+  EXPECT_GT(trace1.size(), 100000u);
+  EXPECT_TRUE(trace1 == trace2);
+}
+
+}  // namespace
+}  // namespace vntr2_test
+
+namespace vntr2_test {
+namespace {
+
+// The program left alone at its title plays the demo of stage 1, then that of stage 2: two such
+// headless runs give the same trace.
+TEST_F(ShellTest, TwoIdleRunsThroughBothDemosGiveIdenticalTraces) {
+  ASSERT_TRUE(hako::standin::WriteVntr2Tree(work_));
+  std::string first, second;
+  ASSERT_EQ(Run("", 6600, &first), 0);
+  ASSERT_EQ(Run("", 6600, &second), 0);
+  EXPECT_GE(std::count(first.begin(), first.end(), '\n'), 6600);
+  EXPECT_TRUE(first == second);
+}
+
+}  // namespace
+}  // namespace vntr2_test
