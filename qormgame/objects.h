@@ -88,13 +88,6 @@ inline void SettleFormation(FormationSlot (&formations)[FORMATION_SLOTS], GameOb
   o.formation = -1;
 }
 
-// Frees a slot from inside its behaviour: the loop's removal step then hides its sprite and
-// settles its formation.
-inline void FreeObject(GameObject& o) {
-  o.kind = 0;
-  o.x = OBJECT_PARKED_X;
-}
-
 // The speed and position terms a kind's behaviour gets from the object loop for one slot.
 struct ObjectStep {
   std::int32_t index;  // the slot in CPlayScene::objects
