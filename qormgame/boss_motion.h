@@ -10,11 +10,12 @@
 constexpr std::int32_t SWAY_STEP = 1024;
 
 // One axis of a sway: the speed changes by the acceleration each frame, and the acceleration turns
-// to -SWAY_STEP once the speed exceeds limit and to +SWAY_STEP once it falls below -limit.
-inline void SwayAxis(std::int32_t& speed, std::int32_t& accel, std::int32_t limit) {
+// to -step once the speed exceeds limit and to +step once it falls below -limit.
+inline void SwayAxis(std::int32_t& speed, std::int32_t& accel, std::int32_t limit,
+                     std::int32_t step = SWAY_STEP) {
   speed = WrapAdd(speed, accel);
-  if (speed > limit) accel = -SWAY_STEP;
-  if (speed < -limit) accel = SWAY_STEP;
+  if (speed > limit) accel = -step;
+  if (speed < -limit) accel = step;
 }
 
 // y moves one pixel toward playerY, compared with py + offset: up when playerY is less, down when
