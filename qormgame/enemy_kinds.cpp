@@ -3,12 +3,6 @@
 // they were spawned with and only take the common steps.
 #include "qormgame/play_scene.h"
 
-void CPlayScene::UpdateEnemy5To15(const ObjectStep& /*step*/) {}
-
-void CPlayScene::UpdateEnemy20To43(const ObjectStep& /*step*/) {}
-
-void CPlayScene::UpdateEnemy46To66(const ObjectStep& /*step*/) {}
-
 void CPlayScene::UpdateFirstBoss(const ObjectStep& /*step*/) {}
 
 void CPlayScene::UpdateBossStage2And3(const ObjectStep& /*step*/) {}
