@@ -3,10 +3,6 @@
 // they were spawned with and only take the common steps.
 #include "qormgame/play_scene.h"
 
-void CPlayScene::UpdateFirstBoss(const ObjectStep& /*step*/) {}
-
-void CPlayScene::UpdateBossStage2And3(const ObjectStep& /*step*/) {}
-
 void CPlayScene::UpdateBossStage4(const ObjectStep& /*step*/) {}
 
 void CPlayScene::UpdateLastBossFirstForm(const ObjectStep& /*step*/) {}
