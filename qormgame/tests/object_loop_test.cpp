@@ -127,6 +127,7 @@ TEST_F(ObjectLoopTest, FormationPaysItsBonusOnlyWhenEveryMemberIsDestroyed) {
     for (int i = 0; i < 5; ++i) {
       members[i] = Still(5, 100 + 100 * i, 200, 2);
       play->objects[members[i]].hitPoints = 1;
+      play->objects[members[i]].p1 = 201;  // its wave sinks it less than a pixel this pass
       Shot(i, 1, 124 + 100 * i, 224, 16);
     }
     if (oneEscapes) play->objects[members[0]].x = 800 * 4096;
