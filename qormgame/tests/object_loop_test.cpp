@@ -310,6 +310,8 @@ TEST_F(ObjectLoopTest, FirstBossLeftAloneTimesOutAndTheStageEnds) {
   for (int f = 1; f <= 12000 && !exitFrame; ++f) {
     play->Frame();
     if (play->playerState == SHIP_PLAY) play->playerTimer = 1;  // the ship stays untouched
+    // The bosses fire now: clear their bullets so that no counter-burst strikes them for points.
+    for (BulletSlot& b : play->bullets) b = BulletSlot{};
     if (!secondForm && play->objects[310].kind == 153) secondForm = f;
     if (play->playerState == SHIP_STAGEEXIT) exitFrame = f;
   }
