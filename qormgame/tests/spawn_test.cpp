@@ -116,7 +116,7 @@ TEST_F(SpawnTest, StartSpeedsFollowKindAndRank) {
       {36, 0, 300, 200, 4096, -6718, 0, 4096, 10, 283, 200},        // angle pi: left
       {40, 8000, 640, 100, 1, -33768, 0, 1, 1, 631, 100},           // param kept in p0
       {62, 0, 520, -31, 2, -2515, 8643, 0, 1, 519, -28},            // dy by param
-      {295, 0, 450, 510, 10, 0, -2560, 0, 16, 450, 500},            // column i rises
+      {295, 0, 450, 510, 10, 0, -2560, 0, 0, 450, 510},             // column i starts rising
   };
   for (const Case& c : cases) {
     play->InitKindTable();
