@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "qormgame/game_math.h"
+#include "qormgame/object_kinds.h"
 #include "qormgame/play_scene.h"
 #include "qormgame/qormgame.h"
 #include "qormgame/sound_effects.h"
@@ -11,7 +12,7 @@ namespace {
 
 constexpr std::int32_t WALKER = 200;
 constexpr std::int32_t WRECK = 180;
-constexpr std::int32_t WALKER_SLOT = 310;
+constexpr std::int32_t WALKER_SLOT = FixedObjectSlot(WALKER);
 
 constexpr std::int32_t DUST = 65;
 constexpr std::int32_t ROCKET = 58;

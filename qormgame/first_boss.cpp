@@ -2,6 +2,7 @@
 // armoured top and its damage flash, and the warning that crosses the screen before a boss.
 #include "qormgame/boss_motion.h"
 #include "qormgame/game_math.h"
+#include "qormgame/object_kinds.h"
 #include "qormgame/play_scene.h"
 #include "qormgame/qormgame.h"
 #include "qormgame/sound_effects.h"
@@ -13,13 +14,11 @@ constexpr std::int32_t SECOND_FORM = 153;
 constexpr std::int32_t GUN_ARM = 154;
 
 // Object slots of the forms (their fixed slots).
-constexpr std::int32_t FIRST_FORM_SLOT = 312;
-constexpr std::int32_t SECOND_FORM_SLOT = 310;
-constexpr std::int32_t GUN_ARM_SLOT = 311;
+constexpr std::int32_t FIRST_FORM_SLOT = FixedObjectSlot(FIRST_FORM);
+constexpr std::int32_t SECOND_FORM_SLOT = FixedObjectSlot(SECOND_FORM);
+constexpr std::int32_t GUN_ARM_SLOT = FixedObjectSlot(GUN_ARM);
 
-// The second form's damage flash: its display slot (shared with object slot 307) and picture.
-constexpr int FLASH_DISPLAY = 907;
-constexpr std::int32_t FLASH_PATTERN = 152;
+// The second form's damage flash.
 constexpr std::int32_t FLASH_FRAMES = 6;
 constexpr std::int32_t FLASH_DAMAGE_STEP = 1000;
 
@@ -134,10 +133,10 @@ void UpdateSecondForm(CPlayScene& scene, const ObjectStep& step) {
     o.q1 = WrapSub(o.q1, FLASH_DAMAGE_STEP);
   }
   if (o.q0 > 0) {
-    scene.SetSprite(FLASH_DISPLAY, px - 16, py - 24, FLASH_PATTERN, 1);
+    scene.SetSprite(SECOND_FORM_FLASH_DISPLAY, px - 16, py - 24, SECOND_FORM_FLASH_PATTERN, 1);
     o.q0 -= 1;
   } else {
-    scene.SetSprite(FLASH_DISPLAY, 0, 0, 0, 0);
+    scene.SetSprite(SECOND_FORM_FLASH_DISPLAY, 0, 0, 0, 0);
   }
 }
 

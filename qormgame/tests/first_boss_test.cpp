@@ -186,6 +186,15 @@ TEST_F(FirstBossTest, OneDamageFlashPerThousandPointsAtMostOneAFrame) {
   }
   EXPECT_EQ(o.q1, 5000);
   EXPECT_EQ(shown, 6);
+
+  // Destroyed while a flash shows, the form takes its flash along.
+  play->objects[s].hitPoints = 3500;
+  Pass();
+  ASSERT_EQ(g_Slots[907].visible, 1);
+  play->objects[s].age = 0;
+  Pass();
+  EXPECT_EQ(LiveObjects(153), 0);
+  EXPECT_EQ(g_Slots[907].visible, 0);
 }
 
 TEST_F(FirstBossTest, WarningCrossesThreeTimes) {
