@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "qormgame/game_math.h"
+#include "qormgame/object_kinds.h"
 #include "qormgame/play_scene.h"
 #include "qormgame/qormgame.h"
 
 namespace {
 
-constexpr std::int32_t CARRIER_SLOT = 309;
+constexpr std::int32_t CARRIER_SLOT = FixedObjectSlot(271);
 constexpr std::int32_t PX = OBJECT_UNIT;  // one pixel
 
 // The body's hit points while it rides and from the frame the carrier has gone.

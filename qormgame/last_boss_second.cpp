@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "qormgame/game_math.h"
+#include "qormgame/object_kinds.h"
 #include "qormgame/play_scene.h"
 #include "qormgame/qormgame.h"
 #include "qormgame/sound_effects.h"
@@ -10,7 +11,7 @@
 namespace {
 
 constexpr std::int32_t PX = OBJECT_UNIT;  // one pixel
-constexpr std::int32_t SECOND_FORM_SLOT = 310;
+constexpr std::int32_t SECOND_FORM_SLOT = FixedObjectSlot(291);
 
 constexpr int SE_POSE = 36;
 constexpr int SE_SPRAY = 25;
