@@ -41,7 +41,7 @@ class SoakTest : public PlayTest {
   void NewGame() {
     g_Qorm.currentStage = 1;
     play->round = 1;
-    play->level = 2;
+    play->level = 3;  // the hardest level: the highest rank, the most bullets
     play->rank = play->level * play->level * 20000;
     play->lives = 5;
     play->score = 0;
