@@ -1,6 +1,7 @@
 // The enemies' own behaviours: when each kind fires and how often, what it does to its hit points,
 // flags and slot, and how the kinds that place others (pods, turrets, gunners, sparks) do so.
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "qormgame/tests/play_fixture.h"
@@ -406,6 +407,103 @@ TEST_F(EnemyTest, PodThatNeverMeetsTheShipFallsOutOfTheField) {
   }
   EXPECT_EQ(o.kind, 0);
   EXPECT_EQ(pass, 223);  // the first pass that starts below y 543
+}
+
+TEST_F(EnemyTest, GunboatVolleysByKindAndRank) {
+  struct Case {
+    int kind, rank;
+    int bullets;   // in one volley
+    int emitters;  // beam emitters placed with it
+  };
+  const Case cases[] = {
+      {7, 0, 3 + 1, 0},          // m 3: fans of m and m - 2
+      {7, 20000, 3 + 1 + 2, 0},  // above rank 16384 a third fan of m - 1
+      {59, 0, 3 + 2, 1},         // fans of m and m - 1, and a beam
+  };
+  for (const Case& c : cases) {
+    play->InitKindTable();
+    play->rank = c.rank;
+    const int s = Spawn(c.kind, 400, 200);
+    GameObject& o = play->objects[s];
+    o.dx = 0;
+    const int period = 256 - c.rank / 2048;
+    o.x = 2 * period * 4096;  // a firing position
+    // A beam emitter placed above the gunboat's slot fires its first bullet in the same pass.
+    EXPECT_EQ(PassBullets(), c.bullets + c.emitters) << "kind " << c.kind << " rank " << c.rank;
+    EXPECT_EQ(LiveObjects(45), c.emitters);
+    o.x = (2 * period + 3) * 4096;                              // silent
+    EXPECT_EQ(PassBullets(), c.emitters) << "kind " << c.kind;  // only the emitter's beam
+    play->objects[s] = GameObject{};
+  }
+}
+
+TEST_F(EnemyTest, PodRamsTheShipOnceLevelWithIt) {
+  ShipAt(100, 300);
+  const int s = Spawn(22, 400, 100);
+  const GameObject& o = play->objects[s];
+  while (o.p0 == 0 && o.kind == 22) play->UpdateObjects();
+  ASSERT_EQ(o.kind, 22);
+  EXPECT_LT(std::abs(o.y / 4096 - 300), 17);
+  EXPECT_EQ(o.dy, 0);
+  EXPECT_EQ(o.dx, -2 * 12288);  // toward the ship, at twice the base speed
+}
+
+TEST_F(EnemyTest, HovererFiresBurstsOfSixFastShots) {
+  const int s = Spawn(52, 419, 200);
+  const GameObject& o = play->objects[s];
+  play->UpdateObjects();
+  ASSERT_EQ(o.p2, 1);
+  std::vector<int> burstFrames;
+  for (int pass = 0; pass < 200; ++pass) {
+    const int before = LiveObjects(40);
+    play->UpdateObjects();
+    if (LiveObjects(40) > before) burstFrames.push_back(o.p3);
+  }
+  // p3 mod 96 below 6: frames 1..5 of the hover (p3 starts at 0), then 96..101 and 192..197.
+  EXPECT_EQ(burstFrames,
+            (std::vector<int>{1, 2, 3, 4, 5, 96, 97, 98, 99, 100, 101, 192, 193, 194, 195, 196, 197}));
+}
+
+TEST_F(EnemyTest, DasherStopsSixTimesThenDropsAway) {
+  ShipAt(0, 200);  // level with it, so that its dashes go up and down
+  const int s = Spawn(66, 600, 200);
+  const GameObject& o = play->objects[s];
+  int stops = 0;
+  int shots = 0;
+  int phase = o.p2;
+  for (int pass = 0; pass < 1000 && o.p2 != 3 && o.kind == 66; ++pass) {
+    const int before = LiveObjects(40);
+    play->UpdateObjects();
+    if (o.p2 == 2 && phase != 2) ++stops;
+    if (o.p2 == 2 && phase == 2) {
+      EXPECT_EQ(o.pattern, 332);
+    }
+    shots += LiveObjects(40) > before;
+    phase = o.p2;
+  }
+  ASSERT_EQ(o.p2, 3);
+  EXPECT_EQ(stops, 6);
+  EXPECT_EQ(shots, 6 * 9);  // p0 1..9 of each stop at rank 0
+  const int dy = o.dy;
+  play->UpdateObjects();
+  EXPECT_EQ(o.dy, dy + 1212);
+}
+
+TEST_F(EnemyTest, StoppingSniperFiresOncePerRankStepThenLeaves) {
+  struct Case {
+    int rank, shots;
+  };
+  for (const Case c : {Case{0, 1}, Case{16380, 2}, Case{32760, 3}}) {
+    play->InitKindTable();
+    play->rank = c.rank;
+    const int s = Spawn(53, 100, 200);
+    GameObject& o = play->objects[s];
+    o.p1 = 200;
+    int shots = 0;
+    while (o.kind == 53) shots += PassBullets();
+    EXPECT_EQ(shots, c.shots) << "rank " << c.rank;
+    EXPECT_EQ(o.p1, 10000);
+  }
 }
 
 }  // namespace
