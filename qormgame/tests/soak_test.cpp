@@ -14,6 +14,13 @@ namespace {
 
 constexpr int SOAK_FRAMES = 100000;
 
+// The kinds the game places: those with a row of their own in the kind table, and kind 41.
+bool PlacedKind(int k) {
+  return (k >= 1 && k <= 15) || (k >= 20 && k <= 31) || (k >= 36 && k <= 66) || (k >= 151 && k <= 155) ||
+         k == 160 || k == 161 || k == 180 || k == 181 || (k >= 200 && k <= 202) || k == 205 || k == 231 ||
+         (k >= 270 && k <= 273) || (k >= 290 && k <= 292) || k == 294 || k == 295;
+}
+
 std::uint64_t Fnv(std::uint64_t h, const void* data, std::size_t size) {
   const auto* p = static_cast<const std::uint8_t*>(data);
   for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
@@ -53,12 +60,15 @@ class SoakTest : public PlayTest {
     int live = 0;
     for (int i = 0; i < OBJECT_SLOTS; ++i) {
       const GameObject& o = play->objects[i];
-      if (o.kind < 0 || o.kind > 295)
-        return "object " + std::to_string(i) + " kind " + std::to_string(o.kind);
       if (o.kind == 0) continue;
+      if (!PlacedKind(o.kind)) return "object " + std::to_string(i) + " kind " + std::to_string(o.kind);
       ++live;
       if (o.formation < -1 || o.formation >= FORMATION_SLOTS)
         return "object " + std::to_string(i) + " formation";
+      // A member's formation is still running or showing its bonus.
+      if (o.formation >= 0 && play->formations[o.formation].code == 0) {
+        return "object " + std::to_string(i) + " in released formation " + std::to_string(o.formation);
+      }
       if (o.slot < 0 || o.slot >= OBJECT_SLOTS) return "object " + std::to_string(i) + " display slot";
     }
     for (int i = 0; i < FORMATION_SLOTS; ++i) {
