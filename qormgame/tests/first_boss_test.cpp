@@ -158,6 +158,43 @@ TEST_F(FirstBossTest, SecondFormDescendFiresOnlyOnceItsArmIsGone) {
   EXPECT_EQ(fans, 9);  // p3 1, 13, ..., 97
 }
 
+TEST_F(FirstBossTest, SecondFormSpraysGathersAndBlasts) {
+  play->rank = 0;
+  const int s = play->SpawnObject(400, 200, 153, -1, 0);  // already at its stop
+  const GameObject& o = play->objects[s];
+  Pass();
+  ASSERT_EQ(o.p2, 1);
+  // Sway and spray: one bullet every 16th frame while p3 is below 200 (p3 16..192).
+  int sprayed = 0;
+  while (o.p2 == 1) sprayed += Pass();
+  EXPECT_EQ(sprayed, 12);
+  while (o.p2 != 4) Pass();
+  // Gather: a spark every frame from p3 61 to 181; blast: a fast shot in each of its 180 frames.
+  int sparks = 0;
+  int shots = 0;
+  std::vector<int> blastPhases;
+  while (o.p2 == 4 || o.p2 == 5) {
+    const int phase = o.p2;
+    std::vector<GameObject> before(std::begin(play->objects), std::end(play->objects));
+    Pass();
+    // A new object is one that was not there or did not just move on from where it was.
+    for (int i = 0; i < 320; ++i) {
+      const GameObject& now = play->objects[i];
+      const bool fresh = before[i].kind != now.kind || now.x != before[i].x + before[i].dx;
+      sparks += now.kind == 41 && fresh;
+      shots += now.kind == 40 && fresh;
+    }
+    if (phase == 5 && o.p2 == 5) blastPhases.push_back(o.dx);
+  }
+  EXPECT_EQ(sparks, 121);
+  EXPECT_EQ(shots, 180);
+  EXPECT_EQ(o.p2, 0);
+  // The blast shakes across -2..2 pixels.
+  ASSERT_GE(blastPhases.size(), 5u);
+  EXPECT_EQ(std::vector<int>(blastPhases.begin(), blastPhases.begin() + 5),
+            (std::vector<int>{0, 4096, 8192, -8192, -4096}));  // p3 182..186
+}
+
 TEST_F(FirstBossTest, OneDamageFlashPerThousandPointsAtMostOneAFrame) {
   const int s = play->SpawnObject(500, 200, 153, -1, 0);
   const GameObject& o = play->objects[s];
