@@ -71,6 +71,30 @@ TEST_F(BossStage2And3Test, WalkerCyclesWithRandParityJumpsAndShorterLaterBombard
   EXPECT_EQ(play->objects[312].kind, 202);
 }
 
+TEST_F(BossStage2And3Test, WalkerBombardsInVolleysThatGrowWithTheRank) {
+  struct Case {
+    int rank;
+    int volleyBullets;  // (rank / 32768 + 3) pairs of fans of 2 and 5
+    int volleys;        // in the first bombard's 311 frames
+  };
+  const Case cases[] = {{0, 21, 4}, {65536, 35, 5}, {98304, 42, 6}};
+  for (const Case& c : cases) {
+    play->InitKindTable();
+    play->rank = c.rank;
+    const int s = play->SpawnObject(320, 480, 200, -1, 0);
+    const GameObject& o = play->objects[s];
+    while (o.p2 != 2) Pass();
+    int volleys = 0;
+    while (o.p2 == 2) {
+      const int fired = Pass();
+      if (fired == 0) continue;
+      ++volleys;
+      EXPECT_EQ(fired, c.volleyBullets) << c.rank;
+    }
+    EXPECT_EQ(volleys, c.volleys) << c.rank;
+  }
+}
+
 TEST_F(BossStage2And3Test, RocketRainFallsInTheRangeTheRankNarrows) {
   struct Case {
     int rank;
