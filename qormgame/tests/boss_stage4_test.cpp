@@ -77,11 +77,15 @@ TEST_F(BossStage4Test, CarrierKilledOrTimedOutFreesThePodsAndTheRider) {
     EXPECT_EQ(Bullets(4), 1);  // the parting aimed shot
     EXPECT_EQ(play->score, c.score);
 
-    // From now on hits wear it down.
+    // From now on hits wear it down, and the frame after a hit shows the flash picture.
     ShotOn(kBody, 100);
     Step();
+    EXPECT_EQ(play->objects[kBody].pattern, 220);
     Step();
     EXPECT_EQ(play->objects[kBody].hitPoints, 9500);
+    EXPECT_EQ(play->objects[kBody].pattern, 221);
+    Step();
+    EXPECT_EQ(play->objects[kBody].pattern, 220);
     // Nothing keeps acting on the carrier's empty slot.
     EXPECT_EQ(play->objects[kCarrier].kind, 0);
   }
