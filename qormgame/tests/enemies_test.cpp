@@ -506,5 +506,58 @@ TEST_F(EnemyTest, StoppingSniperFiresOncePerRankStepThenLeaves) {
   }
 }
 
+TEST_F(EnemyTest, FireClocksFireOnlyRightOfTheirMark) {
+  struct Case {
+    int kind, rank, x;
+    int shots;  // in 1000 frames held at x
+  };
+  const Case cases[] = {
+      {5, 0, 300, 3},   // 2 a frame past 640: frames 321, 642, 963
+      {5, 0, 100, 0},   // not right of x 100
+      {9, 0, 300, 0},   // its step is rank / 2048
+      {9, 0, 50, 0},    //
+      {11, 0, 300, 3},  // before its turn, like kind 5
+      {31, 0, 300, 3},  //
+      {31, 0, 100, 0},  //
+  };
+  for (const Case& c : cases) {
+    play->InitKindTable();
+    play->rank = c.rank;
+    const int s = Spawn(c.kind, c.x, 200);
+    GameObject& o = play->objects[s];
+    o.p2 = 0;
+    int shots = 0;
+    for (int pass = 0; pass < 1000; ++pass) {
+      o.x = c.x * 4096;
+      o.y = 200 * 4096;
+      o.dx = o.dy = 0;
+      shots += PassBullets();
+    }
+    EXPECT_EQ(shots, c.shots) << "kind " << c.kind << " at x " << c.x;
+    play->objects[s] = GameObject{};
+  }
+}
+
+TEST_F(EnemyTest, DivingBatteryKeepsItsAimDuringABurst) {
+  ShipAt(100, 100);
+  const int s = Spawn(62, 500, -31, 100);
+  GameObject& o = play->objects[s];
+  while (o.p2 == 0) play->UpdateObjects();
+  int bursts = 0;
+  for (int pass = 0; pass < 300 && o.p2 == 1; ++pass) {
+    const int aim = o.q0;
+    ShipAt(100, 100 + (pass % 2) * 200);  // the ship jumps about every frame
+    const int n = PassBullets();
+    if (n > 0) {
+      ++bursts;
+      EXPECT_EQ(n, 3);  // a fan of two and one shot
+      EXPECT_EQ(o.q0, aim) << pass;
+    } else {
+      EXPECT_NE(o.q0, aim) << pass;
+    }
+  }
+  EXPECT_GT(bursts, 8);
+}
+
 }  // namespace
 }  // namespace qormgame_test
