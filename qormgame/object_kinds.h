@@ -310,8 +310,20 @@ constexpr FixedSlot kFixedSlots[] = {
     {201, 311, 310, false}, {202, 312, 312, false}, {231, 310, 310, false}, {270, 310, 309, false},
     {271, 309, 310, false}, {272, 311, 311, false}, {273, 312, 312, false}, {291, 310, 310, false},
 };
+// The object slot a kind is fixed to, or -1 for a kind that takes the lowest free slot.
+constexpr std::int32_t FixedObjectSlot(std::int32_t kind) {
+  for (const FixedSlot& f : kFixedSlots) {
+    if (f.kind == kind) return f.objectSlot;
+  }
+  return -1;
+}
 // Kind 290 takes slot 310 in the first round and slot 311 from the second round on.
 constexpr std::int32_t LASTBOSS_SLOT_ROUND1 = 310;
 constexpr std::int32_t LASTBOSS_SLOT_LATER = 311;
 // The slot whose emptying, after a boss has set the boss clock, ends the stage.
 constexpr std::int32_t BOSS_SLOT = 310;
+
+// The first boss's second form shows its damage flash in this display slot (also object slot
+// 307's) with this picture.
+constexpr int SECOND_FORM_FLASH_DISPLAY = 907;
+constexpr std::int32_t SECOND_FORM_FLASH_PATTERN = 152;

@@ -67,7 +67,14 @@ void DestroyObject(CPlayScene& scene, std::int32_t index, std::int32_t px, std::
     scene.SpawnObject(mx, my, 153, -1, 0);
     scene.SpawnDebris(hx, hy, 16);
   }
-  if (o.kind == 153) PlaySoundEffect(SE_BOSS_DOWN, 320);
+  if (o.kind == 153) {
+    PlaySoundEffect(SE_BOSS_DOWN, 320);
+    // Its damage flash goes with it; the flash's display slot is object slot 307's, left alone
+    // when it shows something else.
+    if (g_Slots[SECOND_FORM_FLASH_DISPLAY].pattern == SECOND_FORM_FLASH_PATTERN) {
+      scene.SetSprite(SECOND_FORM_FLASH_DISPLAY, 0, 0, 0, 0);
+    }
+  }
   if (o.kind == 36) {
     const std::int32_t p0 = o.p0;
     scene.SpawnObject(mx + 8, my + 8, 37, -1, WrapSub(p0, 1000));

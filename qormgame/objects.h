@@ -68,6 +68,13 @@ struct FormationSlot {
   std::int32_t showing;
 };
 
+// Frees a slot from inside its behaviour: the loop's removal step then hides its sprite and
+// settles its formation.
+inline void FreeObject(GameObject& o) {
+  o.kind = 0;
+  o.x = OBJECT_PARKED_X;
+}
+
 // Counts a member gone from the field, or destroyed, as gone; once every member has gone the
 // formation's slot is released.
 inline void CountFormationEscape(FormationSlot& f) {

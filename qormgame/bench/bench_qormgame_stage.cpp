@@ -1,7 +1,9 @@
 // One play frame of qormgame headless with a full object table: stage 1 with its sheets and tune,
 // the ship weaving and firing, every free object slot refilled each frame and enemies firing fans,
-// each frame drawn and presented (or the game's frame alone). Reports frames per CPU second as a multiple of
-// the 40 frames a second of the default frame period, and the peak memory of the process.
+// each frame drawn and presented (or the game's frame alone). Also the busiest stage as it plays:
+// the last stage of the second round from its start, its timeline placing every enemy and boss. Reports
+// frames per CPU second as a multiple of the 40 frames a second of the default frame period, and the peak
+// memory of the process.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -83,7 +85,18 @@ struct Stage {
     }
     if (frame % 4 == 0) play->FireBullets(600, 40 + (frame * 7) % 400, 16384, 5, 7, 0.3, AIM_AT_SHIP);
   }
-  void Step(bool present, bool large) {
+  // Restarts play at the start of stage of round, with the rank a game of level 3 has there.
+  void StartAt(int stageNumber, int roundNumber) {
+    g_Qorm.currentStage = stageNumber;
+    if (!LoadStageSheets(stageNumber)) std::abort();
+    play->round = roundNumber;
+    play->rank = play->level * play->level * 20000 + (roundNumber > 1 ? (play->level + 1) * 25000 : 0);
+    play->InitStage();
+    frame = 0;
+  }
+  // fill: refill the object table (with the large or the small mix) instead of leaving it to the
+  // timeline.
+  void Step(bool present, bool large, bool fill = true) {
     ++frame;
     if (frame % 60 == 1) {
       const bool up = (frame / 60) % 2 == 0;
@@ -91,17 +104,23 @@ struct Stage {
       Key(win::VK_DOWN, !up);
     }
     play->lives = 7;  // the game goes on however often the ship is hit
-    Refill(large);
+    if (fill) Refill(large);
     const int code = play->Frame();
     if (code == SCENE_LOADSTAGE) play->InitStage();
     if (present) PresentFrame();
   }
 };
 
+// The one stage set-up of the process, shared by the benchmarks.
+Stage& TheStage() {
+  static Stage stage;
+  return stage;
+}
+
 // Arguments: 1 when each frame is drawn and presented (0: the game's frame alone); 1 for the large
 // enemies, 0 for the small mix.
 void BM_QormgameFrameFullObjectTable(benchmark::State& state) {
-  static Stage stage;
+  Stage& stage = TheStage();
   const bool present = state.range(0) != 0;
   const bool large = state.range(1) != 0;
   for (auto _ : state) stage.Step(present, large);
@@ -125,6 +144,28 @@ BENCHMARK(BM_QormgameFrameFullObjectTable)
     ->Args({1, 0})
     ->Args({0, 1})
     ->Args({0, 0});
+
+// The busiest stage, the fifth of the second round, played from its start for 9000 frames (its
+// timeline and last boss) with each frame drawn and presented (argument 1) or not (0).
+void BM_QormgameBusiestStage(benchmark::State& state) {
+  Stage& stage = TheStage();
+  stage.StartAt(5, 2);
+  const bool present = state.range(0) != 0;
+  int busiest = 0;
+  for (auto _ : state) {
+    stage.Step(present, false, false);
+    int busy = 0;
+    for (const GameObject& o : stage.play->objects) busy += o.kind != 0;
+    if (busy > busiest) busiest = busy;
+  }
+  state.counters["busiest_slots"] = busiest;
+  state.counters["x_realtime_40fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) / 40.0, benchmark::Counter::kIsRate);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_QormgameBusiestStage)->Unit(benchmark::kMicrosecond)->Iterations(9000)->Arg(1)->Arg(0);
 
 }  // namespace
 

@@ -127,6 +127,7 @@ TEST_F(ObjectLoopTest, FormationPaysItsBonusOnlyWhenEveryMemberIsDestroyed) {
     for (int i = 0; i < 5; ++i) {
       members[i] = Still(5, 100 + 100 * i, 200, 2);
       play->objects[members[i]].hitPoints = 1;
+      play->objects[members[i]].p1 = 201;  // its wave sinks it less than a pixel this pass
       Shot(i, 1, 124 + 100 * i, 224, 16);
     }
     if (oneEscapes) play->objects[members[0]].x = 800 * 4096;
@@ -309,6 +310,8 @@ TEST_F(ObjectLoopTest, FirstBossLeftAloneTimesOutAndTheStageEnds) {
   for (int f = 1; f <= 12000 && !exitFrame; ++f) {
     play->Frame();
     if (play->playerState == SHIP_PLAY) play->playerTimer = 1;  // the ship stays untouched
+    // The bosses fire now: clear their bullets so that no counter-burst strikes them for points.
+    for (BulletSlot& b : play->bullets) b = BulletSlot{};
     if (!secondForm && play->objects[310].kind == 153) secondForm = f;
     if (play->playerState == SHIP_STAGEEXIT) exitFrame = f;
   }

@@ -96,8 +96,8 @@ TEST_F(SpawnTest, TakesTheLowestFreeSlotAndFailsWhenAllAreUsed) {
   EXPECT_EQ(play->bossClock, 0);
 }
 
-// Start values by kind and rank, then the position after frames of the common movement (the
-// enemy behaviours of these kinds are not part of the loop yet, so they fly straight).
+// Start values by kind and rank, then the position after frames of the common movement. Kinds
+// whose behaviour steers them from their first frame are checked at their start position only.
 TEST_F(SpawnTest, StartSpeedsFollowKindAndRank) {
   struct Case {
     int kind, rank, x, y, param;
@@ -105,18 +105,18 @@ TEST_F(SpawnTest, StartSpeedsFollowKindAndRank) {
     int frames, pxAfter, pyAfter;
   };
   const Case cases[] = {
-      {5, 0, 640, 200, 0, -12288, 16384, 0, 10, 610, 240},          // 3 left, 4 down
-      {5, 320000, 640, 200, 0, -32288, 36384, 40000, 4, 608, 235},  // about 7.9 and 8.9
-      {8, 64000, 640, 100, 0, -8096, 0, 0, 8, 624, 100},            // R / 16
+      {5, 0, 640, 200, 0, -12288, 16384, 0, 0, 640, 200},           // 3 left, 4 down
+      {5, 320000, 640, 200, 0, -32288, 36384, 40000, 0, 640, 200},  // about 7.9 and 8.9
+      {8, 64000, 640, 100, 0, -8096, 0, 0, 0, 640, 100},            // R / 16
       {10, 4000, 660, 192, 0, -66536, 0, 0, 2, 627, 192},           // R / 4
-      {13, 0, 302, 400, 0, 32768, -24576, 0, 1, 310, 394},          // x mod 3 = 2, below 320
+      {13, 0, 302, 400, 0, 32768, -24576, 0, 0, 302, 400},          // x mod 3 = 2, below 320
       {21, 16384, 300, 300, 0, -12288, -6144, -16, 2, 294, 297},    // turned at x < 400
-      {31, 3200, 640, 100, 0, -16484, 0, 8, 3, 627, 100},           // R / 32
+      {31, 3200, 640, 100, 0, -16484, 0, 8, 0, 640, 100},           // R / 32
       {36, 0, 300, 200, 0, 6718, 0, 0, 10, 316, 200},               // angle 0: right
       {36, 0, 300, 200, 4096, -6718, 0, 4096, 10, 283, 200},        // angle pi: left
       {40, 8000, 640, 100, 1, -33768, 0, 1, 1, 631, 100},           // param kept in p0
       {62, 0, 520, -31, 2, -2515, 8643, 0, 1, 519, -28},            // dy by param
-      {295, 0, 450, 510, 10, 0, -2560, 0, 16, 450, 500},            // column i rises
+      {295, 0, 450, 510, 10, 0, -2560, 0, 0, 450, 510},             // column i starts rising
   };
   for (const Case& c : cases) {
     play->InitKindTable();
