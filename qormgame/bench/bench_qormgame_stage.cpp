@@ -3,14 +3,11 @@
 // each frame drawn and presented (or the game's frame alone). Reports frames per CPU second as a multiple of
 // the 40 frames a second of the default frame period, and the peak memory of the process.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
-#include <string>
+#include <cstdlib>
 
-#include "platform/core/env.h"
-#include "platform/core/input.h"
+#include "platform/testing/bench_tree.h"
 #include "platform/win/keys.h"
 #include "platform/win/window.h"
 #include "qormgame/qormgame.h"
@@ -21,27 +18,18 @@
 
 namespace {
 
-void Key(int vk, bool down) {
-  hako::input::Event e;
-  e.kind = down ? hako::input::Event::Kind::KeyDown : hako::input::Event::Kind::KeyUp;
-  e.vk = vk;
-  hako::input::Feed(e);
-}
+using hako::testing::FeedKey;
 
 win::LRESULT Proc(win::HWND w, win::UINT m, win::WPARAM wp, win::LPARAM lp) {
   return win::DefWindowProc(w, m, wp, lp);
 }
 
 struct Stage {
+  hako::testing::BenchTree tree{"/tmp/qormgame_bench_XXXXXX", hako::standin::WriteQormgameTree};
   CPlayScene* play = nullptr;
   int frame = 0;
   int placed = 0;
   Stage() {
-    setenv("HAKO_BACKEND", "headless", 1);
-    char folder[] = "/tmp/qormgame_bench_XXXXXX";
-    if (!mkdtemp(folder) || !hako::standin::WriteQormgameTree(folder) || chdir(folder) != 0) std::abort();
-    setenv("HAKO_ROOT", folder, 1);
-    hako::env::ResetForTests();
     g_Qorm = QormGlobals{};
     ResetRenderer();
     win::WNDCLASS wc;
@@ -62,7 +50,7 @@ struct Stage {
     play->rank = 180000;
     g_Qorm.currentStage = 1;
     play->InitStage();
-    Key('Z', true);  // the stream runs throughout
+    FeedKey('Z', true);  // the stream runs throughout
   }
   ~Stage() {
     g_Play.reset();
@@ -87,8 +75,8 @@ struct Stage {
     ++frame;
     if (frame % 60 == 1) {
       const bool up = (frame / 60) % 2 == 0;
-      Key(win::VK_UP, up);
-      Key(win::VK_DOWN, !up);
+      FeedKey(win::VK_UP, up);
+      FeedKey(win::VK_DOWN, !up);
     }
     play->lives = 7;  // the game goes on however often the ship is hit
     Refill(large);
