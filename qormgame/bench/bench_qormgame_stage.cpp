@@ -3,11 +3,10 @@
 // each frame drawn and presented (or the game's frame alone). Reports frames per CPU second as a multiple of
 // the 40 frames a second of the default frame period, and the peak memory of the process.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdlib>
 
-#include "platform/testing/bench_tree.h"
+#include "platform/testing/bench_support.h"
 #include "platform/win/keys.h"
 #include "platform/win/window.h"
 #include "qormgame/qormgame.h"
@@ -99,12 +98,9 @@ void BM_QormgameFrameFullObjectTable(benchmark::State& state) {
   for (const BulletSlot& b : stage.play->bullets) bullets += b.kind != 0;
   state.counters["busy_slots_after"] = busy;
   state.counters["bullets_after"] = bullets;
-  // Frames per CPU second as a multiple of the 40 frames a second of FRAMELATE's default 25 ms.
-  state.counters["x_realtime_40fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) / 40.0, benchmark::Counter::kIsRate);
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  // 40 frames a second: FRAMELATE's default 25 ms.
+  state.counters["x_realtime_40fps"] = hako::testing::RealtimeAt40(static_cast<double>(state.iterations()));
+  state.counters["peak_MB"] = hako::testing::PeakMegabytes();
 }
 BENCHMARK(BM_QormgameFrameFullObjectTable)
     ->Unit(benchmark::kMicrosecond)
@@ -116,9 +112,4 @@ BENCHMARK(BM_QormgameFrameFullObjectTable)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return hako::testing::RunBenchmarks(argc, argv); }

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "platform/testing/bench_tree.h"
+#include "platform/testing/bench_support.h"
 #include "platform/win/window.h"
 #include "standin/vntr2_tree.h"
 #include "vntr2/game_scene.h"
@@ -58,20 +58,14 @@ void BM_Vntr2GameFrameFullEnemyPool(benchmark::State& state) {
   int busy = 0;
   for (const Enemy& e : game.scene->Enemies) busy += e.Type != 0;
   state.counters["busy_slots_after"] = busy;
-  // Frames per CPU second as a multiple of the game's 40 frames a second.
-  state.counters["x_realtime_40fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) / 40.0, benchmark::Counter::kIsRate);
+  state.counters["x_realtime_40fps"] = hako::testing::RealtimeAt40(static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Vntr2GameFrameFullEnemyPool)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace
 
-// The program started by the benchmark is ended, so that its timer and music threads stop, and its
-// stand-in tree is removed.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (g_pGameScene) EndProgram(0);
-  return 0;
+  return hako::testing::RunBenchmarks(argc, argv, [] {
+    if (g_pGameScene) EndProgram(0);
+  });
 }

@@ -2,11 +2,10 @@
 // stage clear: player 1 flies in, fires throughout and cannot be hit. Reports the speed as a
 // multiple of the game's 40 frames a second and the process's peak memory.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdlib>
 
-#include "platform/testing/bench_tree.h"
+#include "platform/testing/bench_support.h"
 #include "platform/win/window.h"
 #include "standin/vntr2_tree.h"
 #include "vntr2/game_scene.h"
@@ -55,23 +54,15 @@ void BM_Vntr2ScriptedStage2(benchmark::State& state) {
   long frames = 0;
   for (auto _ : state) frames += PlayStage2();
   state.counters["frames_per_run"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
-  // Frames per CPU second as a multiple of the game's 40 frames a second.
-  state.counters["x_realtime_40fps"] =
-      benchmark::Counter(static_cast<double>(frames) / 40.0, benchmark::Counter::kIsRate);
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  state.counters["x_realtime_40fps"] = hako::testing::RealtimeAt40(static_cast<double>(frames));
+  state.counters["peak_rss_mb"] = hako::testing::PeakMegabytes();
 }
 BENCHMARK(BM_Vntr2ScriptedStage2)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
-// The program started by the benchmark is ended, so that its timer and music threads stop before its
-// stand-in tree is removed.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (g_pGameScene) EndProgram(0);
-  return 0;
+  return hako::testing::RunBenchmarks(argc, argv, [] {
+    if (g_pGameScene) EndProgram(0);
+  });
 }

@@ -1,7 +1,9 @@
-// Benchmark support: a program's stand-in data tree in a temporary folder that becomes the working
-// folder of a headless run with drives of its own, removed at the end; and key presses to feed.
+// Benchmark support for whole-program benchmarks: a program's stand-in data tree in a temporary folder
+// that becomes the working folder of a headless run, key presses, the usual counters and the main.
 #pragma once
+#include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -48,5 +50,27 @@ class BenchTree {
  private:
   std::string folder_;
 };
+
+// Frames per CPU second as a multiple of the games' 40 frames a second.
+inline benchmark::Counter RealtimeAt40(double frames) {
+  return benchmark::Counter(frames / 40.0, benchmark::Counter::kIsRate);
+}
+
+// The process's peak resident memory in MiB.
+inline double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Runs the benchmarks the command line selects, then `after`: it ends the program they started, so
+// that its timer and music threads stop before its stand-in tree is removed.
+inline int RunBenchmarks(int argc, char** argv, void (*after)() = nullptr) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (after) after();
+  return 0;
+}
 
 }  // namespace hako::testing
