@@ -19,6 +19,7 @@
 #include "platform/core/sjis.h"
 #include "platform/dde/progman_link.h"
 #include "platform/gdi/gdi.h"
+#include "platform/testing/read_file.h"
 #include "platform/version/version.h"
 #include "platform/win/tests/win_fixture.h"
 
@@ -99,12 +100,7 @@ class InstallerTest : public wintest::WinTest {
   }
 
   static std::string Host(const std::string& windowsPath) { return hako::paths::ToHost(windowsPath); }
-  static std::string Read(const std::string& hostPath) {
-    std::ifstream in(hostPath, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string Read(const std::string& hostPath) { return hako::testing::ReadFile(hostPath); }
 
   std::string temp_;
 };
