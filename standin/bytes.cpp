@@ -27,6 +27,15 @@ void Set32(Bytes& out, std::size_t at, std::uint32_t v) {
   Set16(out, at + 2, v >> 16);
 }
 
+Bytes CrLfText(std::string_view text) {
+  Bytes out;
+  for (char c : text) {
+    if (c == '\n') out.push_back('\r');
+    out.push_back(static_cast<std::uint8_t>(c));
+  }
+  return out;
+}
+
 bool WriteBytes(const std::filesystem::path& hostPath, const Bytes& bytes) {
   std::error_code ec;
   const auto parent = hostPath.parent_path();

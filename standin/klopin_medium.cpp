@@ -8,28 +8,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "standin/bytes.h"
 #include "standin/qormgame_tree.h"
-#include "standin/version_resource.h"
 
 namespace hako::standin {
 namespace {
-
-Bytes Text(std::string_view text) {
-  Bytes out;
-  for (char c : text) {
-    if (c == '\n') out.push_back('\r');
-    out.push_back(static_cast<std::uint8_t>(c));
-  }
-  return out;
-}
-
-Bytes Program(std::uint32_t versionMS, std::uint32_t versionLS, const char* description) {
-  VersionResourceSpec spec;
-  spec.FileVersionMS = versionMS;
-  spec.FileVersionLS = versionLS;
-  spec.Strings = {{"FileDescription", description}, {"CompanyName", "Vantor Soft"}};
-  return BuildPeWithVersion(spec);
-}
 
 KlopinEntrySpec Entry(std::string name, Bytes content, std::vector<int> disks = {1},
                       std::uint16_t flags = 0) {
@@ -71,15 +54,15 @@ KlopinMedium QormgameKlopinMedium() {
       "[VANTORSTAR]\nDIPSWITCH=OFF\n\n[SOUND]\nDIRECTSOUND=ON\nPLAY=ON\n\n[DIFFICULTY]\nLevel=1\n\n"
       "[PLAYERDATA]\nREST=2\nSTAGE=1\nROUND=1\n\n[DISPLAY]\nBGMODE=0\n";
   auto& entries = m.Spec.Entries;
-  KlopinEntrySpec shared = Entry("qormsnd.dll", Program(0x00010002, 0, "QORMGAME SOUND"));
+  KlopinEntrySpec shared = Entry("qormsnd.dll", QormgameProgram(0x00010002, 0, "QORMGAME SOUND"));
   shared.Flags = 2;
   shared.VersionMS = 0x00010002;
   entries.push_back(shared);
-  KlopinEntrySpec driver = Entry("dva.386", Text("stand-in display driver\n"), {1}, 4);
+  KlopinEntrySpec driver = Entry("dva.386", CrLfText("stand-in display driver\n"), {1}, 4);
   entries.push_back(driver);
-  entries.push_back(Entry("qormgame.exe", Program(0x00010000, 1, "QORMGAME"), {1}));
-  entries.push_back(Entry("vantor.ini", Text(vantor), {1}));
-  entries.push_back(Entry("readme.txt", Text("QORMGAME stand-in: never installed\n"), {1}, 1));
+  entries.push_back(Entry("qormgame.exe", QormgameProgram(0x00010000, 1, "QORMGAME"), {1}));
+  entries.push_back(Entry("vantor.ini", CrLfText(vantor), {1}));
+  entries.push_back(Entry("readme.txt", CrLfText("QORMGAME stand-in: never installed\n"), {1}, 1));
   const auto tunes = Tunes();
   for (std::size_t i = 0; i < tunes.size(); ++i) {
     // The first half on disk 1, one tune split across both disks, the rest on disk 2.
@@ -88,9 +71,9 @@ KlopinMedium QormgameKlopinMedium() {
                                                      : std::vector<int>{2};
     entries.push_back(Entry(tunes[i].first, tunes[i].second, disks));
   }
-  entries.push_back(Entry("option.exe", Program(0x00010000, 1, "QORMGAME OPTION"), {2}));
-  entries.push_back(Entry("SAVE\\save.txt", Text("no saved game\n"), {2}));
-  entries.push_back(Entry("uninstal.exe", Program(0x00010000, 0, "QORMGAME UNINSTALL"), {2}));
+  entries.push_back(Entry("option.exe", QormgameProgram(0x00010000, 1, "QORMGAME OPTION"), {2}));
+  entries.push_back(Entry("SAVE\\save.txt", CrLfText("no saved game\n"), {2}));
+  entries.push_back(Entry("uninstal.exe", QormgameProgram(0x00010000, 0, "QORMGAME UNINSTALL"), {2}));
 
   m.SharedEntry = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -12,6 +12,7 @@
 #include "standin/mds_writer.h"
 #include "standin/palette.h"
 #include "standin/qormgame_cells.h"
+#include "standin/version_resource.h"
 #include "standin/wave_writer.h"
 
 namespace hako::standin {
@@ -200,6 +201,14 @@ bool WriteQormgameTree(const std::string& dir) {
     ++number;
   }
   return WriteOptionPictures(dir);
+}
+
+Bytes QormgameProgram(std::uint32_t versionMS, std::uint32_t versionLS, const char* description) {
+  VersionResourceSpec spec;
+  spec.FileVersionMS = versionMS;
+  spec.FileVersionLS = versionLS;
+  spec.Strings = {{"FileDescription", description}, {"CompanyName", "Vantor Soft"}};
+  return BuildPeWithVersion(spec);
 }
 
 }  // namespace hako::standin

@@ -21,6 +21,10 @@ const std::vector<int>& QormgameWaveIds();
 bool WriteQormgameTree(const std::string& dir);
 // Writes the settings tool's level pictures, life icon and window icon into dir.
 bool WriteOptionPictures(const std::string& dir);
+// A program file of the qormgame set as its media carry it: a PE image whose version resource has the
+// given file version, `description` and the company's name.
+std::vector<std::uint8_t> QormgameProgram(std::uint32_t versionMS, std::uint32_t versionLS,
+                                          const char* description);
 // Writes bitmap_<id>.bmp and wave_<id>.wav into dir.
 bool WriteQormgameResources(const std::string& dir);
 

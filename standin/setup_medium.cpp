@@ -5,19 +5,15 @@
 
 #include "platform/core/sjis.h"
 #include "standin/bytes.h"
-#include "standin/version_resource.h"
+#include "standin/qormgame_tree.h"
 
 namespace hako::standin {
 
 bool WriteSetupMedium(const std::string& iniUtf8, const std::vector<MediumFile>& files,
                       const std::vector<std::string>& diskFolders) {
   if (diskFolders.empty()) return false;
-  Bytes ini;
-  for (char c : sjis::FromUtf8(iniUtf8)) {
-    if (c == '\n') ini.push_back('\r');
-    ini.push_back(static_cast<std::uint8_t>(c));
-  }
-  bool ok = WriteBytes(std::filesystem::path(diskFolders[0]) / "setup.ini", ini);
+  bool ok =
+      WriteBytes(std::filesystem::path(diskFolders[0]) / "setup.ini", CrLfText(sjis::FromUtf8(iniUtf8)));
   for (const MediumFile& f : files) {
     if (f.Disk < 1 || static_cast<std::size_t>(f.Disk) > diskFolders.size()) return false;
     std::filesystem::path path = diskFolders[f.Disk - 1];
@@ -46,15 +42,6 @@ bool WriteSetupMedium(const std::string& iniUtf8, const std::vector<MediumFile>&
 namespace hako::standin {
 namespace {
 
-Bytes Text(std::string_view text) {
-  Bytes out;
-  for (char c : text) {
-    if (c == '\n') out.push_back('\r');
-    out.push_back(static_cast<std::uint8_t>(c));
-  }
-  return out;
-}
-
 // Distinct bytes for a data file.
 Bytes Data(std::size_t size, std::uint8_t seed) {
   Bytes out(size);
@@ -64,14 +51,6 @@ Bytes Data(std::size_t size, std::uint8_t seed) {
     b = static_cast<std::uint8_t>(state >> 16);
   }
   return out;
-}
-
-Bytes Program(std::uint32_t versionLS, const char* description) {
-  VersionResourceSpec spec;
-  spec.FileVersionMS = 0x00010000;
-  spec.FileVersionLS = versionLS;
-  spec.Strings = {{"FileDescription", description}, {"CompanyName", "Vantor Soft"}};
-  return BuildPeWithVersion(spec);
 }
 
 }  // namespace
@@ -117,13 +96,13 @@ SetupMedium QormgameMedium() {
       "[VANTORSTAR]\nDIPSWITCH=OFF\n\n[SOUND]\nDIRECTSOUND=ON\nPLAY=ON\n\n[DIFFICULTY]\nLevel=1\n\n"
       "[PLAYERDATA]\nREST=2\nSTAGE=1\nROUND=1\n\n[DISPLAY]\nBGMODE=0\n";
   m.Files = {
-      {1, "DISK1.TAG", Text("QORMGAME DISK 1\n")},
-      {1, "QORMGAME.EXE", Program(1, "QORMGAME")},
-      {1, "VANTOR.INI", Text(vantor)},
+      {1, "DISK1.TAG", CrLfText("QORMGAME DISK 1\n")},
+      {1, "QORMGAME.EXE", QormgameProgram(0x00010000, 1, "QORMGAME")},
+      {1, "VANTOR.INI", CrLfText(vantor)},
       {1, "DATA\\QORM1.DAT", Data(3000, 1)},
       {1, "DATA\\QORM2.DAT", Data(5000, 2)},
-      {2, "DISK2.TAG", Text("QORMGAME DISK 2\n")},
-      {2, "OPTION.EXE", Program(1, "QORMGAME OPTION")},
+      {2, "DISK2.TAG", CrLfText("QORMGAME DISK 2\n")},
+      {2, "OPTION.EXE", QormgameProgram(0x00010000, 1, "QORMGAME OPTION")},
       {2, "DATA\\QORM3.DAT", Data(7000, 3)},
   };
   m.Installed = {{"qormgame.exe", 1},    {"vantor.ini", 2}, {"DATA\\qorm1.dat", 3},

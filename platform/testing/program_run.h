@@ -6,10 +6,10 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "platform/core/env.h"
+#include "platform/testing/read_file.h"
 #include "platform/win/program.h"
 
 namespace hako::testing {
@@ -39,10 +39,7 @@ inline ProgramRun RunInProcess(const std::string& work, const char* name,
   run.result = hako::RunProgram(1, argv, entry);
   for (const char* v : {"HAKO_INPUT", "HAKO_FRAMES", "HAKO_TRACE"}) ::unsetenv(v);
   hako::env::ResetForTests();
-  std::ifstream in(work + "/trace.txt", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  run.trace = text.str();
+  run.trace = ReadFile(work + "/trace.txt");
   return run;
 }
 

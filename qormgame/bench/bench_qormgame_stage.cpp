@@ -5,14 +5,10 @@
 // frames per CPU second as a multiple of the 40 frames a second of the default frame period, and the peak
 // memory of the process.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include <string>
+#include <cstdlib>
 
-#include "platform/core/env.h"
-#include "platform/core/input.h"
+#include "platform/testing/bench_support.h"
 #include "platform/win/keys.h"
 #include "platform/win/window.h"
 #include "qormgame/qormgame.h"
@@ -23,27 +19,18 @@
 
 namespace {
 
-void Key(int vk, bool down) {
-  hako::input::Event e;
-  e.kind = down ? hako::input::Event::Kind::KeyDown : hako::input::Event::Kind::KeyUp;
-  e.vk = vk;
-  hako::input::Feed(e);
-}
+using hako::testing::FeedKey;
 
 win::LRESULT Proc(win::HWND w, win::UINT m, win::WPARAM wp, win::LPARAM lp) {
   return win::DefWindowProc(w, m, wp, lp);
 }
 
 struct Stage {
+  hako::testing::BenchTree tree{"/tmp/qormgame_bench_XXXXXX", hako::standin::WriteQormgameTree};
   CPlayScene* play = nullptr;
   int frame = 0;
   int placed = 0;
   Stage() {
-    setenv("HAKO_BACKEND", "headless", 1);
-    char folder[] = "/tmp/qormgame_bench_XXXXXX";
-    if (!mkdtemp(folder) || !hako::standin::WriteQormgameTree(folder) || chdir(folder) != 0) std::abort();
-    setenv("HAKO_ROOT", folder, 1);
-    hako::env::ResetForTests();
     g_Qorm = QormGlobals{};
     ResetRenderer();
     win::WNDCLASS wc;
@@ -64,7 +51,7 @@ struct Stage {
     play->rank = 180000;
     g_Qorm.currentStage = 1;
     play->InitStage();
-    Key('Z', true);  // the stream runs throughout
+    FeedKey('Z', true);  // the stream runs throughout
   }
   ~Stage() {
     g_Play.reset();
@@ -100,8 +87,8 @@ struct Stage {
     ++frame;
     if (frame % 60 == 1) {
       const bool up = (frame / 60) % 2 == 0;
-      Key(win::VK_UP, up);
-      Key(win::VK_DOWN, !up);
+      FeedKey(win::VK_UP, up);
+      FeedKey(win::VK_DOWN, !up);
     }
     play->lives = 7;  // the game goes on however often the ship is hit
     if (fill) Refill(large);
@@ -130,12 +117,9 @@ void BM_QormgameFrameFullObjectTable(benchmark::State& state) {
   for (const BulletSlot& b : stage.play->bullets) bullets += b.kind != 0;
   state.counters["busy_slots_after"] = busy;
   state.counters["bullets_after"] = bullets;
-  // Frames per CPU second as a multiple of the 40 frames a second of FRAMELATE's default 25 ms.
-  state.counters["x_realtime_40fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) / 40.0, benchmark::Counter::kIsRate);
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  // 40 frames a second: FRAMELATE's default 25 ms.
+  state.counters["x_realtime_40fps"] = hako::testing::RealtimeAt40(static_cast<double>(state.iterations()));
+  state.counters["peak_MB"] = hako::testing::PeakMegabytes();
 }
 BENCHMARK(BM_QormgameFrameFullObjectTable)
     ->Unit(benchmark::kMicrosecond)
@@ -169,9 +153,4 @@ BENCHMARK(BM_QormgameBusiestStage)->Unit(benchmark::kMicrosecond)->Iterations(90
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return hako::testing::RunBenchmarks(argc, argv); }

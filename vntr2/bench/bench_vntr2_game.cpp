@@ -2,14 +2,10 @@
 // free enemy slot refilled each frame with a firing enemy, the whole program started in the
 // stand-in data tree.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <string>
+#include <cstdlib>
 
-#include "platform/core/env.h"
-#include "platform/core/input.h"
+#include "platform/testing/bench_support.h"
 #include "platform/win/window.h"
 #include "standin/vntr2_tree.h"
 #include "vntr2/game_scene.h"
@@ -17,28 +13,13 @@
 
 namespace {
 
-// The stand-in tree the program runs in, removed when the benchmark ends.
-std::string g_Folder;
-
-void Key(int vk, bool down) {
-  hako::input::Event e;
-  e.kind = down ? hako::input::Event::Kind::KeyDown : hako::input::Event::Kind::KeyUp;
-  e.vk = vk;
-  hako::input::Feed(e);
-}
+using hako::testing::FeedKey;
 
 struct Game {
+  hako::testing::BenchTree tree{"/tmp/vntr2_bench_XXXXXX", hako::standin::WriteVntr2Tree};
   CGameScene* scene = nullptr;
   int placed = 0;
   Game() {
-    setenv("HAKO_BACKEND", "headless", 1);
-    char folder[] = "/tmp/vntr2_bench_XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    g_Folder = folder;
-    if (!hako::standin::WriteVntr2Tree(folder) || chdir(folder) != 0) std::abort();
-    // Drives and the Windows folder of its own: a game running beside it is no second instance.
-    setenv("HAKO_ROOT", (g_Folder + "/root").c_str(), 1);
-    hako::env::ResetForTests();
     if (StartProgram(nullptr, win::SW_SHOWDEFAULT) != 0) std::abort();
     scene = g_pGameScene;
     g_GameState = STATE_PLAY;
@@ -53,7 +34,7 @@ struct Game {
     scene->InitPlayer(0, 0, 0);
     scene->InitPlayer(1, 3, 0);
     scene->Players[0].Joined = scene->Players[1].Joined = 1;
-    Key('Z', true);  // player 1 fires throughout
+    FeedKey('Z', true);  // player 1 fires throughout
   }
   // Every free slot gets a firing enemy somewhere on the right of the screen.
   void Refill() {
@@ -77,24 +58,14 @@ void BM_Vntr2GameFrameFullEnemyPool(benchmark::State& state) {
   int busy = 0;
   for (const Enemy& e : game.scene->Enemies) busy += e.Type != 0;
   state.counters["busy_slots_after"] = busy;
-  // Frames per CPU second as a multiple of the game's 40 frames a second.
-  state.counters["x_realtime_40fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) / 40.0, benchmark::Counter::kIsRate);
+  state.counters["x_realtime_40fps"] = hako::testing::RealtimeAt40(static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Vntr2GameFrameFullEnemyPool)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace
 
-// The program started by the benchmark is ended, so that its timer and music threads stop, and its
-// stand-in tree is removed.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (g_pGameScene) EndProgram(0);
-  if (!g_Folder.empty() && chdir("/") == 0) {
-    std::error_code ignored;
-    std::filesystem::remove_all(g_Folder, ignored);
-  }
-  return 0;
+  return hako::testing::RunBenchmarks(argc, argv, [] {
+    if (g_pGameScene) EndProgram(0);
+  });
 }

@@ -2,12 +2,10 @@
 // stage clear: player 1 flies in, fires throughout and cannot be hit. Reports the speed as a
 // multiple of the game's 40 frames a second and the process's peak memory.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include "platform/core/env.h"
-#include "platform/core/input.h"
+#include <cstdlib>
+
+#include "platform/testing/bench_support.h"
 #include "platform/win/window.h"
 #include "standin/vntr2_tree.h"
 #include "vntr2/game_scene.h"
@@ -15,21 +13,13 @@
 
 namespace {
 
-void Key(int vk, bool down) {
-  hako::input::Event e;
-  e.kind = down ? hako::input::Event::Kind::KeyDown : hako::input::Event::Kind::KeyUp;
-  e.vk = vk;
-  hako::input::Feed(e);
-}
+using hako::testing::FeedKey;
 
 void StartProgramOnce() {
   static bool started = false;
   if (started) return;
   started = true;
-  setenv("HAKO_BACKEND", "headless", 1);
-  char folder[] = "/tmp/vntr2_bench_XXXXXX";
-  if (!mkdtemp(folder) || !hako::standin::WriteVntr2Tree(folder) || chdir(folder) != 0) std::abort();
-  hako::env::ResetForTests();
+  static hako::testing::BenchTree tree("/tmp/vntr2_bench_XXXXXX", hako::standin::WriteVntr2Tree);
   if (StartProgram(nullptr, win::SW_SHOWDEFAULT) != 0) std::abort();
 }
 
@@ -48,14 +38,14 @@ long PlayStage2() {
   scene->InitPlayer(0, 1, 0);
   scene->Players[0].Joined = 1;
   scene->Players[1].State = PLAYER_OUT;
-  Key('Z', true);
+  FeedKey('Z', true);
   long frames = 0;
   while (scene->PlayPhase != PLAY_GAMEOVER && frames < 30000) {
     scene->Players[0].Invulnerable = 8;
     benchmark::DoNotOptimize(scene->Frame(STATE_PLAY));
     ++frames;
   }
-  Key('Z', false);
+  FeedKey('Z', false);
   return frames;
 }
 
@@ -64,22 +54,15 @@ void BM_Vntr2ScriptedStage2(benchmark::State& state) {
   long frames = 0;
   for (auto _ : state) frames += PlayStage2();
   state.counters["frames_per_run"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
-  // Frames per CPU second as a multiple of the game's 40 frames a second.
-  state.counters["x_realtime_40fps"] =
-      benchmark::Counter(static_cast<double>(frames) / 40.0, benchmark::Counter::kIsRate);
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  state.counters["x_realtime_40fps"] = hako::testing::RealtimeAt40(static_cast<double>(frames));
+  state.counters["peak_rss_mb"] = hako::testing::PeakMegabytes();
 }
 BENCHMARK(BM_Vntr2ScriptedStage2)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
-// The program started by the benchmark is ended, so that its timer and music threads stop.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (g_pGameScene) EndProgram(0);
-  return 0;
+  return hako::testing::RunBenchmarks(argc, argv, [] {
+    if (g_pGameScene) EndProgram(0);
+  });
 }

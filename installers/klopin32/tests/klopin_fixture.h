@@ -11,82 +11,40 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "installers/klopin32/klopin_app.h"
+#include "installers/klopin32/tests/package_entries.h"
+#include "installers/testing/installer_fixture.h"
 #include "platform/core/debug.h"
 #include "platform/core/files.h"
 #include "platform/core/paths.h"
 #include "platform/core/process.h"
 #include "platform/core/profile.h"
-#include "platform/core/sjis.h"
 #include "platform/dde/progman_link.h"
-#include "platform/gdi/gdi.h"
-#include "platform/version/version.h"
-#include "platform/win/tests/win_fixture.h"
 #include "standin/klopin_medium.h"
 #include "standin/klopin_package.h"
 #include "standin/version_resource.h"
 
 namespace klotest {
 
-using Bytes = std::vector<std::uint8_t>;
-using Seq = std::vector<std::string>;
+using Seq = installertest::Seq;
 
-inline Bytes Content(std::size_t size, std::uint8_t seed) {
-  Bytes out(size);
-  std::uint32_t s = seed;
-  for (auto& b : out) b = static_cast<std::uint8_t>((s = s * 214013u + 2531011u) >> 16);
-  return out;
-}
-
-inline hako::standin::KlopinEntrySpec Entry(std::string name, Bytes content, std::uint16_t flags = 0,
-                                            std::vector<int> disks = {1}) {
-  hako::standin::KlopinEntrySpec e;
-  e.Name = std::move(name);
-  e.Content = std::move(content);
-  e.Flags = flags;
-  e.Disks = std::move(disks);
-  return e;
-}
-
-class KlopinTest : public wintest::WinTest {
+class KlopinTest : public installertest::InstallerTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/hako-klopin-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    temp_ = pattern;
-    std::filesystem::create_directories(temp_ + "/root/d/SETUP");
-    std::filesystem::create_directories(temp_ + "/root/unc/server/share");
-    std::filesystem::create_directories(temp_ + "/bin");
-    std::ofstream(temp_ + "/bin/qormgame") << "stand-in";
-    ::setenv("HAKO_ROOT", (temp_ + "/root").c_str(), 1);
-    ::setenv("HAKO_BIN_DIR", (temp_ + "/bin").c_str(), 1);
-    WinTest::SetUp();
-    hako::gdi::ResetForTests();
-    hako::dialogs::ResetForTests();
-    hako::debug::Clear();
-    hako::progman::fake::ResetForTests();
-    hako::progman::SetTransport(hako::progman::Transport::Automatic);
+    ASSERT_NO_FATAL_FAILURE(
+        StartRun("/tmp/hako-klopin-XXXXXX", {"d/SETUP", "unc/server/share"}, {"qormgame"}));
     hako::progman::fake::Start();
-    hako::version::ClearFilesInUseForTests();
     hako::files::ClearDiskFreeSpaceForTests();
     hako::files::SetProgramPath("D:\\SETUP\\KLOPIN32.EXE");
     klopin32::SetDiskPromptHookForTests([this](int disk) { InsertDisk(disk); });
   }
   void TearDown() override {
     klopin32::SetDiskPromptHookForTests(nullptr);
-    hako::files::SetProgramPath(nullptr);
     hako::files::ClearDiskFreeSpaceForTests();
-    hako::progman::fake::ResetForTests();
-    hako::version::ClearFilesInUseForTests();
-    hako::dialogs::ResetForTests();
-    WinTest::TearDown();
-    ::unsetenv("HAKO_BIN_DIR");
-    std::error_code ec;
-    std::filesystem::remove_all(temp_, ec);
+    EndRun();
   }
 
   // Puts a package beside the installer: its directory file and disk 1's data file; the other disks'
@@ -108,50 +66,14 @@ class KlopinTest : public wintest::WinTest {
   }
 
   // Runs the whole program with the script's answers.
-  int Run(const std::string& script) {
-    hako::input::ResetForTests();
-    Script(script.c_str());
-    char line[] = "";
-    return klopin32::WinMain(nullptr, nullptr, line, 10);
-  }
+  int Run(const std::string& script) { return RunMain(script, &klopin32::WinMain); }
 
-  // What the user saw: "400" for each dialog shown, "box:TEXT" (UTF-8) for each message box.
-  static Seq Seen() {
-    Seq out;
-    std::istringstream in(hako::debug::Captured());
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.starts_with("Dialog ") && line.find(" shown:") != std::string::npos) {
-        out.push_back(line.substr(7, line.find(' ', 7) - 7));
-      } else if (line.starts_with("MessageBox: ")) {
-        std::string rest = line.substr(12);
-        out.push_back("box:" + hako::sjis::ToUtf8(rest.substr(rest.find(": ") + 2)));
-      }
-    }
-    return out;
-  }
-  // The texts an item showed each time its dialog opened.
-  static Seq ItemTexts(int dialog, int item) {
-    Seq out;
-    const std::string key = "Dialog " + std::to_string(dialog) + " item " + std::to_string(item) + ": ";
-    std::istringstream in(hako::debug::Captured());
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.starts_with(key)) out.push_back(hako::sjis::ToUtf8(line.substr(key.size())));
-    }
-    return out;
-  }
   static bool Logged(const std::string& text) {
     return hako::debug::Captured().find(text) != std::string::npos;
   }
 
   std::string Setup() const { return temp_ + "/root/d/SETUP"; }
-  static std::string Host(const std::string& windowsPath) { return hako::paths::ToHost(windowsPath); }
   static std::string Windows() { return hako::paths::WindowsDir(); }
-  static std::string Read(const std::string& hostPath) {
-    std::ifstream in(hostPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   static std::string AsText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
   static void WriteHost(const std::string& hostPath, const Bytes& bytes) {
     std::filesystem::create_directories(std::filesystem::path(hostPath).parent_path());
@@ -173,7 +95,6 @@ class KlopinTest : public wintest::WinTest {
     return value;
   }
 
-  std::string temp_;
   hako::standin::KlopinPackageSpec spec_;
   hako::standin::KlopinPackageFiles files_;
   std::vector<int> disks_;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 
+#include "installers/klopin32/tests/package_entries.h"
 #include "platform/core/env.h"
 #include "platform/core/files.h"
 #include "platform/core/msgbox.h"
@@ -31,22 +32,7 @@ Bytes Text(std::size_t size, char seed) {
   return out;
 }
 
-Bytes Noise(std::size_t size) {
-  Bytes out(size);
-  std::uint32_t s = 1;
-  for (auto& b : out) b = static_cast<std::uint8_t>((s = s * 214013u + 2531011u) >> 16);
-  return out;
-}
-
-hako::standin::KlopinEntrySpec Entry(std::string name, Bytes content, std::uint16_t flags = 0,
-                                     std::vector<int> disks = {1}) {
-  hako::standin::KlopinEntrySpec e;
-  e.Name = std::move(name);
-  e.Content = std::move(content);
-  e.Flags = flags;
-  e.Disks = std::move(disks);
-  return e;
-}
+using klotest::Entry;
 
 // A prompt log and scripted answers.
 class ScriptUi : public klopin32::PackageUi {
@@ -185,8 +171,8 @@ TEST_F(PackageTest, MagicSelectsTheModeAndRequiredSpaceCountsEveryEntry) {
     hako::standin::KlopinPackageSpec spec;
     spec.Magic = magic;
     // Long chunk lists make the directory between 1024 and 2047 bytes: 1 Kb of its own.
-    spec.Entries = {Entry("a.txt", Noise(1000), 0, std::vector<int>(50, 1)),
-                    Entry("b.txt", Noise(1000), 1, std::vector<int>(50, 1))};
+    spec.Entries = {Entry("a.txt", klotest::Content(1000, 1), 0, std::vector<int>(50, 1)),
+                    Entry("b.txt", klotest::Content(1000, 1), 1, std::vector<int>(50, 1))};
     spec.Entries[0].SizeKb = 10;
     spec.Entries[1].SizeKb = 20;
     auto files = hako::standin::BuildKlopinPackage(spec);
@@ -362,7 +348,8 @@ TEST_F(PackageTest, CancelsAndReadFailuresEndTheEntryWithTwo) {
 
 TEST_F(PackageTest, AChunkPastTheEndOfItsDataFileIsAReadError) {
   hako::standin::KlopinPackageSpec spec;
-  spec.Entries = {Entry("first.txt", Noise(3000)), Entry("second.txt", Noise(3000), 0, {1, 1})};
+  spec.Entries = {Entry("first.txt", klotest::Content(3000, 1)),
+                  Entry("second.txt", klotest::Content(3000, 1), 0, {1, 1})};
   using Files = hako::standin::KlopinPackageFiles;
   // The offset field of the entry's chunk reference k in the directory file.
   auto offsetField = [](const klopin32::PackageEntry& e, std::size_t k) {

@@ -13,6 +13,7 @@
 #include "platform/core/frames.h"
 #include "platform/core/input.h"
 #include "platform/testing/core_reset.h"
+#include "platform/testing/read_file.h"
 
 namespace hako::testing {
 
@@ -48,12 +49,7 @@ class CoreTest : public ::testing::Test {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  static std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string ReadFile(const std::string& path) { return hako::testing::ReadFile(path); }
 
   std::string temp_, root_, work_;
   std::filesystem::path oldCwd_;

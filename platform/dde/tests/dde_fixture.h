@@ -13,6 +13,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/process.h"
 #include "platform/dde/progman_link.h"
+#include "platform/testing/read_file.h"
 
 namespace hako::testing {
 
@@ -46,12 +47,7 @@ class DdeTest : public ::testing::Test {
 
   // Host folder of the groups.
   std::string GroupsFolder() const { return paths::ToHost(paths::WindowsDir()) + "/progman"; }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string Read(const std::string& path) { return ReadFile(path); }
 
   std::string temp_;
   std::filesystem::path oldCwd_;
