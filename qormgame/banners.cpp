@@ -20,6 +20,19 @@ constexpr std::int32_t kClearX[5] = {240, 272, 304, 336, 368};
 constexpr std::int32_t kStageBannerFrames = 80;
 constexpr std::int32_t kClearBannerFrames = 270;
 
+// Shows count letters from object slot first in the display slots from display on.
+void ShowLetters(CPlayScene& scene, int first, int count, int display) {
+  for (int i = 0; i < count; ++i) {
+    const GameObject& o = scene.objects[first + i];
+    scene.SetSprite(display + i, o.x, o.y, o.p0, 1);
+  }
+}
+
+// Hides the first line's six letters.
+void HideTopLine(CPlayScene& scene) {
+  for (int i = 0; i < 6; ++i) scene.SetSprite(kTopDisplay + i, 0, 0, 0, 0);
+}
+
 }  // namespace
 
 // Writes the letters S T A G E and the stage digit into six object slots from first.
@@ -41,13 +54,9 @@ void CPlayScene::StartStageBanner() {
 }
 
 void CPlayScene::DrawStageBanner() {
-  for (int i = 0; i < 6; ++i) {
-    const GameObject& o = objects[kStageLetters + i];
-    SetSprite(kTopDisplay + i, o.x, o.y, o.p0, 1);
-  }
+  ShowLetters(*this, kStageLetters, 6, kTopDisplay);
   stageBannerTimer = WrapSub(stageBannerTimer, 1);
-  if (stageBannerTimer == 0)
-    for (int i = 0; i < 6; ++i) SetSprite(kTopDisplay + i, 0, 0, 0, 0);
+  if (stageBannerTimer == 0) HideTopLine(*this);
 }
 
 void CPlayScene::StartClearBanner() {
@@ -72,16 +81,9 @@ void CPlayScene::StartClearBanner() {
 }
 
 void CPlayScene::DrawClearBanner() {
-  for (int i = 0; i < 5; ++i) {
-    const GameObject& o = objects[kStageLetters + i];
-    SetSprite(kTopDisplay + i, o.x, o.y, o.p0, 1);
-  }
-  for (int i = 0; i < 6; ++i) {
-    const GameObject& o = objects[kClearLetters + i];
-    SetSprite(kLowerDisplay + i, o.x, o.y, o.p0, 1);
-  }
+  ShowLetters(*this, kStageLetters, 5, kTopDisplay);
+  ShowLetters(*this, kClearLetters, 6, kLowerDisplay);
   clearBannerTimer = WrapSub(clearBannerTimer, 1);
   // Only the CLEAR line goes; the STAGE line stays through the fade-out.
-  if (clearBannerTimer == 0)
-    for (int i = 0; i < 6; ++i) SetSprite(kTopDisplay + i, 0, 0, 0, 0);
+  if (clearBannerTimer == 0) HideTopLine(*this);
 }

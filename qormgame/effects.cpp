@@ -17,12 +17,6 @@ constexpr int SE_SHOCK = 24;
 // The wreck of the kind-54 fortress: it neither silences the music nor starts the shock ring.
 constexpr std::int32_t FORTRESS_PATTERN = 298;
 
-// Frees a slot from inside its behaviour; the common steps then hide it and settle its formation.
-void Free(GameObject& o) {
-  o.kind = 0;
-  o.x = OBJECT_PARKED_X;
-}
-
 }  // namespace
 
 void CPlayScene::UpdateEffectObject(const ObjectStep& step) {
@@ -36,31 +30,31 @@ void CPlayScene::UpdateEffectObject(const ObjectStep& step) {
     case 3:
     case 4:  // explosion fragments
       o.p0 -= 1;
-      if (o.p0 <= 0) Free(o);
+      if (o.p0 <= 0) FreeObject(o);
       o.pattern = 100 + o.kind;
       break;
 
     case 14:  // debris piece
       o.p0 -= 1;
-      if (o.p0 <= 0) Free(o);
+      if (o.p0 <= 0) FreeObject(o);
       o.pattern = o.p0 > 19 ? 405 : 405 - Div(o.p0, 4);
       break;
 
     case 41:  // gathering spark
       o.p0 += 1;
-      if (o.p0 >= 8) Free(o);
+      if (o.p0 >= 8) FreeObject(o);
       o.pattern = Div(o.p0, 2) + 25;
       break;
 
     case 65:  // dust puff
       o.p0 += 1;
-      if (o.p0 >= 15) Free(o);
+      if (o.p0 >= 15) FreeObject(o);
       o.pattern = o.p0 < 6 ? o.p0 + 322 : 330 - Div(o.p0, 2);
       break;
 
     case 161:  // quick-kill bonus display, multiplier in p1
       if (o.p0 == 0) {
-        Free(o);
+        FreeObject(o);
       } else {
         o.p0 -= 1;
       }
@@ -69,7 +63,7 @@ void CPlayScene::UpdateEffectObject(const ObjectStep& step) {
 
     case 181:  // shock particle
       o.p1 = WrapAdd(o.p1, o.p0);
-      if (o.p1 < 0 || o.p1 > 9999) Free(o);
+      if (o.p1 < 0 || o.p1 > 9999) FreeObject(o);
       o.pattern = Div(o.p1, 2000) + 390;
       break;
 
@@ -86,7 +80,7 @@ void CPlayScene::UpdateEffectObject(const ObjectStep& step) {
         if (o.p0 == 1 && stageMusic != nullptr) stageMusic->Stop();
       }
       if (o.p0 > 50) {
-        Free(o);
+        FreeObject(o);
         if (!fortress) {
           g_Render.circleX = px + 96;
           g_Render.circleY = py + 128;
@@ -118,7 +112,7 @@ void CPlayScene::UpdateEffectObject(const ObjectStep& step) {
         o.p0 += 1;
         o.pattern = 240 + o.p0;
         if (o.p0 == 4) o.flags = OBJF_UNSHOOTABLE;
-        if (o.p0 >= 5) Free(o);
+        if (o.p0 >= 5) FreeObject(o);
       }
       break;
 
@@ -128,7 +122,7 @@ void CPlayScene::UpdateEffectObject(const ObjectStep& step) {
       FireBullets(px + 24, py + 24, WrapAdd(Div(step.S, 2), 8866), 16 + odd, 1, 1.0, o.p0 * kPi / 4096.0);
       o.pattern = 439 - odd;
       PlaySoundEffect(SE_BEAM, px);
-      if (o.p1 < 1) Free(o);
+      if (o.p1 < 1) FreeObject(o);
       break;
     }
 
@@ -145,7 +139,7 @@ void CPlayScene::UpdateEffectObject(const ObjectStep& step) {
         o.flags = 3;
         o.dx = -131072;
         o.p0 -= 1;
-        if (o.p0 <= 0) Free(o);
+        if (o.p0 <= 0) FreeObject(o);
       }
       break;
 
@@ -155,7 +149,7 @@ void CPlayScene::UpdateEffectObject(const ObjectStep& step) {
       if (o.p0 >= 25) o.flags = 3;
       if (o.p0 > 32) {
         o.p0 = 16;
-        if (o.p1 == 0) Free(o);
+        if (o.p1 == 0) FreeObject(o);
       }
       if (Mod(o.p0, 2) != 0) o.pattern = 395;
       break;
@@ -170,7 +164,7 @@ void CPlayScene::UpdateEffectObject(const ObjectStep& step) {
       if (o.p0 == 12) SpawnObject(px, py + 48, 49, -1, 0);
       o.pattern = Div(o.p0, 2) + 270;
       o.p0 += 1;
-      if (o.p0 > 15) Free(o);
+      if (o.p0 > 15) FreeObject(o);
       break;
 
     case 60: {  // homing missile; its speed is not limited
@@ -178,7 +172,7 @@ void CPlayScene::UpdateEffectObject(const ObjectStep& step) {
       o.dx = TruncToInt(std::cos(a) * 765 + o.dx);
       o.dy = TruncToInt(std::sin(a) * 765 + o.dy);
       o.p1 -= 1;
-      if (o.p1 <= 0) Free(o);
+      if (o.p1 <= 0) FreeObject(o);
       if (o.p2 > 0) {
         PlaySoundEffect(SE_MISSILE, px);
         o.p2 -= 1;
@@ -190,7 +184,7 @@ void CPlayScene::UpdateEffectObject(const ObjectStep& step) {
 
     case 61:  // missile trail
       o.p0 += 1;
-      if (o.p0 >= o.p1) Free(o);
+      if (o.p0 >= o.p1) FreeObject(o);
       o.pattern = 320 - Div(WrapMul(o.p0, 8), o.p1);
       break;
 
@@ -201,7 +195,7 @@ void CPlayScene::UpdateEffectObject(const ObjectStep& step) {
         if (o.p0 > 5) o.p1 = 1;
       } else {
         o.p0 -= 1;
-        if (o.p0 < 0) Free(o);
+        if (o.p0 < 0) FreeObject(o);
       }
       break;
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "qormgame/objects.h"
+#include "qormgame/sprite_board.h"
 
 // The row every kind starts with: no score, no hit points, harmless and not shootable.
 constexpr KindInfo kDefaultKindRow = {0, 0, 3, 0, 0, 0, 0};
@@ -95,19 +96,6 @@ constexpr KindRow kKindRows[] = {
     {292, {0, 312, 2, 32, 40, 28, 40}},
     {294, {0, 9999312, 16, 16, 16, 8, 8}},
     {295, {0, 31400, 19, 64, 110, 48, 96}},
-};
-
-// A run of object patterns: count patterns from first, the source moving by (stepX, stepY).
-struct PatternRun {
-  std::int32_t first;
-  std::int32_t count;
-  std::int32_t sourceX;
-  std::int32_t sourceY;
-  std::int32_t stepX;
-  std::int32_t stepY;
-  std::int32_t width;
-  std::int32_t height;
-  std::int32_t sheet;  // 0 the default sheet, 1 the stage's sprite sheet
 };
 
 // The object patterns, in the order they are defined (each group with the kind it serves).

@@ -37,12 +37,7 @@ void CPlayScene::InitKindTable() {
     o.age = 0;
   }
   for (KindInfo& k : kinds) k = kDefaultKindRow;
-  for (const PatternRun& run : kObjectPatterns) {
-    for (std::int32_t i = 0; i < run.count; ++i) {
-      SetPattern(run.first + i, run.sourceX + i * run.stepX, run.sourceY + i * run.stepY, run.width,
-                 run.height, run.sheet);
-    }
-  }
+  DefinePatterns(kObjectPatterns);
   for (const KindRow& row : kKindRows) kinds[row.kind] = row.info;
 }
 

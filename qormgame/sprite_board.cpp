@@ -167,6 +167,15 @@ int CSpriteBoard::SetPattern(int index, int sourceX, int sourceY, int width, int
   return 1;
 }
 
+void CSpriteBoard::DefinePatterns(std::span<const PatternRun> runs) {
+  for (const PatternRun& run : runs) {
+    for (std::int32_t i = 0; i < run.count; ++i) {
+      SetPattern(run.first + i, run.sourceX + i * run.stepX, run.sourceY + i * run.stepY, run.width,
+                 run.height, run.sheet);
+    }
+  }
+}
+
 int CSpriteBoard::SetSprite(int slot, int x, int y, int pattern, int visible) {
   if (slot < 0 || slot >= SPRITE_SLOTS || pattern < 0 || pattern >= SPRITE_PATTERNS) return 0;
   g_Slots[slot] = {x, y, pattern, visible};

@@ -2,6 +2,7 @@
 // frame drawing (stage backgrounds, sprites, fade tiles, the expanding circle).
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "platform/ddraw/ddraw.h"
 
@@ -47,11 +48,26 @@ extern SpritePattern g_Patterns[SPRITE_PATTERNS];
 extern SpriteSlot g_Slots[SPRITE_SLOTS];
 extern RenderState g_Render;
 
+// A run of patterns: count patterns from first, the source moving by (stepX, stepY) each.
+struct PatternRun {
+  std::int32_t first;
+  std::int32_t count;
+  std::int32_t sourceX;
+  std::int32_t sourceY;
+  std::int32_t stepX;
+  std::int32_t stepY;
+  std::int32_t width;
+  std::int32_t height;
+  std::int32_t sheet;  // 0 the default sheet, 1 the stage's sprite sheet
+};
+
 // The operations on the pattern table and display list; it holds no data of its own.
 class CSpriteBoard {
  public:
   // 0 without a change when the index is outside 0..999. Width comes before height here.
   int SetPattern(int index, int sourceX, int sourceY, int width, int height, int sheet);
+  // Defines every pattern of the runs, in order.
+  void DefinePatterns(std::span<const PatternRun> runs);
   // 0 without a change when the slot or the pattern is outside 0..999.
   int SetSprite(int slot, int x, int y, int pattern, int visible);
   void ClearSprites();

@@ -12,11 +12,7 @@ class BossTest : public PlayTest {
   void SetUp() override {
     PlayTest::SetUp();
     if (HasFatalFailure()) return;
-    play->round = 1;
-    play->rank = 0;
-    play->scoreMultiplier = 1;
-    play->InitKindTable();
-    ShipAt(40, 400);
+    StartRoundOne(40, 400);
   }
 
   // Draws n values so that a run starts from another point of the generator.
@@ -42,10 +38,6 @@ class BossTest : public PlayTest {
     s.hitHalfH = 4;
     s.damage = damage;
     s.slot = shotSlot;
-  }
-
-  void ClearBullets() {
-    for (BulletSlot& b : play->bullets) b = BulletSlot{};
   }
 
   // Live objects by kind.

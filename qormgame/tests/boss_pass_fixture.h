@@ -12,17 +12,7 @@ class BossPassTest : public PlayTest {
   void SetUp() override {
     PlayTest::SetUp();
     if (HasFatalFailure()) return;
-    play->round = 1;
-    play->scoreMultiplier = 1;
-    play->InitKindTable();
-    ShipAt(80, 200);
-  }
-
-  // One object pass from an empty bullet table; the result is the number of bullets it fired.
-  int Pass() {
-    for (BulletSlot& b : play->bullets) b = BulletSlot{};
-    play->UpdateObjects();
-    return LiveBullets();
+    StartRoundOne(80, 200);
   }
 
   // Runs passes while the object in slot s keeps its kind and phase word (p2), at most limit; the
@@ -33,7 +23,7 @@ class BossPassTest : public PlayTest {
     const int phase = o.p2;
     int n = 0;
     while (o.kind == kind && o.p2 == phase && n < limit) {
-      Pass();
+      PassBullets();
       ++n;
     }
     return n;
@@ -44,7 +34,7 @@ class BossPassTest : public PlayTest {
   std::vector<int> Phases(int s, int frames) {
     std::vector<int> seen{play->objects[s].p2};
     for (int i = 0; i < frames; ++i) {
-      Pass();
+      PassBullets();
       if (play->objects[s].p2 != seen.back()) seen.push_back(play->objects[s].p2);
     }
     return seen;

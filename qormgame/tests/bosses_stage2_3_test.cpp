@@ -42,7 +42,7 @@ TEST_F(BossStage2And3Test, WalkerCyclesWithRandParityJumpsAndShorterLaterBombard
     }
     const int phase = o.p2;
     const int rocksBefore = LiveObjects(205);
-    Pass();
+    PassBullets();
     const int rocksAdded = LiveObjects(205) - rocksBefore;
     if (phase == 9 && o.p2 == 10) {
       ++highLandings;
@@ -83,10 +83,10 @@ TEST_F(BossStage2And3Test, WalkerBombardsInVolleysThatGrowWithTheRank) {
     play->rank = c.rank;
     const int s = play->SpawnObject(320, 480, 200, -1, 0);
     const GameObject& o = play->objects[s];
-    while (o.p2 != 2) Pass();
+    while (o.p2 != 2) PassBullets();
     int volleys = 0;
     while (o.p2 == 2) {
-      const int fired = Pass();
+      const int fired = PassBullets();
       if (fired == 0) continue;
       ++volleys;
       EXPECT_EQ(fired, c.volleyBullets) << c.rank;
@@ -127,17 +127,17 @@ TEST_F(BossStage2And3Test, RocketRainFallsInTheRangeTheRankNarrows) {
 TEST_F(BossStage2And3Test, ShieldFlashesThreeFramesOnlyWhenTheWalkerLosesHitPoints) {
   const int s = play->SpawnObject(320, 480, 200, -1, 0);
   const GameObject& shield = play->objects[311];
-  for (int i = 0; i < 4; ++i) Pass();  // the first frames take the body's hit points
+  for (int i = 0; i < 4; ++i) PassBullets();  // the first frames take the body's hit points
   EXPECT_EQ(shield.pattern, 333);
 
   play->objects[311].hitPoints -= 1000;  // a hit on the shield itself
-  Pass();
+  PassBullets();
   EXPECT_EQ(shield.pattern, 333);
 
   play->objects[s].hitPoints -= 10;
   std::vector<int> patterns;
   for (int i = 0; i < 4; ++i) {
-    Pass();
+    PassBullets();
     patterns.push_back(shield.pattern);
   }
   EXPECT_EQ(patterns, (std::vector<int>{116, 116, 116, 333}));
@@ -146,9 +146,9 @@ TEST_F(BossStage2And3Test, ShieldFlashesThreeFramesOnlyWhenTheWalkerLosesHitPoin
 TEST_F(BossStage2And3Test, PartsAreFreedWithTheWalker) {
   // Destroyed (here by its time limit): its wreck stays, its parts go in the same pass.
   const int s = play->SpawnObject(320, 480, 200, -1, 0);
-  Pass();
+  PassBullets();
   play->objects[s].age = 0;
-  Pass();
+  PassBullets();
   EXPECT_EQ(LiveObjects(200), 0);
   EXPECT_EQ(LiveObjects(180), 1);
   EXPECT_EQ(LiveObjects(201), 0);
@@ -158,9 +158,9 @@ TEST_F(BossStage2And3Test, PartsAreFreedWithTheWalker) {
   // Another kind in the walker's slot is not their body.
   play->InitKindTable();
   play->SpawnObject(320, 480, 200, -1, 0);
-  Pass();
+  PassBullets();
   play->objects[310].kind = 5;
-  Pass();
+  PassBullets();
   EXPECT_EQ(LiveObjects(201), 0);
   EXPECT_EQ(LiveObjects(202), 0);
 }
@@ -180,7 +180,7 @@ TEST_F(BossStage2And3Test, RockFiresOnceOnTheWayDown) {
     int firingPasses = 0;
     while (o.kind == 205) {
       const bool downFast = o.dy + 845 > 4096;
-      const int n = Pass();
+      const int n = PassBullets();
       fired += n;
       if (n > 0) {
         ++firingPasses;
@@ -233,14 +233,14 @@ TEST_F(BossStage2And3Test, CirclerMissilesStopLateInTheirPhaseAndBeamsComeInFour
   const int s = play->SpawnObject(540, -128, 231, -1, 0);
   GameObject& o = play->objects[s];
   o.age = 100000;
-  while (o.p2 != 4) Pass();
+  while (o.p2 != 4) PassBullets();
   int missileFrames = 0;
   int beamFrames = 0;
   while (o.p2 == 4) {
     const int p0 = o.p0 + 1;
     const int missiles = LiveObjects(60);
     const int beams = LiveObjects(45);
-    Pass();
+    PassBullets();
     if (LiveObjects(60) > missiles) {
       ++missileFrames;
       EXPECT_LT(p0, 940);
@@ -257,13 +257,13 @@ TEST_F(BossStage2And3Test, CirclerMissilesStopLateInTheirPhaseAndBeamsComeInFour
 TEST_F(BossStage2And3Test, CirclerShowsItsDamagePictureForOneFrame) {
   const int s = play->SpawnObject(540, -128, 231, -1, 0);
   const GameObject& o = play->objects[s];
-  Pass();
-  Pass();
+  PassBullets();
+  PassBullets();
   EXPECT_EQ(o.pattern, 180);
   play->objects[s].hitPoints -= 1;
-  Pass();
+  PassBullets();
   EXPECT_EQ(o.pattern, 179);
-  Pass();
+  PassBullets();
   EXPECT_EQ(o.pattern, 180);
 }
 

@@ -13,17 +13,7 @@ class EffectsTest : public PlayTest {
   void SetUp() override {
     PlayTest::SetUp();
     if (HasFatalFailure()) return;
-    play->round = 1;
-    play->scoreMultiplier = 1;
-    play->InitKindTable();
-    ShipAt(-500, -500);
-  }
-  int Still(int kind, int x, int y, int param = 0) {
-    const int s = play->SpawnObject(x, y, kind, -1, param);
-    EXPECT_GE(s, 0);
-    play->objects[s].dx = 0;
-    play->objects[s].dy = 0;
-    return s;
+    StartRoundOne(-500, -500);
   }
 };
 

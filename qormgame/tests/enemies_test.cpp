@@ -14,39 +14,12 @@ class EnemyTest : public PlayTest {
   void SetUp() override {
     PlayTest::SetUp();
     if (HasFatalFailure()) return;
-    play->round = 1;
-    play->scoreMultiplier = 1;
-    play->rank = 0;
-    play->InitKindTable();
-    ShipAt(-500, -500);  // far from everything unless a test moves it
+    StartRoundOne(-500, -500);  // far from everything unless a test moves it
   }
   int Spawn(int kind, int x, int y, int param = 0) {
     const int s = play->SpawnObject(x, y, kind, -1, param);
     EXPECT_GE(s, 0);
     return s;
-  }
-  // A shot whose hit centre lies at (cx, cy).
-  void Shot(int i, int cx, int cy, int damage) {
-    PlayerShot& s = play->shots[i];
-    s = PlayerShot{};
-    s.kind = 1;
-    s.hitX = 16;
-    s.hitY = 8;
-    s.hitHalfW = 16;
-    s.hitHalfH = 8;
-    s.x = cx - 16;
-    s.y = cy - 8;
-    s.slot = i;
-    s.damage = damage;
-  }
-  void ClearBullets() {
-    for (BulletSlot& b : play->bullets) b = BulletSlot{};
-  }
-  // Runs one pass and returns the number of enemy bullets it fired (bullets cleared first).
-  int PassBullets() {
-    ClearBullets();
-    play->UpdateObjects();
-    return LiveBullets();
   }
   static double Speed(const BulletSlot& b) { return std::hypot(double(b.dx), double(b.dy)); }
 };
@@ -230,7 +203,7 @@ TEST_F(EnemyTest, ShieldStopsWhenHitAndDeletesBulletsNearIt) {
   o.q0 = o.hitPoints;
   play->UpdateObjects();
   EXPECT_NE(o.dy, 0);
-  Shot(0, o.x / 4096 + 16, o.y / 4096 + 16, 5);
+  ShotAt(0, 1, o.x / 4096 + 16, o.y / 4096 + 16, 5);
   play->UpdateObjects();  // the hit lands after the behaviour
   std::vector<int> dys;
   for (int pass = 0; pass < 4; ++pass) {
@@ -265,7 +238,7 @@ TEST_F(EnemyTest, HopperCannotBeShotOnItsFirstPass) {
   const int s = Spawn(43, 60, 300);
   GameObject& o = play->objects[s];
   while (o.p0 == 0 && o.kind == 43) {
-    Shot(0, o.x / 4096 + 24, o.y / 4096 + 48, 30);
+    ShotAt(0, 1, o.x / 4096 + 24, o.y / 4096 + 48, 30);
     play->UpdateObjects();
     if (o.p0 == 0) {
       EXPECT_EQ(o.hitPoints, 100);
@@ -277,7 +250,7 @@ TEST_F(EnemyTest, HopperCannotBeShotOnItsFirstPass) {
   EXPECT_EQ(o.age, 1);  // its quick-kill clock restarted as it turned
   EXPECT_EQ(o.y / 4096, 300 - 32);
   EXPECT_GT(o.dx, 0);
-  Shot(0, o.x / 4096 + 24, o.y / 4096 + 48, 30);
+  ShotAt(0, 1, o.x / 4096 + 24, o.y / 4096 + 48, 30);
   play->UpdateObjects();
   EXPECT_EQ(o.hitPoints, 70);
 }
@@ -344,7 +317,7 @@ TEST_F(EnemyTest, DeckGunnersPatrolTheFortressAndJumpOffWhenItGoes) {
   }
   // Destroy the fortress with one shot.
   fort.hitPoints = 1;
-  Shot(0, fort.x / 4096 + 64, fort.y / 4096 + 104, 5);
+  ShotAt(0, 1, fort.x / 4096 + 64, fort.y / 4096 + 104, 5);
   play->UpdateObjects();
   ASSERT_NE(fort.kind, 54);
   EXPECT_EQ(gunner.p2, 1);

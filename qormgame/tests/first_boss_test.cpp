@@ -26,7 +26,7 @@ TEST_F(FirstBossTest, FirstFormPhasesAndRowsAtRankZero) {
     int passes = 0;
     int bullets = 0;
     while (o.kind == 151 && o.p2 == e.phase && passes < 1000) {
-      bullets += Pass();
+      bullets += PassBullets();
       ++passes;
     }
     EXPECT_EQ(passes, e.passes) << "phase " << e.phase;
@@ -48,7 +48,7 @@ TEST_F(FirstBossTest, RowCFiresNothingForAQuarterOfItsDraws) {
   int rowCFrames = 0;
   int rowCBullets = 0;
   while (o.p2 == 1) {
-    const int fired = Pass();
+    const int fired = PassBullets();
     if (o.p2 != 1) break;
     const int rowsAB = (o.p3 % 30 == 0 || o.p3 % 30 == 16) ? 13 : 0;
     const int rowC = fired - rowsAB;
@@ -70,7 +70,7 @@ TEST_F(FirstBossTest, ExhaustRidesTheFirstFormAndGoesWithIt) {
   const GameObject& exhaust = play->objects[0];
   std::vector<int> patterns;
   for (int i = 0; i < 8; ++i) {
-    Pass();
+    PassBullets();
     patterns.push_back(exhaust.pattern);
     // It ran before the body moved in this pass.
     EXPECT_EQ(exhaust.x, body.x - body.dx + 32 * 4096);
@@ -81,36 +81,36 @@ TEST_F(FirstBossTest, ExhaustRidesTheFirstFormAndGoesWithIt) {
   // The first form's time runs out: the second form takes slot 310 with its gun arm in 311 and
   // its top in a free slot; the exhaust goes on the following pass.
   play->objects[s].age = 0;
-  Pass();
+  PassBullets();
   EXPECT_EQ(play->objects[s].kind, 0);
   EXPECT_EQ(play->objects[310].kind, 153);
   EXPECT_EQ(play->objects[311].kind, 154);
   EXPECT_EQ(LiveObjects(155), 1);
   EXPECT_EQ(play->bossClock, 1);
-  Pass();
+  PassBullets();
   EXPECT_EQ(LiveObjects(152), 0);
   EXPECT_EQ(exhaust.x, 10000000);
 }
 
 TEST_F(FirstBossTest, ArmAndTopGoWithTheSecondFormAndFollowNothingElse) {
   play->SpawnObject(500, 200, 153, -1, 0);
-  Pass();
+  PassBullets();
   const GameObject& arm = play->objects[311];
   const GameObject& body = play->objects[310];
   EXPECT_EQ(arm.x, body.x - 48 * 4096 + arm.dx);  // placed after the body moved, then moved
   // Another kind in the body's slot is no body of theirs.
   play->objects[310].kind = 5;
-  Pass();
+  PassBullets();
   EXPECT_EQ(LiveObjects(154), 0);
   EXPECT_EQ(LiveObjects(155), 0);
 
   // A second form destroyed by its time limit leaves its wreck and takes its parts along.
   play->InitKindTable();
   play->SpawnObject(500, 200, 153, -1, 0);
-  Pass();
+  PassBullets();
   play->objects[310].age = 0;
-  Pass();
-  Pass();
+  PassBullets();
+  PassBullets();
   EXPECT_EQ(LiveObjects(153), 0);
   EXPECT_EQ(LiveObjects(154), 0);
   EXPECT_EQ(LiveObjects(155), 0);
@@ -125,11 +125,11 @@ TEST_F(FirstBossTest, SecondFormDescendFiresOnlyOnceItsArmIsGone) {
   EXPECT_EQ(Phases(s, 1100), (std::vector<int>{0, 1, 2, 3, 4, 5, 0, 1}));
 
   // Next cycle, arm alive: only the arm fires in the descend, 9 bullets every 8th frame.
-  while (o.p2 != 3) Pass();
+  while (o.p2 != 3) PassBullets();
   int volleys = 0;
   int passes = 0;
   while (o.p2 == 3) {
-    const int fired = Pass();
+    const int fired = PassBullets();
     ++passes;
     ASSERT_TRUE(fired == 0 || fired == 9) << fired;
     volleys += fired == 9;
@@ -145,12 +145,12 @@ TEST_F(FirstBossTest, SecondFormDescendFiresOnlyOnceItsArmIsGone) {
     play->shots[0].kind = 1;
     play->shots[0].x = arm.x / 4096 + 32 + arm.dx / 4096;
     play->shots[0].y = arm.y / 4096 + 32;
-    Pass();
+    PassBullets();
   }
-  while (o.p2 != 3) Pass();
+  while (o.p2 != 3) PassBullets();
   int fans = 0;
   while (o.p2 == 3) {
-    const int fired = Pass();
+    const int fired = PassBullets();
     if (o.p2 != 3) break;
     EXPECT_EQ(fired, o.p3 % 12 == 1 ? 10 : 2) << "p3 " << o.p3;
     fans += fired == 10;
@@ -162,13 +162,13 @@ TEST_F(FirstBossTest, SecondFormSpraysGathersAndBlasts) {
   play->rank = 0;
   const int s = play->SpawnObject(400, 200, 153, -1, 0);  // already at its stop
   const GameObject& o = play->objects[s];
-  Pass();
+  PassBullets();
   ASSERT_EQ(o.p2, 1);
   // Sway and spray: one bullet every 16th frame while p3 is below 200 (p3 16..192).
   int sprayed = 0;
-  while (o.p2 == 1) sprayed += Pass();
+  while (o.p2 == 1) sprayed += PassBullets();
   EXPECT_EQ(sprayed, 12);
-  while (o.p2 != 4) Pass();
+  while (o.p2 != 4) PassBullets();
   // Gather: a spark every frame from p3 61 to 181; blast: a fast shot in each of its 180 frames.
   int sparks = 0;
   int shots = 0;
@@ -176,7 +176,7 @@ TEST_F(FirstBossTest, SecondFormSpraysGathersAndBlasts) {
   while (o.p2 == 4 || o.p2 == 5) {
     const int phase = o.p2;
     std::vector<GameObject> before(std::begin(play->objects), std::end(play->objects));
-    Pass();
+    PassBullets();
     // A new object is one that was not there or did not just move on from where it was.
     for (int i = 0; i < 320; ++i) {
       const GameObject& now = play->objects[i];
@@ -198,10 +198,10 @@ TEST_F(FirstBossTest, SecondFormSpraysGathersAndBlasts) {
 TEST_F(FirstBossTest, OneDamageFlashPerThousandPointsAtMostOneAFrame) {
   const int s = play->SpawnObject(500, 200, 153, -1, 0);
   const GameObject& o = play->objects[s];
-  Pass();
+  PassBullets();
   EXPECT_EQ(g_Slots[907].visible, 0);
   play->objects[s].hitPoints = 8999;
-  Pass();
+  PassBullets();
   EXPECT_EQ(o.q1, 8000);
   EXPECT_EQ(g_Slots[907].visible, 1);
   EXPECT_EQ(g_Slots[907].pattern, 152);
@@ -210,14 +210,14 @@ TEST_F(FirstBossTest, OneDamageFlashPerThousandPointsAtMostOneAFrame) {
   play->objects[s].hitPoints = 5500;
   std::vector<int> thresholds;
   for (int i = 0; i < 3; ++i) {
-    Pass();
+    PassBullets();
     thresholds.push_back(o.q1);
   }
   EXPECT_EQ(thresholds, (std::vector<int>{7000, 6000, 5000}));
   // The last flash shows for six frames in all, and no further one comes.
   int shown = 1;
   while (shown < 20) {
-    Pass();
+    PassBullets();
     if (g_Slots[907].visible == 0) break;
     ++shown;
   }
@@ -226,10 +226,10 @@ TEST_F(FirstBossTest, OneDamageFlashPerThousandPointsAtMostOneAFrame) {
 
   // Destroyed while a flash shows, the form takes its flash along.
   play->objects[s].hitPoints = 3500;
-  Pass();
+  PassBullets();
   ASSERT_EQ(g_Slots[907].visible, 1);
   play->objects[s].age = 0;
-  Pass();
+  PassBullets();
   EXPECT_EQ(LiveObjects(153), 0);
   EXPECT_EQ(g_Slots[907].visible, 0);
 }
@@ -241,7 +241,7 @@ TEST_F(FirstBossTest, WarningCrossesThreeTimes) {
   int pass = 0;
   while (o.kind == 160 && pass < 1000) {
     const int before = o.p0;
-    Pass();
+    PassBullets();
     ++pass;
     if (o.kind == 160 && o.p0 != before) wraps.push_back(pass);
     if (o.kind == 160) {

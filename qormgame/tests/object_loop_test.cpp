@@ -11,33 +11,7 @@ class ObjectLoopTest : public PlayTest {
   void SetUp() override {
     PlayTest::SetUp();
     if (HasFatalFailure()) return;
-    play->round = 1;
-    play->scoreMultiplier = 1;
-    play->InitKindTable();
-    ShipAt(-500, -500);  // far from everything unless a test moves it
-  }
-  // An object of a real kind standing still at pixel (x, y).
-  int Still(int kind, int x, int y, int formation = -1) {
-    const int s = play->SpawnObject(x, y, kind, formation, 0);
-    EXPECT_GE(s, 0);
-    play->objects[s].dx = 0;
-    play->objects[s].dy = 0;
-    return s;
-  }
-  // A shot whose hit centre lies at (cx, cy).
-  PlayerShot& Shot(int i, int kind, int cx, int cy, int damage) {
-    PlayerShot& s = play->shots[i];
-    s = PlayerShot{};
-    s.kind = kind;
-    s.hitX = 16;
-    s.hitY = 8;
-    s.hitHalfW = 16;
-    s.hitHalfH = 8;
-    s.x = cx - 16;
-    s.y = cy - 8;
-    s.slot = i;
-    s.damage = damage;
-    return s;
+    StartRoundOne(-500, -500);  // far from everything unless a test moves it
   }
 };
 
@@ -53,7 +27,7 @@ TEST_F(ObjectLoopTest, FlagsDecideContactAndShotHits) {
     const int s = Still(5, 300, 200);  // hit centre (324, 224)
     play->objects[s].flags = c.flags;
     ShipAt(324 - 36, 224 - 24);
-    Shot(0, 1, 324, 224, 1);
+    ShotAt(0, 1, 324, 224, 1);
     EXPECT_EQ(play->UpdateObjects(), c.hurts ? 1 : 0) << "flags " << c.flags;
     EXPECT_EQ(play->objects[s].hitPoints, c.shootable ? 13 : 14) << "flags " << c.flags;
   }
@@ -90,7 +64,7 @@ TEST_F(ObjectLoopTest, WhatAHitDoesToTheShot) {
     play->chargeGauge = 100;
     const int s = Still(5, 300, 200);
     play->objects[s].hitPoints = c.hitPoints;
-    PlayerShot& shot = Shot(0, c.shotKind, 324, 224, c.damage);
+    PlayerShot& shot = ShotAt(0, c.shotKind, 324, 224, c.damage);
     const int x0 = shot.x;
     play->UpdateObjects();
     const std::string what = "shot " + std::to_string(c.shotKind) + " hp " + std::to_string(c.hitPoints);
@@ -107,7 +81,7 @@ TEST_F(ObjectLoopTest, WhatAHitDoesToTheShot) {
 TEST_F(ObjectLoopTest, ShotThatOverkillsPassesOnToTheNextObject) {
   const int a = Still(5, 300, 200);
   const int b = Still(5, 300, 200);
-  Shot(0, 1, 324, 224, 64);
+  ShotAt(0, 1, 324, 224, 64);
   ASSERT_EQ(b, a + 1);
   play->UpdateObjects();
   EXPECT_EQ(LiveObjects(5), 0);
@@ -125,10 +99,10 @@ TEST_F(ObjectLoopTest, FormationPaysItsBonusOnlyWhenEveryMemberIsDestroyed) {
     f = FormationSlot{5, 5, 0, 0, 0, 0, 0, 5, 2000, 0};
     int members[5];
     for (int i = 0; i < 5; ++i) {
-      members[i] = Still(5, 100 + 100 * i, 200, 2);
+      members[i] = Still(5, 100 + 100 * i, 200, 0, 2);
       play->objects[members[i]].hitPoints = 1;
       play->objects[members[i]].p1 = 201;  // its wave sinks it less than a pixel this pass
-      Shot(i, 1, 124 + 100 * i, 224, 16);
+      ShotAt(i, 1, 124 + 100 * i, 224, 16);
     }
     if (oneEscapes) play->objects[members[0]].x = 800 * 4096;
     play->UpdateObjects();
@@ -157,9 +131,9 @@ TEST_F(ObjectLoopTest, FormationPaysItsBonusOnlyWhenEveryMemberIsDestroyed) {
 TEST_F(ObjectLoopTest, BonusDisplayPositionAndBonusesWithoutAPicture) {
   FormationSlot& f = play->formations[0];
   f = FormationSlot{30, 1, 0, 0, 0, 0, 0, 1, 3000, 0};
-  const int s = Still(5, 620, 100, 0);
+  const int s = Still(5, 620, 100, 0, 0);
   play->objects[s].hitPoints = 1;
-  Shot(0, 1, 644, 124, 16);
+  ShotAt(0, 1, 644, 124, 16);
   play->UpdateObjects();
   EXPECT_EQ(f.x, 596);  // held at the right edge
   EXPECT_EQ(f.spawned, 1);
@@ -167,9 +141,9 @@ TEST_F(ObjectLoopTest, BonusDisplayPositionAndBonusesWithoutAPicture) {
 
   // A bonus of 0 has no picture: the slot is released at once.
   f = FormationSlot{30, 1, 0, 0, 0, 0, 0, 1, 0, 0};
-  const int t = Still(5, 300, 200, 0);
+  const int t = Still(5, 300, 200, 0, 0);
   play->objects[t].hitPoints = 1;
-  Shot(0, 1, 324, 224, 16);
+  ShotAt(0, 1, 324, 224, 16);
   play->UpdateObjects();
   EXPECT_EQ(f.killed, 1);
   EXPECT_EQ(f.showing, 0);
@@ -188,7 +162,7 @@ TEST_F(ObjectLoopTest, QuickKillBonusFollowsTheAgeOfALargeObject) {
     const int s = Still(7, 300, 200);  // score 2000, large
     play->objects[s].age = c.ageBefore;
     play->objects[s].hitPoints = 1;
-    Shot(0, 1, 348, 246, 16);
+    ShotAt(0, 1, 348, 246, 16);
     play->UpdateObjects();
     EXPECT_EQ(play->score, 2000 * c.multiplier) << "age " << c.ageBefore;
     int shown = 0;
@@ -208,7 +182,7 @@ TEST_F(ObjectLoopTest, TimedOutBossIsDestroyedWithItsEffectsButNoScore) {
   play->UpdateObjects();
   EXPECT_EQ(play->objects[s].age, 0);
   EXPECT_EQ(play->objects[s].kind, 151);
-  const PlayerShot& shot = Shot(0, 1, 448, 248, 1);  // not tested, touched or sparked
+  const PlayerShot& shot = ShotAt(0, 1, 448, 248, 1);  // not tested, touched or sparked
   play->UpdateObjects();
   EXPECT_EQ(play->objects[s].kind, 0);
   EXPECT_EQ(shot.x, 448 - 16);
@@ -233,7 +207,7 @@ TEST_F(ObjectLoopTest, SplittingMinesReleaseMoreAtHigherRank) {
     play->objects[s].hitPoints = 1;
     const int cx = 300 + play->kinds[c.kind].hitX;
     const int cy = 200 + play->kinds[c.kind].hitY;
-    Shot(0, 1, cx, cy, 10);  // spent by the kill, so it cannot hit the pieces
+    ShotAt(0, 1, cx, cy, 10);  // spent by the kill, so it cannot hit the pieces
     play->UpdateObjects();
     EXPECT_EQ(play->objects[s].kind, 0);
     EXPECT_EQ(LiveObjects(c.releasedKind), c.released) << "kind " << c.kind << " rank " << c.rank;
@@ -251,7 +225,7 @@ TEST_F(ObjectLoopTest, RemovalAtTheEdgesOfTheField) {
     play->InitKindTable();
     FormationSlot& f = play->formations[1];
     f = FormationSlot{8, 2, 0, 0, 0, 0, 0, 2, 3000, 0};
-    const int s = Still(5, c.x, c.y, 1);
+    const int s = Still(5, c.x, c.y, 0, 1);
     play->UpdateObjects();
     const GameObject& o = play->objects[s];
     EXPECT_EQ(o.kind == 0, c.removed) << c.x << "," << c.y;
@@ -272,7 +246,7 @@ TEST_F(ObjectLoopTest, LastBossInTheFirstRoundEndsWithTheSecondFormsValues) {
   ASSERT_EQ(s, 310);
   play->objects[s].hitPoints = 1;
   play->objects[s].pattern = 396;
-  Shot(0, 1, 440 + 64, 220 + 110, 16);
+  ShotAt(0, 1, 440 + 64, 220 + 110, 16);
   play->UpdateObjects();
   // The second form overwrote the first in slot 310, scored and was freed with it.
   EXPECT_EQ(play->objects[310].kind, 0);
@@ -288,7 +262,7 @@ TEST_F(ObjectLoopTest, LastBossInTheFirstRoundEndsWithTheSecondFormsValues) {
   const int t = Still(290, 440, 220);
   ASSERT_EQ(t, 311);
   play->objects[t].hitPoints = 1;
-  Shot(0, 1, 440 + 64, 220 + 110, 16);
+  ShotAt(0, 1, 440 + 64, 220 + 110, 16);
   play->UpdateObjects();
   EXPECT_EQ(play->objects[311].kind, 0);
   EXPECT_EQ(play->objects[310].kind, 291);

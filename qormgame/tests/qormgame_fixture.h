@@ -3,6 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,6 +27,14 @@
 #include "qormgame/sprite_board.h"
 
 namespace qormgame_test {
+
+// FNV-1a over raw bytes, for the traces that runs compare.
+constexpr std::uint64_t kFnvBasis = 1469598103934665603ull;
+inline std::uint64_t Fnv(std::uint64_t h, const void* data, std::size_t size) {
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
 
 class QormTest : public hako::testing::CoreTest {
  protected:
@@ -58,6 +68,14 @@ class QormTest : public hako::testing::CoreTest {
     g_Qorm.mainWindow = win::CreateWindow("QormTest", "test", win::WS_POPUP | win::WS_VISIBLE, 0, 0, 640, 480,
                                           nullptr, nullptr, nullptr, nullptr);
     g_Qorm.appActive = 1;
+  }
+
+  // A key pressed or released as the scripted input would feed it.
+  static void Key(int vk, bool down) {
+    hako::input::Event e;
+    e.kind = down ? hako::input::Event::Kind::KeyDown : hako::input::Event::Kind::KeyUp;
+    e.vk = vk;
+    hako::input::Feed(e);
   }
 
   static std::string Ini(const char* section, const char* key) {

@@ -12,12 +12,6 @@ using Kind = hako::input::Event::Kind;
 
 class SimpleInputTest : public QormTest {
  protected:
-  static void Key(int vk, bool down) {
-    hako::input::Event e;
-    e.kind = down ? Kind::KeyDown : Kind::KeyUp;
-    e.vk = vk;
-    hako::input::Feed(e);
-  }
   static void Joy(Kind kind, int axis = 0, int value = 0, int button = 0) {
     hako::input::Event e;
     e.kind = kind;

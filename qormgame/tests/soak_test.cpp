@@ -21,12 +21,6 @@ bool PlacedKind(int k) {
          (k >= 270 && k <= 273) || (k >= 290 && k <= 292) || k == 294 || k == 295;
 }
 
-std::uint64_t Fnv(std::uint64_t h, const void* data, std::size_t size) {
-  const auto* p = static_cast<const std::uint8_t*>(data);
-  for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
-}
-
 // What one soak run saw.
 struct SoakRun {
   std::vector<std::uint64_t> trace;  // a hash of the scene every 500 frames
@@ -45,15 +39,8 @@ class SoakTest : public PlayTest {
     return s >> 8;
   }
 
-  void NewGame() {
-    g_Qorm.currentStage = 1;
-    play->round = 1;
-    play->level = 3;  // the hardest level: the highest rank, the most bullets
-    play->rank = play->level * play->level * 20000;
-    play->lives = 5;
-    play->score = 0;
-    play->InitStage();
-  }
+  // A game at the hardest level: the highest rank, the most bullets.
+  void NewGame() { StartGame(3, 3 * 3 * 20000, 5); }
 
   // The first broken invariant of the scene, or an empty text.
   std::string CheckInvariants() const {
@@ -91,10 +78,8 @@ class SoakTest : public PlayTest {
   }
 
   SoakRun Soak(std::uint32_t seed) {
-    g_Qorm = QormGlobals{};
-    ResetRenderer();
     std::remove("vantor.sco");  // a finished game of an earlier run has ranked in it
-    play = std::make_unique<CPlayScene>();
+    NewScene();
     play->ClearSprites();  // the display list outlives the scene
     // The game's own generator starts from a state that depends on the seed.
     for (std::uint32_t i = 0; i < seed % 1000; ++i) Rand();
@@ -117,8 +102,7 @@ class SoakTest : public PlayTest {
       }
       if (play->lives < 3) play->lives = 3;  // keep the game going through every stage
       const int scene = play->Frame();
-      // Frames are not drawn here; the fade moves on as drawing a frame would move it.
-      if (g_Render.fadeCounter > 0 && g_Render.fadeCounter < 16) g_Render.fadeCounter += g_Render.fadeStep;
+      StepFade();
       if (scene == SCENE_LOADSTAGE) {
         play->InitStage();
         const int key = play->round * 10 + g_Qorm.currentStage;
@@ -145,12 +129,7 @@ class SoakTest : public PlayTest {
       for (const GameObject& o : play->objects) live += o.kind != 0;
       if (live > run.maxObjects) run.maxObjects = live;
       if (f % 500 == 0) {
-        std::uint64_t h = 1469598103934665603ull;
-        h = Fnv(h, g_Slots, sizeof g_Slots);
-        h = Fnv(h, play->objects, sizeof play->objects);
-        h = Fnv(h, play->bullets, sizeof play->bullets);
-        h = Fnv(h, &play->score, sizeof play->score);
-        run.trace.push_back(h);
+        run.trace.push_back(HashPlay(Fnv(kFnvBasis, g_Slots, sizeof g_Slots)));
       }
     }
     for (int vk : held) Key(vk, false);

@@ -20,45 +20,23 @@ struct StageRun {
   int maxObjects = 0;
 };
 
-std::uint64_t Fnv(std::uint64_t h, const void* data, std::size_t size) {
-  const auto* p = static_cast<const std::uint8_t*>(data);
-  for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
-}
-
 class StageRunTest : public PlayTest {
  protected:
   // Plays stage 1 with the ship weaving up and down and firing throughout.
   StageRun PlayStageOne(int controlMode, int shipType) {
-    g_Qorm = QormGlobals{};
-    ResetRenderer();
-    play = std::make_unique<CPlayScene>();
+    NewScene();
     play->shipType = shipType;
     play->controlMode = controlMode;
-    play->level = 1;
-    play->lives = 99;
-    play->round = 1;
-    play->rank = 20000;
-    g_Qorm.currentStage = 1;
-    play->InitStage();
+    StartGame(1, 20000, 99);
     Key('Z', true);
     StageRun run;
     const int endMarker = kStageTimelineEnd[0];
     for (int f = 1; f <= 4600 && play->timelineIndex < endMarker; ++f) {
-      if (f % 90 == 1) {
-        const bool up = (f / 90) % 2 == 0;
-        Key(win::VK_UP, up);
-        Key(win::VK_DOWN, !up);
-      }
+      WeaveKeys(f);
       if (f % 400 == 200) Key('X', true);
       if (f % 400 == 202) Key('X', false);
       play->Frame();
-      std::uint64_t h = 1469598103934665603ull;
-      h = Fnv(h, g_Slots, sizeof g_Slots);
-      h = Fnv(h, play->objects, sizeof play->objects);
-      h = Fnv(h, play->bullets, sizeof play->bullets);
-      h = Fnv(h, &play->score, sizeof play->score);
-      run.trace.push_back(h);
+      run.trace.push_back(HashPlay(Fnv(kFnvBasis, g_Slots, sizeof g_Slots)));
       int live = 0;
       for (const GameObject& o : play->objects) {
         live += o.kind != 0;

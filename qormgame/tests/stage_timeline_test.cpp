@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "qormgame/play_scene.h"
-#include "qormgame/tests/qormgame_fixture.h"
+#include "qormgame/tests/play_fixture.h"
 
 namespace qormgame_test {
 namespace {
@@ -164,40 +164,26 @@ TEST(StageTimelineTable, EventsPlaceOnTheFieldAndFormationsFit) {
 
 // ---- The scene -------------------------------------------------------------------------------
 
-class StageTest : public QormTest {
+class StageTest : public PlayTest {
  protected:
-  void SetUp() override {
-    QormTest::SetUp();
-    if (HasFatalFailure()) return;
-    scene = std::make_unique<CPlayScene>();
-  }
-  void TearDown() override {
-    scene.reset();
-    QormTest::TearDown();
-  }
   void Start(int stage) {
     g_Qorm.currentStage = stage;
-    scene->InitKindTable();
-    scene->StartStage(stage);
-    scene->playerState = SHIP_PLAY;
-    scene->playerCentreY = 240;
-  }
-  int Count(std::int32_t kind) const {
-    return static_cast<int>(std::count_if(std::begin(scene->objects), std::end(scene->objects),
-                                          [&](const GameObject& o) { return o.kind == kind; }));
+    play->InitKindTable();
+    play->StartStage(stage);
+    play->playerState = SHIP_PLAY;
+    play->playerCentreY = 240;
   }
   std::vector<const GameObject*> OfKind(std::int32_t kind) const {
     std::vector<const GameObject*> out;
-    for (const GameObject& o : scene->objects)
+    for (const GameObject& o : play->objects)
       if (o.kind == kind) out.push_back(&o);
     return out;
   }
   // Fills every free object slot with a kind that does nothing.
   void FillObjects() {
-    for (GameObject& o : scene->objects)
+    for (GameObject& o : play->objects)
       if (o.kind == 0) o.kind = 99;
   }
-  std::unique_ptr<CPlayScene> scene;
 };
 
 TEST_F(StageTest, StartStageSetsEachStagesTimelineAndBackground) {
@@ -212,46 +198,46 @@ TEST_F(StageTest, StartStageSetsEachStagesTimelineAndBackground) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
-    scene->formations[3] = {8, 6, 2, 1, 5, 6, 7, 3, 3000, 1};
-    scene->timelineWait = 55;
-    scene->bossClock = 9;
-    for (BgSprite& b : scene->bgSprites) b = {-999, -999, -999};
+    play->formations[3] = {8, 6, 2, 1, 5, 6, 7, 3, 3000, 1};
+    play->timelineWait = 55;
+    play->bossClock = 9;
+    for (BgSprite& b : play->bgSprites) b = {-999, -999, -999};
     Start(c.stage);
-    EXPECT_EQ(scene->timelineIndex, c.index);
-    EXPECT_EQ(scene->timelineWait, 0);
-    EXPECT_EQ(scene->bossClock, 0);
-    EXPECT_EQ(scene->noMiss, 1);
-    EXPECT_EQ(scene->scrollSpeed, c.scroll);
+    EXPECT_EQ(play->timelineIndex, c.index);
+    EXPECT_EQ(play->timelineWait, 0);
+    EXPECT_EQ(play->bossClock, 0);
+    EXPECT_EQ(play->noMiss, 1);
+    EXPECT_EQ(play->scrollSpeed, c.scroll);
     EXPECT_EQ(g_Render.backColor, c.backColor);
     EXPECT_EQ(g_Render.bgTop, c.bgTop);
     EXPECT_EQ(g_Render.bgDrop, c.bgDrop);
     EXPECT_EQ(g_Render.bgEnabled, 1);
-    EXPECT_EQ(scene->stageBannerTimer, 80);
+    EXPECT_EQ(play->stageBannerTimer, 80);
     // Formations are emptied but keep their place fields.
-    const FormationSlot& f = scene->formations[3];
+    const FormationSlot& f = play->formations[3];
     EXPECT_EQ(f.code + f.killed + f.escaped + f.bonus + f.showing, 0);
     EXPECT_EQ(f.members, 6);
     EXPECT_EQ(f.x, 5);
     for (int i = 0; i < BG_SPRITES; ++i) {
       const bool set = i < c.sprites;
-      EXPECT_EQ(scene->bgSprites[i].y != -999, set) << i;
+      EXPECT_EQ(play->bgSprites[i].y != -999, set) << i;
       if (set) {
-        EXPECT_GE(scene->bgSprites[i].y, 0);
+        EXPECT_GE(play->bgSprites[i].y, 0);
       }
     }
   }
   // A stage outside 1..5 gets none of the settings.
-  scene->timelineIndex = 77;
+  play->timelineIndex = 77;
   Start(6);
-  EXPECT_EQ(scene->timelineIndex, 77);
-  EXPECT_EQ(scene->noMiss, 1);
+  EXPECT_EQ(play->timelineIndex, 77);
+  EXPECT_EQ(play->noMiss, 1);
 }
 
 TEST_F(StageTest, FirstEventFiresOnThe120thStepAndSameFrameEventsFireTogether) {
   Start(1);
-  for (int i = 0; i < 119; ++i) scene->UpdateStage();
-  EXPECT_EQ(Count(5), 0);
-  scene->UpdateStage();
+  for (int i = 0; i < 119; ++i) play->UpdateStage();
+  EXPECT_EQ(LiveObjects(5), 0);
+  play->UpdateStage();
   // The first wedge: five kind-5 members of formation 0 around y 90.
   auto wedge = OfKind(5);
   ASSERT_EQ(wedge.size(), 5u);
@@ -261,27 +247,27 @@ TEST_F(StageTest, FirstEventFiresOnThe120thStepAndSameFrameEventsFireTogether) {
     EXPECT_EQ(wedge[k]->y, expect[k][1] * 4096);
     EXPECT_EQ(wedge[k]->formation, 0);
   }
-  EXPECT_EQ(scene->formations[0].code, 5);
-  EXPECT_EQ(scene->formations[0].members, 5);
-  EXPECT_EQ(scene->formations[0].bonus, 2000);
-  EXPECT_EQ(scene->timelineIndex, 1);
+  EXPECT_EQ(play->formations[0].code, 5);
+  EXPECT_EQ(play->formations[0].members, 5);
+  EXPECT_EQ(play->formations[0].bonus, 2000);
+  EXPECT_EQ(play->timelineIndex, 1);
 
   // Entries 29 to 31 share a frame: one step fires all three, in table order.
-  scene->timelineIndex = 29;
-  scene->timelineWait = 279;
-  scene->UpdateStage();
-  EXPECT_EQ(scene->timelineIndex, 32);
+  play->timelineIndex = 29;
+  play->timelineWait = 279;
+  play->UpdateStage();
+  EXPECT_EQ(play->timelineIndex, 32);
   std::vector<std::int32_t> codes;
-  for (const FormationSlot& f : scene->formations)
+  for (const FormationSlot& f : play->formations)
     if (f.code == 8 || f.code == 10002) codes.push_back(f.code);
   EXPECT_EQ(codes, (std::vector<std::int32_t>{8, 10002, 8}));
   EXPECT_EQ(g_Render.bgDrop, 399);  // the 10002 effect ran once already
-  EXPECT_EQ(scene->scrollSpeed, 10);
+  EXPECT_EQ(play->scrollSpeed, 10);
 
   // The end marker holds the index for the rest of the stage.
-  scene->timelineIndex = 51;
-  for (int i = 0; i < 1000; ++i) scene->UpdateStage();
-  EXPECT_EQ(scene->timelineIndex, 51);
+  play->timelineIndex = 51;
+  for (int i = 0; i < 1000; ++i) play->UpdateStage();
+  EXPECT_EQ(play->timelineIndex, 51);
 }
 
 TEST_F(StageTest, ClearClockRunsOnlyWithTheBossGoneAndTheShipInPlay) {
@@ -302,31 +288,31 @@ TEST_F(StageTest, ClearClockRunsOnlyWithTheBossGoneAndTheShipInPlay) {
     SCOPED_TRACE(c.stage);
     for (int slot : {50, 52}) g_Sound.buffers[slot]->Stop();
     Start(c.stage);
-    scene->bossClock = 1;
-    scene->objects[310].kind = 200;  // the boss still lives: the timeline runs
-    scene->UpdateStage();
-    EXPECT_EQ(scene->bossClock, 1);
-    EXPECT_EQ(scene->timelineWait, 1);
-    scene->objects[310].kind = 0;
+    play->bossClock = 1;
+    play->objects[310].kind = 200;  // the boss still lives: the timeline runs
+    play->UpdateStage();
+    EXPECT_EQ(play->bossClock, 1);
+    EXPECT_EQ(play->timelineWait, 1);
+    play->objects[310].kind = 0;
     // A ship out of play holds the clock; the timeline runs on meanwhile.
-    scene->playerState = SHIP_FALL;
-    scene->UpdateStage();
-    EXPECT_EQ(scene->bossClock, 1);
-    EXPECT_EQ(scene->timelineWait, 2);
-    scene->playerState = SHIP_PLAY;
-    const std::int32_t index = scene->timelineIndex;
+    play->playerState = SHIP_FALL;
+    play->UpdateStage();
+    EXPECT_EQ(play->bossClock, 1);
+    EXPECT_EQ(play->timelineWait, 2);
+    play->playerState = SHIP_PLAY;
+    const std::int32_t index = play->timelineIndex;
     for (int i = 1; i < c.frames; ++i) {
-      scene->UpdateStage();
-      ASSERT_EQ(scene->playerState, SHIP_PLAY) << i;
-      EXPECT_EQ(scene->playerTimer, 2);
+      play->UpdateStage();
+      ASSERT_EQ(play->playerState, SHIP_PLAY) << i;
+      EXPECT_EQ(play->playerTimer, 2);
     }
-    EXPECT_EQ(scene->timelineWait, 2);  // stood still
-    EXPECT_EQ(scene->timelineIndex, index);
-    scene->UpdateStage();
-    EXPECT_EQ(scene->playerState, SHIP_STAGEEXIT);
-    EXPECT_EQ(scene->playerTimer, -64);
-    EXPECT_EQ(scene->exitSpeed, -32);
-    EXPECT_EQ(scene->clearBannerTimer, 270);
+    EXPECT_EQ(play->timelineWait, 2);  // stood still
+    EXPECT_EQ(play->timelineIndex, index);
+    play->UpdateStage();
+    EXPECT_EQ(play->playerState, SHIP_STAGEEXIT);
+    EXPECT_EQ(play->playerTimer, -64);
+    EXPECT_EQ(play->exitSpeed, -32);
+    EXPECT_EQ(play->clearBannerTimer, 270);
     EXPECT_TRUE(playing(c.sound));
     EXPECT_FALSE(playing(c.sound == 50 ? 52 : 50));
   }
@@ -335,19 +321,19 @@ TEST_F(StageTest, ClearClockRunsOnlyWithTheBossGoneAndTheShipInPlay) {
 TEST_F(StageTest, NameEntryAndRankingMoveOnlyTheBackground) {
   Start(1);
   for (std::int32_t state : {SHIP_NAMEENTRY, SHIP_RANKING}) {
-    scene->playerState = state;
-    const BgSprite before = scene->bgSprites[0];
-    for (int i = 0; i < 300; ++i) scene->UpdateStage();
-    EXPECT_EQ(scene->timelineWait, 0);
-    EXPECT_EQ(scene->timelineIndex, 0);
-    EXPECT_EQ(Count(5), 0);
-    EXPECT_NE(scene->bgSprites[0].x, before.x);
+    play->playerState = state;
+    const BgSprite before = play->bgSprites[0];
+    for (int i = 0; i < 300; ++i) play->UpdateStage();
+    EXPECT_EQ(play->timelineWait, 0);
+    EXPECT_EQ(play->timelineIndex, 0);
+    EXPECT_EQ(LiveObjects(5), 0);
+    EXPECT_NE(play->bgSprites[0].x, before.x);
     EXPECT_EQ(g_Slots[984].visible, 1);
   }
   // In game over the timeline still runs.
-  scene->playerState = SHIP_GAMEOVER;
-  for (int i = 0; i < 120; ++i) scene->UpdateStage();
-  EXPECT_EQ(Count(5), 5);
+  play->playerState = SHIP_GAMEOVER;
+  for (int i = 0; i < 120; ++i) play->UpdateStage();
+  EXPECT_EQ(LiveObjects(5), 5);
 }
 
 TEST_F(StageTest, SingleObjectCodesPlaceTheirKindWithoutAFormation) {
@@ -365,32 +351,32 @@ TEST_F(StageTest, SingleObjectCodesPlaceTheirKindWithoutAFormation) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     Start(3);
-    scene->SpawnFormation(c.code, c.param);
+    play->SpawnFormation(c.code, c.param);
     auto placed = OfKind(c.kind);
     ASSERT_EQ(placed.size(), 1u);
     EXPECT_EQ(placed[0]->x, c.x * 4096);
     EXPECT_EQ(placed[0]->y, c.y * 4096);
     EXPECT_EQ(placed[0]->formation, -1);
-    for (const FormationSlot& f : scene->formations) EXPECT_EQ(f.code, 0);
+    for (const FormationSlot& f : play->formations) EXPECT_EQ(f.code, 0);
   }
   // Code 62 hands its param on: the battery stops at that height.
   Start(4);
-  scene->SpawnFormation(62, 160);
+  play->SpawnFormation(62, 160);
   EXPECT_EQ(OfKind(62)[0]->p3, 160);
   // Code 63 places the pair of circlers.
-  scene->SpawnFormation(63, 0);
-  EXPECT_EQ(Count(63), 1);
-  EXPECT_EQ(Count(64), 1);
+  play->SpawnFormation(63, 0);
+  EXPECT_EQ(LiveObjects(63), 1);
+  EXPECT_EQ(LiveObjects(64), 1);
   // Unknown codes place nothing.
-  const int before = 320 - Count(0);
-  scene->SpawnFormation(4242, 0);
-  EXPECT_EQ(320 - Count(0), before);
+  const int before = 320 - LiveObjects(0);
+  play->SpawnFormation(4242, 0);
+  EXPECT_EQ(320 - LiveObjects(0), before);
 }
 
 TEST_F(StageTest, ScatteredVariantsAndTheLastBossColumns) {
   Start(1);
-  scene->rank = 0;
-  scene->SpawnFormation(9, 1000);
+  play->rank = 0;
+  play->SpawnFormation(9, 1000);
   auto nine = OfKind(9);
   ASSERT_EQ(nine.size(), 6u);
   for (int i = 0; i < 6; ++i) {
@@ -399,19 +385,19 @@ TEST_F(StageTest, ScatteredVariantsAndTheLastBossColumns) {
     EXPECT_LT(nine[i]->y, 440 * 4096);
     EXPECT_EQ(nine[i]->formation, -1);
   }
-  for (const FormationSlot& f : scene->formations) EXPECT_EQ(f.code, 0);
+  for (const FormationSlot& f : play->formations) EXPECT_EQ(f.code, 0);
   // The count follows the rank.
-  scene->rank = 3 * 4096;
-  scene->SpawnFormation(9, 1000);
-  EXPECT_EQ(Count(9), 6 + 9);
+  play->rank = 3 * 4096;
+  play->SpawnFormation(9, 1000);
+  EXPECT_EQ(LiveObjects(9), 6 + 9);
   for (std::int32_t code : {11, 15}) {
-    scene->SpawnFormation(code, 700);
-    EXPECT_EQ(Count(code), 7);
+    play->SpawnFormation(code, 700);
+    EXPECT_EQ(LiveObjects(code), 7);
   }
 
   Start(5);
-  scene->round = 1;
-  scene->SpawnFormation(295, 50);
+  play->round = 1;
+  play->SpawnFormation(295, 50);
   auto columns = OfKind(295);
   ASSERT_EQ(columns.size(), 127u);
   EXPECT_EQ(columns[126]->x, (440 + 126) * 4096);
@@ -421,17 +407,17 @@ TEST_F(StageTest, ScatteredVariantsAndTheLastBossColumns) {
 
 TEST_F(StageTest, FormationMembersArePlacedOverTime) {
   Start(1);
-  scene->SpawnFormation(8, 240);
-  const FormationSlot& f = scene->formations[0];
+  play->SpawnFormation(8, 240);
+  const FormationSlot& f = play->formations[0];
   EXPECT_EQ(f.code, 8);
   EXPECT_EQ(f.members, 6);
   EXPECT_EQ(f.y, 240);
   // A member every 13 frames (the wait must exceed 12).
   std::vector<int> frames;
   for (int frame = 1; frame <= 100; ++frame) {
-    const int before = Count(8);
-    scene->UpdateFormations();
-    if (Count(8) > before) frames.push_back(frame);
+    const int before = LiveObjects(8);
+    play->UpdateFormations();
+    if (LiveObjects(8) > before) frames.push_back(frame);
   }
   EXPECT_EQ(frames, (std::vector<int>{13, 26, 39, 52, 65, 78}));
   for (const GameObject* o : OfKind(8)) {
@@ -443,8 +429,8 @@ TEST_F(StageTest, FormationMembersArePlacedOverTime) {
   EXPECT_EQ(f.spawned, 6);
 
   // Code 15 steps its members 40 pixels down.
-  scene->SpawnFormation(15, 60);
-  for (int i = 0; i < 40; ++i) scene->UpdateFormations();
+  play->SpawnFormation(15, 60);
+  for (int i = 0; i < 40; ++i) play->UpdateFormations();
   auto brakers = OfKind(15);
   ASSERT_EQ(brakers.size(), 5u);
   for (int k = 0; k < 5; ++k) {
@@ -455,38 +441,38 @@ TEST_F(StageTest, FormationMembersArePlacedOverTime) {
 
 TEST_F(StageTest, MembersWaitForAFreeObjectSlot) {
   Start(1);
-  scene->SpawnFormation(8, 240);
+  play->SpawnFormation(8, 240);
   FillObjects();
-  for (int i = 0; i < 40; ++i) scene->UpdateFormations();
-  EXPECT_EQ(scene->formations[0].spawned, 0);
-  scene->objects[17].kind = 0;
-  scene->UpdateFormations();
-  EXPECT_EQ(scene->objects[17].kind, 8);
-  EXPECT_EQ(scene->formations[0].spawned, 1);
-  EXPECT_EQ(scene->formations[0].wait, 0);
+  for (int i = 0; i < 40; ++i) play->UpdateFormations();
+  EXPECT_EQ(play->formations[0].spawned, 0);
+  play->objects[17].kind = 0;
+  play->UpdateFormations();
+  EXPECT_EQ(play->objects[17].kind, 8);
+  EXPECT_EQ(play->formations[0].spawned, 1);
+  EXPECT_EQ(play->formations[0].wait, 0);
 
   // A wedge placed into a nearly full table counts only the members that found a slot.
   Start(1);
   FillObjects();
-  scene->objects[3].kind = 0;
-  scene->objects[9].kind = 0;
-  scene->SpawnFormation(5, 200);
-  EXPECT_EQ(Count(5), 2);
-  EXPECT_EQ(scene->formations[0].members, 2);
+  play->objects[3].kind = 0;
+  play->objects[9].kind = 0;
+  play->SpawnFormation(5, 200);
+  EXPECT_EQ(LiveObjects(5), 2);
+  EXPECT_EQ(play->formations[0].members, 2);
   // None at all: the formation slot stays free.
-  scene->SpawnFormation(13, 0);
-  EXPECT_EQ(scene->formations[1].code, 0);
+  play->SpawnFormation(13, 0);
+  EXPECT_EQ(play->formations[1].code, 0);
 }
 
 TEST_F(StageTest, RingOfDartsGoesClockwiseTwoFramesApart) {
   Start(2);
-  scene->SpawnFormation(51, 9999);
-  EXPECT_EQ(scene->formations[0].members, 16);
+  play->SpawnFormation(51, 9999);
+  EXPECT_EQ(play->formations[0].members, 16);
   std::vector<const GameObject*> order;
   std::vector<int> frames;
   for (int frame = 1; frame <= 40; ++frame) {
-    scene->UpdateFormations();
-    for (const GameObject& o : scene->objects)
+    play->UpdateFormations();
+    for (const GameObject& o : play->objects)
       if (o.kind == 51 && std::find(order.begin(), order.end(), &o) == order.end()) {
         order.push_back(&o);
         frames.push_back(frame);
@@ -504,20 +490,20 @@ TEST_F(StageTest, RingOfDartsGoesClockwiseTwoFramesApart) {
   EXPECT_GT(order[1]->y, order[0]->y);  // clockwise on a screen whose y grows downward
 
   // Otherwise the count follows the rank.
-  scene->rank = 2 * 32768;
-  scene->SpawnFormation(51, 200);
-  EXPECT_EQ(scene->formations[1].members, 10);
+  play->rank = 2 * 32768;
+  play->SpawnFormation(51, 200);
+  EXPECT_EQ(play->formations[1].members, 10);
 }
 
 TEST_F(StageTest, MinesAndSnipersFollowTheirOwnRules) {
   Start(5);
-  scene->SpawnFormation(36, 100);
-  for (int i = 0; i < 14 * 12 - 1; ++i) scene->UpdateFormations();
-  EXPECT_EQ(Count(36), 11);
-  EXPECT_EQ(scene->formations[0].code, 36);
-  scene->UpdateFormations();
-  EXPECT_EQ(Count(36), 12);
-  EXPECT_EQ(scene->formations[0].code, 0);  // released once all are out
+  play->SpawnFormation(36, 100);
+  for (int i = 0; i < 14 * 12 - 1; ++i) play->UpdateFormations();
+  EXPECT_EQ(LiveObjects(36), 11);
+  EXPECT_EQ(play->formations[0].code, 36);
+  play->UpdateFormations();
+  EXPECT_EQ(LiveObjects(36), 12);
+  EXPECT_EQ(play->formations[0].code, 0);  // released once all are out
   for (const GameObject* o : OfKind(36)) {
     EXPECT_EQ(o->formation, -1);
     const std::int32_t row = (o->y / 4096 - 100) / 64;
@@ -528,10 +514,10 @@ TEST_F(StageTest, MinesAndSnipersFollowTheirOwnRules) {
 
   // Snipers never enter at the ship's height.
   Start(2);
-  scene->playerCentreY = 240;
-  scene->SpawnFormation(53, 0);
-  for (int i = 0; i < 60; ++i) scene->UpdateFormations();
-  ASSERT_EQ(Count(53), 6);
+  play->playerCentreY = 240;
+  play->SpawnFormation(53, 0);
+  for (int i = 0; i < 60; ++i) play->UpdateFormations();
+  ASSERT_EQ(LiveObjects(53), 6);
   for (const GameObject* o : OfKind(53)) {
     EXPECT_EQ(o->x, -28 * 4096);
     EXPECT_GT(std::abs(o->y / 4096 - 240), 72);  // moved 200 pixels when within 127
@@ -540,71 +526,71 @@ TEST_F(StageTest, MinesAndSnipersFollowTheirOwnRules) {
 
 TEST_F(StageTest, ScrollEffectsRunOnStageOneOnly) {
   Start(2);
-  scene->SpawnFormation(10001, 0);
-  scene->SpawnFormation(10002, 0);
-  for (const FormationSlot& f : scene->formations) EXPECT_EQ(f.code, 0);
+  play->SpawnFormation(10001, 0);
+  play->SpawnFormation(10002, 0);
+  for (const FormationSlot& f : play->formations) EXPECT_EQ(f.code, 0);
   EXPECT_EQ(g_Render.bgDrop, 240);
 
   Start(1);
-  scene->SpawnFormation(10001, 0);
+  play->SpawnFormation(10001, 0);
   int frames = 0;
-  while (scene->formations[0].code == 10001 && frames < 1000) {
-    scene->UpdateFormations();
+  while (play->formations[0].code == 10001 && frames < 1000) {
+    play->UpdateFormations();
     ++frames;
   }
   EXPECT_EQ(frames, 201);
-  EXPECT_EQ(scene->scrollSpeed, 16);
-  scene->SpawnFormation(10002, 0);
+  EXPECT_EQ(play->scrollSpeed, 16);
+  play->SpawnFormation(10002, 0);
   EXPECT_EQ(g_Render.bgDrop, 400);
   frames = 0;
-  while (scene->formations[0].code == 10002 && frames < 1000) {
-    scene->UpdateFormations();
+  while (play->formations[0].code == 10002 && frames < 1000) {
+    play->UpdateFormations();
     ++frames;
   }
   EXPECT_EQ(frames, 120);
-  EXPECT_EQ(scene->scrollSpeed, 10);
+  EXPECT_EQ(play->scrollSpeed, 10);
   EXPECT_EQ(g_Render.bgTop, 0);
 }
 
 TEST_F(StageTest, FullFormationTableDropsFormationsButNeverABoss) {
   Start(1);
-  for (FormationSlot& f : scene->formations) f.code = 8;
-  scene->SpawnFormation(5, 200);
-  EXPECT_EQ(Count(5), 0);
-  scene->formations[4] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1};  // still showing its bonus
-  scene->SpawnFormation(6, 100);
-  EXPECT_EQ(scene->formations[4].code, 0);
+  for (FormationSlot& f : play->formations) f.code = 8;
+  play->SpawnFormation(5, 200);
+  EXPECT_EQ(LiveObjects(5), 0);
+  play->formations[4] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1};  // still showing its bonus
+  play->SpawnFormation(6, 100);
+  EXPECT_EQ(play->formations[4].code, 0);
   // Single objects and bosses run without a formation slot.
-  scene->SpawnFormation(7, 200);
-  EXPECT_EQ(Count(7), 1);
-  scene->SpawnFormation(151, 50);
-  EXPECT_EQ(Count(151), 1);
-  EXPECT_NE(scene->stageMusic, nullptr);
+  play->SpawnFormation(7, 200);
+  EXPECT_EQ(LiveObjects(7), 1);
+  play->SpawnFormation(151, 50);
+  EXPECT_EQ(LiveObjects(151), 1);
+  EXPECT_NE(play->stageMusic, nullptr);
 }
 
 TEST_F(StageTest, BonusPictureRisesFor31FramesThenFrees) {
   Start(1);
-  scene->formations[2] = {5, 5, 5, 0, 300, 200, 0, 0, 2000, 1};
+  play->formations[2] = {5, 5, 5, 0, 300, 200, 0, 0, 2000, 1};
   for (int i = 1; i <= 30; ++i) {
-    scene->UpdateFormations();
+    play->UpdateFormations();
     EXPECT_EQ(g_Slots[376].visible, 1);
     EXPECT_EQ(g_Slots[376].y, 200 - i);
     EXPECT_EQ(g_Slots[376].pattern, 890);
   }
-  scene->UpdateFormations();
+  play->UpdateFormations();
   EXPECT_EQ(g_Slots[376].visible, 0);
-  EXPECT_EQ(scene->formations[2].code, 0);
-  EXPECT_EQ(scene->formations[2].showing, 0);
-  scene->SpawnFormation(6, 100);
-  EXPECT_EQ(scene->formations[0].code, 6);
+  EXPECT_EQ(play->formations[2].code, 0);
+  EXPECT_EQ(play->formations[2].showing, 0);
+  play->SpawnFormation(6, 100);
+  EXPECT_EQ(play->formations[0].code, 6);
 }
 
 TEST_F(StageTest, BannersShowTheirLettersForTheirTime) {
   g_Qorm.currentStage = 3;
-  scene->StartStageBanner();
+  play->StartStageBanner();
   const std::int32_t stageLetters[6] = {818, 819, 800, 806, 804, 833};
   for (int frame = 1; frame <= 80; ++frame) {
-    scene->DrawStageBanner();
+    play->DrawStageBanner();
     if (frame < 80)
       for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(g_Slots[70 + i].visible, 1);
@@ -612,12 +598,12 @@ TEST_F(StageTest, BannersShowTheirLettersForTheirTime) {
         EXPECT_EQ(g_Slots[70 + i].y, 190);
       }
   }
-  EXPECT_EQ(scene->stageBannerTimer, 0);
+  EXPECT_EQ(play->stageBannerTimer, 0);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(g_Slots[70 + i].visible, 0);
 
-  scene->StartClearBanner();
+  play->StartClearBanner();
   const std::int32_t clear[5] = {802, 811, 804, 800, 817};
-  for (int frame = 1; frame <= 270; ++frame) scene->DrawClearBanner();
+  for (int frame = 1; frame <= 270; ++frame) play->DrawClearBanner();
   // The CLEAR line goes when the counter reaches 0; the STAGE line stays.
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(g_Slots[70 + i].visible, 0);
@@ -626,8 +612,8 @@ TEST_F(StageTest, BannersShowTheirLettersForTheirTime) {
     EXPECT_EQ(g_Slots[80 + i].y, 190);
   }
   // The caller keeps drawing: CLEAR shows again while the counter runs below 0.
-  scene->DrawClearBanner();
-  EXPECT_EQ(scene->clearBannerTimer, -1);
+  play->DrawClearBanner();
+  EXPECT_EQ(play->clearBannerTimer, -1);
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(g_Slots[70 + i].pattern, clear[i]);
     EXPECT_EQ(g_Slots[70 + i].y, 224);
@@ -638,66 +624,66 @@ TEST_F(StageTest, BannersShowTheirLettersForTheirTime) {
 TEST_F(StageTest, BackgroundSpritesWrapAroundTheirStage) {
   Start(5);
   const std::int32_t scroll = g_Render.bgScroll;
-  for (int i = 0; i < 80; ++i) scene->UpdateStage();
+  for (int i = 0; i < 80; ++i) play->UpdateStage();
   EXPECT_EQ(g_Render.bgScroll, scroll + 10);  // one pixel every eight frames
   for (int i = 0; i < 32; ++i) {
     EXPECT_EQ(g_Slots[984 - i].visible, 1);
     EXPECT_EQ(g_Slots[984 - i].pattern, 720 + i % 16);
-    EXPECT_GE(scene->bgSprites[i].x, -16);
+    EXPECT_GE(play->bgSprites[i].x, -16);
   }
   g_Render.bgScroll = 639;
-  for (int i = 0; i < 16; ++i) scene->UpdateStage();
+  for (int i = 0; i < 16; ++i) play->UpdateStage();
   EXPECT_EQ(g_Render.bgScroll, 639);
 
   Start(2);
-  scene->UpdateStage();
+  play->UpdateStage();
   EXPECT_EQ(g_Slots[984].x, 1540 / 4);
   EXPECT_EQ(g_Slots[984].y, 88);
-  EXPECT_EQ(scene->bgSprites[0].x, 1539);
+  EXPECT_EQ(play->bgSprites[0].x, 1539);
 }
 
 // Every stage in both rounds runs through the play frame from its start to its boss event without
 // dropping an event, and once the boss's main body is gone the stage exit leads on to the next.
 TEST_F(StageTest, EveryStagePlaysToItsBossAndOnToTheNext) {
-  scene->lives = 99;
+  play->lives = 99;
   for (std::int32_t round : {1, 2}) {
-    scene->round = round;
+    play->round = round;
     for (int s = 1; s <= 5; ++s) {
       SCOPED_TRACE(testing::Message() << "round " << round << " stage " << s);
       g_Qorm.currentStage = s;
-      scene->lives = 99;
+      play->lives = 99;
       g_Render.fadeCounter = 0;
-      scene->InitStage();
+      play->InitStage();
       int frames = 0;
       int mostFormations = 0;
-      while (scene->timelineIndex != kStageTimelineEnd[s - 1] && frames < 10000) {
-        ASSERT_EQ(scene->Frame(), SCENE_PLAY);
+      while (play->timelineIndex != kStageTimelineEnd[s - 1] && frames < 10000) {
+        ASSERT_EQ(play->Frame(), SCENE_PLAY);
         ++frames;
         const int inUse =
-            static_cast<int>(std::count_if(std::begin(scene->formations), std::end(scene->formations),
+            static_cast<int>(std::count_if(std::begin(play->formations), std::end(play->formations),
                                            [](const FormationSlot& f) { return f.code != 0; }));
         mostFormations = std::max(mostFormations, inUse);
       }
       EXPECT_EQ(frames, kShapes[s - 1].lastFrame);
       EXPECT_LT(mostFormations, FORMATION_SLOTS);
-      EXPECT_GT(320 - Count(0), 0);  // the boss and its parts are on the field
+      EXPECT_GT(320 - LiveObjects(0), 0);  // the boss and its parts are on the field
 
       // The boss's main body is destroyed: the clock runs, the ship leaves, the fade ends the stage.
-      for (int slot = 309; slot <= 312; ++slot) scene->objects[slot].kind = 0;
-      scene->bossClock = std::max(scene->bossClock, 1);
+      for (int slot = 309; slot <= 312; ++slot) play->objects[slot].kind = 0;
+      play->bossClock = std::max(play->bossClock, 1);
       int code = SCENE_PLAY;
       for (frames = 0; frames < 3000 && code == SCENE_PLAY; ++frames) {
-        for (int slot = 309; slot <= 312; ++slot) scene->objects[slot].kind = 0;
-        code = scene->Frame();
+        for (int slot = 309; slot <= 312; ++slot) play->objects[slot].kind = 0;
+        code = play->Frame();
         if (g_Render.fadeCounter > 0 && g_Render.fadeCounter < 16)
           ++g_Render.fadeCounter;  // the renderer's part
       }
       ASSERT_EQ(code, SCENE_LOADSTAGE);
       EXPECT_EQ(g_Qorm.currentStage, s == 5 ? 1 : s + 1);
       if (s == 5) {
-        EXPECT_EQ(scene->round, round + 1);
+        EXPECT_EQ(play->round, round + 1);
       }
-      scene->round = round;
+      play->round = round;
     }
   }
 }

@@ -24,12 +24,6 @@ class SceneTest : public QormTest {
     hako::midi::UnloadSynthForTests();
     QormTest::TearDown();
   }
-  static void Key(int vk, bool down) {
-    hako::input::Event e;
-    e.kind = down ? hako::input::Event::Kind::KeyDown : hako::input::Event::Kind::KeyUp;
-    e.vk = vk;
-    hako::input::Feed(e);
-  }
   // One frame with the key freshly pressed (released after it).
   template <typename Scene>
   static int Step(Scene& scene, int vk) {

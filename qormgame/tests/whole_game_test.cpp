@@ -29,31 +29,18 @@ struct GameRun {
   std::vector<StageSeen> stages;
   int result = 0;
   bool ranked = false;
-  std::uint64_t hash = 1469598103934665603ull;
+  std::uint64_t hash = kFnvBasis;
 };
-
-std::uint64_t Fnv(std::uint64_t h, const void* data, std::size_t size) {
-  const auto* p = static_cast<const std::uint8_t*>(data);
-  for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
-}
 
 class WholeGameTest : public PlayTest {
  protected:
   // Plays from stage 1 of round 1 with the ship weaving and firing until the ending is due.
   GameRun PlayGame() {
-    g_Qorm = QormGlobals{};
-    ResetRenderer();
     std::filesystem::remove("vantor.sco");
-    play = std::make_unique<CPlayScene>();
+    NewScene();
     play->shipType = 0;
     play->controlMode = 0;
-    play->level = 1;
-    play->lives = 9;
-    play->round = 1;
-    play->rank = 20000;
-    g_Qorm.currentStage = 1;
-    play->InitStage();
+    StartGame(1, 20000, 9);
 
     GameRun run;
     run.stages.resize(1);
@@ -66,11 +53,7 @@ class WholeGameTest : public PlayTest {
       // The ship never runs out of lives.
       if (play->playerState <= SHIP_FALL || play->playerState >= SHIP_STAGESTART) {
         if (play->lives < 5) play->lives = 5;
-        if (f % 90 == 1) {
-          const bool up = (f / 90) % 2 == 0;
-          Key(win::VK_UP, up);
-          Key(win::VK_DOWN, !up);
-        }
+        WeaveKeys(f);
       } else if (play->playerState == SHIP_NAMEENTRY) {
         // Up offers the end mark, button 1 takes it.
         const int k = nameFrames++ % 6;
@@ -82,13 +65,8 @@ class WholeGameTest : public PlayTest {
         Key('Z', f % 2 == 0);
       }
       run.result = play->Frame();
-      // The fade steps as the renderer would step it when it draws the frame.
-      if (g_Render.fadeCounter > 0 && g_Render.fadeCounter < 16) g_Render.fadeCounter += g_Render.fadeStep;
-      if (f % 32 == 0) {
-        run.hash = Fnv(run.hash, play->objects, sizeof play->objects);
-        run.hash = Fnv(run.hash, play->bullets, sizeof play->bullets);
-        run.hash = Fnv(run.hash, &play->score, sizeof play->score);
-      }
+      StepFade();
+      if (f % 32 == 0) run.hash = HashPlay(run.hash);
       StageSeen& seen = run.stages.back();
       seen.frames += 1;
       const int k310 = play->objects[310].kind;
