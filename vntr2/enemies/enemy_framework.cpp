@@ -386,6 +386,14 @@ int CGameScene::EnemyStart(int slot, int vx, int vy) {
   if (type >= 101 && type <= 122) return StartStage1Enemy(*this, slot, vx, vy);
   if (type >= 123 && type <= 135) return StartStage2Enemy(*this, slot, vx, vy);
   if (type >= 200 && type <= 219) return StartStage12Boss(*this, slot, vx, vy);
+  if (type == 228 || type == 229 || type == 254 || (type >= 257 && type <= 259))
+    return StartFinalBoss(*this, slot, vx, vy);
+  if (type == 255 || type == 256 || (type >= 260 && type <= 263))
+    return StartFinalBossEffect(*this, slot, vx, vy);
+  if (type >= 250 && type <= 252) return StartStage6Walker(*this, slot, vx, vy);
+  if (type >= 220 && type <= 227) return StartStage3Boss(*this, slot, vx, vy);
+  if (type >= 230 && type <= 239) return StartStage4Boss(*this, slot, vx, vy);
+  if (type >= 240 && type <= 249) return StartStage5Boss(*this, slot, vx, vy);
   return 0;
 }
 
@@ -395,6 +403,12 @@ void CGameScene::EnemyStep(int slot) {
   if (type >= 101 && type <= 122) StepStage1Enemy(*this, slot);
   if (type >= 123 && type <= 135) StepStage2Enemy(*this, slot);
   if (type >= 200 && type <= 219) StepStage12Boss(*this, slot);
+  if (type == 228 || type == 229 || type == 254 || (type >= 257 && type <= 259)) StepFinalBoss(*this, slot);
+  if (type == 255 || type == 256 || (type >= 260 && type <= 263)) StepFinalBossEffect(*this, slot);
+  if (type >= 250 && type <= 252) StepStage6Walker(*this, slot);
+  if (type >= 220 && type <= 227) StepStage3Boss(*this, slot);
+  if (type >= 230 && type <= 239) StepStage4Boss(*this, slot);
+  if (type >= 240 && type <= 249) StepStage5Boss(*this, slot);
 }
 
 int CGameScene::EnemyRutine() {
