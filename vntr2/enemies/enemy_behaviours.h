@@ -16,6 +16,14 @@ void StepStage1Enemy(CGameScene& scene, int slot);
 int StartStage2Enemy(CGameScene& scene, int slot, int vx, int vy);
 void StepStage2Enemy(CGameScene& scene, int slot);
 
+// Types 136..169, the enemies of stages 3 and 4.
+int StartStage34Enemy(CGameScene& scene, int slot, int vx, int vy);
+void StepStage34Enemy(CGameScene& scene, int slot);
+
+// Types 170..199, the enemies of stages 5 and 6.
+int StartStage56Enemy(CGameScene& scene, int slot, int vx, int vy);
+void StepStage56Enemy(CGameScene& scene, int slot);
+
 // Types 200..219, the bosses of stages 1 and 2 with their parts.
 int StartStage12Boss(CGameScene& scene, int slot, int vx, int vy);
 void StepStage12Boss(CGameScene& scene, int slot);

@@ -385,6 +385,8 @@ int CGameScene::EnemyStart(int slot, int vx, int vy) {
   if (type >= 1 && type <= 100) return StartCommonEnemy(*this, slot, vx, vy);
   if (type >= 101 && type <= 122) return StartStage1Enemy(*this, slot, vx, vy);
   if (type >= 123 && type <= 135) return StartStage2Enemy(*this, slot, vx, vy);
+  if (type >= 136 && type <= 169) return StartStage34Enemy(*this, slot, vx, vy);
+  if (type >= 170 && type <= 199) return StartStage56Enemy(*this, slot, vx, vy);
   if (type >= 200 && type <= 219) return StartStage12Boss(*this, slot, vx, vy);
   if (type == 228 || type == 229 || type == 254 || (type >= 257 && type <= 259))
     return StartFinalBoss(*this, slot, vx, vy);
@@ -402,6 +404,8 @@ void CGameScene::EnemyStep(int slot) {
   if (type >= 1 && type <= 100) StepCommonEnemy(*this, slot);
   if (type >= 101 && type <= 122) StepStage1Enemy(*this, slot);
   if (type >= 123 && type <= 135) StepStage2Enemy(*this, slot);
+  if (type >= 136 && type <= 169) StepStage34Enemy(*this, slot);
+  if (type >= 170 && type <= 199) StepStage56Enemy(*this, slot);
   if (type >= 200 && type <= 219) StepStage12Boss(*this, slot);
   if (type == 228 || type == 229 || type == 254 || (type >= 257 && type <= 259)) StepFinalBoss(*this, slot);
   if (type == 255 || type == 256 || (type >= 260 && type <= 263)) StepFinalBossEffect(*this, slot);
