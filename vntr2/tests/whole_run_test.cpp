@@ -1,5 +1,5 @@
-// Whole runs through the program shell: a scripted game from the character select through stages
-// 1 and 2, both bosses and the ending to the name entry, and the attract demos of both stages,
+// Whole runs through the program shell: a scripted game from the character select through all six
+// stages, their bosses and the ending to the name entry, and the attract demos of both stages,
 // each run twice with identical traces.
 #include <algorithm>
 #include <cstdint>
@@ -57,17 +57,18 @@ class WholeRun : public GameFrames {
   std::string trace_;
 
   struct GameRecord {
-    int stageTwoFrame = -1;  // frame of the stage 2 start
-    int endingFrame = -1;    // frame the ending started
-    int titleFrame = -1;     // frame the ending handed back to the title
-    int bossesMet = 0;       // stage bosses placed
-    int killed = 0;          // formation members shot down
+    int stageFrames[6] = {0, -1, -1, -1, -1, -1};  // frame each stage started
+    int endingFrame = -1;                          // frame the ending started
+    int titleFrame = -1;                           // frame the ending handed back to the title
+    int bossesMet = 0;                             // stage bosses placed
+    int mostEvents = 0;                            // the most event records busy at once
+    int killed = 0;                                // formation members shot down
     int scoreAtEnding = 0;
     int finalScore = 0;
   };
 
   // A game at difficulty 2 by player 0, who fires throughout, cannot be hit and faces bosses of
-  // 1500 hit points, from the select screen to the name entry.
+  // at most 1500 hit points in each form, from the select screen to the name entry.
   GameRecord PlayThrough() {
     GameRecord r;
     g_GameState = STATE_PLAY;
@@ -84,20 +85,28 @@ class WholeRun : public GameFrames {
     RunUntil([&] { return game_->PlayPhase == PLAY_MAIN; }, 200);
     Key('Z', true);
     int lastBoss = -1;
-    for (int frame = 0; frame < 40000 && g_GameState == STATE_PLAY; ++frame) {
+    for (int frame = 0; frame < 80000 && g_GameState == STATE_PLAY; ++frame) {
       game_->Players[0].Invulnerable = 8;
-      for (Enemy& e : game_->Enemies)
-        if ((e.Type == 201 || e.Type == 210) && e.Type != lastBoss) {
-          e.Hp = e.MaxHp = 1500;
+      for (Enemy& e : game_->Enemies) {
+        if (e.Type == 0 || !(e.Flags & EF_BOSS)) continue;
+        if (e.Hp > 1500) e.Hp = e.MaxHp = 1500;
+        const bool stageBoss = e.Type == 201 || e.Type == 210 || e.Type == 220 || e.Type == 230 ||
+                               e.Type == 240 || e.Type == 254;
+        if (stageBoss && e.Type != lastBoss) {
           lastBoss = e.Type;
           ++r.bossesMet;
         }
+      }
       Step();
-      if (game_->Stage == 1 && r.stageTwoFrame < 0) r.stageTwoFrame = frame;
+      const int stage = game_->Stage;
+      if (stage >= 0 && stage < 6 && r.stageFrames[stage] < 0) r.stageFrames[stage] = frame;
+      int busy = 0;
+      for (const StageEvent& ev : game_->StageEvents) busy += ev.Command != 0;
+      r.mostEvents = std::max(r.mostEvents, busy);
     }
     Key('Z', false);
     if (g_GameState != STATE_ENDING) return r;
-    r.endingFrame = r.stageTwoFrame >= 0 ? 1 : 0;
+    r.endingFrame = r.stageFrames[5] >= 0 ? 1 : 0;
     r.scoreAtEnding = game_->Players[0].Score;
     RunUntil([] { return g_GameState != STATE_ENDING; }, 10000);
     r.titleFrame = g_GameState == STATE_TITLE ? 1 : 0;
@@ -149,11 +158,16 @@ TEST_F(WholeRun, TheAttractDemosPlayTheirStageScriptsAndRepeatFrameForFrame) {
   }
 }
 
-TEST_F(WholeRun, AGameThroughBothStagesAndTheEndingRepeatsFrameForFrame) {
+TEST_F(WholeRun, AGameThroughAllSixStagesAndTheEndingRepeatsFrameForFrame) {
   const GameRecord first = PlayThrough();
   const std::string trace1 = trace_;
-  EXPECT_GT(first.stageTwoFrame, 0);
-  EXPECT_EQ(first.bossesMet, 2);
+  for (int stage = 1; stage < 6; ++stage) {
+    SCOPED_TRACE(stage);
+    EXPECT_GT(first.stageFrames[stage], first.stageFrames[stage - 1]);
+  }
+  EXPECT_EQ(first.bossesMet, 6);
+  // Every formation frees its record: never more than a handful busy at once.
+  EXPECT_LT(first.mostEvents, 12);
   ASSERT_EQ(first.endingFrame, 1);
   EXPECT_EQ(first.titleFrame, 1);
   EXPECT_EQ(g_pTitleScene->TitlePhase, TITLE_NAMEENTRY);
@@ -165,7 +179,7 @@ TEST_F(WholeRun, AGameThroughBothStagesAndTheEndingRepeatsFrameForFrame) {
   Restart();
   g_ExtraUnlock = 0;
   const GameRecord second = PlayThrough();
-  EXPECT_EQ(second.stageTwoFrame, first.stageTwoFrame);
+  for (int stage = 0; stage < 6; ++stage) EXPECT_EQ(second.stageFrames[stage], first.stageFrames[stage]);
   EXPECT_EQ(second.finalScore, first.finalScore);
   const std::string trace2 = trace_;
   EXPECT_GT(trace1.size(), 100000u);
