@@ -63,6 +63,8 @@ void Die(CGameScene& s, int slot, int owner, bool pays, std::int32_t hx, std::in
   const std::int32_t flags = e.Flags;
   Player& player = s.Players[owner];
   if (flags & EF_HOLDSCRIPT) s.ScriptWait = 0;
+  // A boss that dies ends any time stop it began, so the players are never left frozen.
+  if (flags & EF_BOSS) s.TimeStop = 0;
   if (StageEvent* ev = EventOf(s, e.Event)) {
     ev->Killed = Add(ev->Killed, 1);
     ev->Gone = Add(ev->Gone, 1);
@@ -137,7 +139,15 @@ void Die(CGameScene& s, int slot, int owner, bool pays, std::int32_t hx, std::in
       if (link & 0x1000) {
         s.Play(link & 0x7F, 0);
       } else {
-        s.CreateEnemy(e.X, e.Y, link, 0, 0, e.Parent, -1);
+        // An enemy turning into a wreck keeps its slot: the linked enemy goes elsewhere instead of
+        // being overwritten by the wreck.
+        if (flags & EF_WRECK) {
+          e.Type = (flags & EF_WRECK49) ? 49 : 48;
+          s.CreateEnemy(e.X, e.Y, link, 0, 0, e.Parent, -1);
+          e.Type = 0;
+        } else {
+          s.CreateEnemy(e.X, e.Y, link, 0, 0, e.Parent, -1);
+        }
       }
       break;
   }
