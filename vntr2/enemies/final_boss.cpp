@@ -737,10 +737,6 @@ int StartFinalBoss(CGameScene& s, int slot, int vx, int /*vy*/) {
       break;
     case 258:
       return StartHatch(e, vx);
-    case 259:
-      // The body has just died: whatever froze the players ends here.
-      s.TimeStop = 0;
-      break;
     default:
       break;
   }
