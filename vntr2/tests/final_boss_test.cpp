@@ -313,6 +313,21 @@ TEST_F(FinalBossTest, DeathDuringTimeStopFreesThePlayersAndTheRemainsEndTheStage
   EXPECT_EQ(flashes, 1);
 }
 
+TEST_F(FinalBossTest, WholeFightLeavesNothingBehind) {
+  ToThirdForm();
+  s.ScriptWait = 1;
+  for (int i = 0; i < 3000 && Body().Type == 254; ++i) {
+    if (i == 1500) Shot(0, Body().X + 16 * 1024, Body().Y, 100000);
+    Frames(1);
+  }
+  ASSERT_NE(Body().Type, 254);
+  Frames(1500);
+  EXPECT_EQ(s.ScriptWait, 0);
+  EXPECT_EQ(s.TimeStop, 0);
+  for (const int type : {254, 228, 229, 257, 258, 259, 227, 48, 255, 261, 262, 260, 263})
+    EXPECT_EQ(Busy(type), 0) << type;
+}
+
 // ---- projectiles and effects ----
 
 using FinalBossEffectTest = EnemySceneTest;
