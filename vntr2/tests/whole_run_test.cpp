@@ -227,7 +227,9 @@ TEST_F(Soak, RandomPlayAcrossAllStagesStaysInsideItsPoolsAndRepeats) {
   EXPECT_EQ(first.fault, "");
   EXPECT_EQ(first.frames, kFrames);
   EXPECT_EQ(first.stagesSeen, 63);
-  if (kFrames >= 100000) EXPECT_GT(first.bosses, 3);  // the shielded games reach their bosses
+  if (kFrames >= 100000) {
+    EXPECT_GT(first.bosses, 3);  // the shielded games reach their bosses
+  }
   std::remove((work_ + "/vntr2.sco").c_str());
   Restart();
   seed_ = 12345;
