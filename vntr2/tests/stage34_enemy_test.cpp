@@ -482,4 +482,43 @@ TEST_F(Stage34EnemyTest, LineChargerTurnsTowardThePlayerOnItsLinePlayerOneDecidi
   }
 }
 
+TEST_F(Stage34EnemyTest, FirstVolleysComeAtTheirRankCadenceWithTheirBulletCounts) {
+  struct Case {
+    int type, x, y, vx, vy, rank;
+    int frame, bullets;
+  };
+  const Case cases[] = {
+      // 73 a frame past 1112: a single shot and a pair.
+      {140, 600, 200, -7000, 0, 65536, 16, 3},
+      // 128 a frame past 2560.
+      {164, 600, 200, 0, 0, 0, 21, 1},
+      // The half loop starts at frame 27; pairs from its tenth frame while below rank / 12384 + 10.
+      {156, 300, 200, 0, 0, 5 * 12384, 36, 2},
+      {159, 620, 240, 0, 0, 8000, 101, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    for (Enemy& any : s.Enemies) any = Enemy{};
+    SetRank(c.rank);
+    Target(320, 240);
+    const int slot = Spawn(c.type, c.x, c.y, c.vx, c.vy);
+    int frame = 0, bullets = 0;
+    while (bullets == 0 && frame < 400 && s.Enemies[slot].Type == c.type) {
+      ClearBullets();
+      Frames(1);
+      ++frame;
+      bullets = AllBullets();
+    }
+    EXPECT_EQ(frame, c.frame);
+    EXPECT_EQ(bullets, c.bullets);
+  }
+  // Below rank 12384 the looper never fires.
+  for (Enemy& any : s.Enemies) any = Enemy{};
+  SetRank(12383);
+  ClearBullets();
+  Spawn(156, 300, 200);
+  Frames(60);
+  EXPECT_EQ(AllBullets(), 0);
+}
+
 }  // namespace

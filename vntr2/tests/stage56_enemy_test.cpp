@@ -151,6 +151,64 @@ TEST_F(Stage56EnemyTest, DestroyedHullLeavesWrecksOfItsPartsTheUpperPartBurnsAnd
   EXPECT_GE(heights[heights.size() - 2], -256 * kPixel);
 }
 
+TEST_F(Stage56EnemyTest, CarrierTurretsOpenFireAtTheirOwnCadences) {
+  // The hull held still in its band at rank 0; the frame of each part's first volley and its size.
+  const int hull = Spawn(170, 400, 280, 0, 0);
+  struct First {
+    int type, frame, bullets;
+  };
+  std::vector<First> seen;
+  int missiles = 0;
+  for (int frame = 1; frame <= 545; ++frame) {
+    ClearBullets();
+    Frames(1);
+    ASSERT_EQ(s.Enemies[hull].Type, 170);
+    if (frame == 454) missiles = Busy(62);
+    for (int type : {101, 102, 107, 109}) {
+      const bool known =
+          std::any_of(seen.begin(), seen.end(), [&](const First& f) { return f.type == type; });
+      if (!known && Bullets(type) > 0) seen.push_back({type, frame, Bullets(type)});
+    }
+  }
+  // Top turret: fans of 3 and 5 past 1590 at 18 a frame. Offset turrets: 3 each from -4000 at 12 a
+  // frame past 420. Side turrets: from -4000 at 11 a frame past 990, first a missile each, then
+  // three rounds of a fan of 3 and a single shot each.
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0].type, 109);
+  EXPECT_EQ(seen[0].frame, 89);
+  EXPECT_EQ(seen[0].bullets, 8);
+  EXPECT_EQ(seen[1].type, 107);
+  EXPECT_EQ(seen[1].frame, 369);
+  EXPECT_EQ(seen[1].bullets, 6);
+  EXPECT_EQ(missiles, 2);
+  EXPECT_EQ(seen[2].frame, 545);
+  EXPECT_EQ(seen[3].frame, 545);
+  EXPECT_EQ(Bullets(101), 2 * 3 * 3);
+  EXPECT_EQ(Bullets(102), 2 * 3);
+}
+
+TEST_F(Stage56EnemyTest, BrakingShooterFiresAFanAndPairsAtItsRankCadence) {
+  struct Case {
+    int rank, frame, bullets;
+  };
+  // 3 + 2 x (rank / 40000) aimed, then (rank / 30000 + 2) pairs.
+  for (const Case& c : {Case{0, 61, 3 + 2 * 2}, Case{90000, 23, 7 + 5 * 2}}) {
+    SCOPED_TRACE(c.rank);
+    ClearEnemies();
+    SetRank(c.rank);
+    const int slot = Spawn(176, 620, 200);
+    int frame = 0;
+    do {
+      ClearBullets();
+      Frames(1);
+      ++frame;
+    } while (AllBullets() == 0 && frame < 100);
+    EXPECT_EQ(frame, c.frame);
+    EXPECT_EQ(AllBullets(), c.bullets);
+    EXPECT_EQ(s.Enemies[slot].VX, std::min(-8192 + 128 * frame, -2048));
+  }
+}
+
 TEST_F(Stage56EnemyTest, SmallObjectsDriftAlongTheVectorScaledByTheirDepth) {
   s.BgObjects[15].X = 700;
   s.BgObjects[15].Y = -300;
