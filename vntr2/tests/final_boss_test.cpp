@@ -2,10 +2,12 @@
 // held hit points, the time-stop window, the death sequence, and its projectiles and effects.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "vntr2/tests/enemy_scene_fixture.h"
+#include "vntr2/tests/game_fixture.h"
 
 namespace {
 
@@ -165,8 +167,8 @@ TEST_F(FinalBossTest, PodsTakeTenEachAndTheSecondStartsTheShell) {
 }
 
 TEST_F(FinalBossTest, BodyInAFullPoolCountsItsPodsGoneAndRetriesTheShell) {
-  for (int i = 0; i < kBody; ++i) s.Enemies[i].Type = 255, s.Enemies[i].Timer = -1000000;
-  for (int i = kBody + 1; i < ENEMY_COUNT; ++i) s.Enemies[i].Type = 255, s.Enemies[i].Timer = -1000000;
+  FillPool();
+  s.Enemies[kBody].Type = 0;
   ASSERT_EQ(SpawnBody(), kBody);
   EXPECT_EQ(Body().Hp, 81995);  // both pods missing count as destroyed
   Frames(40);
@@ -414,6 +416,46 @@ TEST_F(FinalBossEffectTest, SeekerTrailCellStaysInItsRangeForAnyHeading) {
     EXPECT_GE(cell, 214) << heading;
     EXPECT_LE(cell, 217) << heading;
     EXPECT_EQ(cell, s.Enemies[Spawn(65, 100, 100, ((heading % 256) + 256) % 256, 0)].Work3) << heading;
+  }
+}
+
+// ---- the death sequence on a real screen ----
+
+class FinalBossScreenTest : public vntr2_test::GameFrames {
+ protected:
+  // Pixel (x, y) of picture slot 3, written when value >= 0; the value read otherwise.
+  int SlotPixel(int x, int y, int value = -1) {
+    dd::IDirectDrawSurface3* slot = g_pScreen->GetSlotSurface(3);
+    dd::DDSURFACEDESC desc;
+    EXPECT_EQ(slot->Lock(nullptr, &desc, dd::DDLOCK_WAIT, nullptr), dd::DD_OK);
+    auto* p = static_cast<std::uint8_t*>(desc.lpSurface) + y * desc.lPitch + x;
+    if (value >= 0) *p = static_cast<std::uint8_t>(value);
+    const int v = *p;
+    slot->Unlock(nullptr);
+    return v;
+  }
+};
+
+TEST_F(FinalBossScreenTest, RemainsWipeTheBossPictureFromTheBottomUp) {
+  StartPlaying();
+  ASSERT_NE(g_pScreen->GetSlotSurface(3), nullptr);
+  // The boss picture (x 352..479) in colour 9 under a blank top row pair (colour 0).
+  for (int y = 0; y < 330; ++y) {
+    for (int x = 352; x < 480; x += 9) SlotPixel(x, y, y < 2 ? 0 : 9);
+  }
+  for (int x = 0; x < 4; ++x) {
+    SlotPixel(x, 0, 0);
+    SlotPixel(x, 1, 0);
+  }
+  const int slot = game_->CreateEnemy(500 * 1024, 240 * 1024, 259, 0, 0, -1, -1);
+  ASSERT_GE(slot, 0);
+  game_->Enemies[slot].Work2 = 1;  // past the white flash
+  for (int i = 0; i < 100; ++i) game_->EnemyRutine();
+  // Rows 224 .. 323 are wiped; the rows above the ragged edge keep the picture.
+  for (int x = 352; x < 480; x += 9) {
+    EXPECT_EQ(SlotPixel(x, 323), 0) << x;
+    EXPECT_EQ(SlotPixel(x, 230), 0) << x;
+    EXPECT_EQ(SlotPixel(x, 200), 9) << x;
   }
 }
 

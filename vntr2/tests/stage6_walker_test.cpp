@@ -121,7 +121,11 @@ TEST_F(WalkerTest, ShootingTheRiderEndsTheWalkerTwoFramesLater) {
 
 TEST_F(WalkerTest, WalkerWithoutItsRiderLeavesOnItsSecondFrame) {
   // Only the walker's own slot is free: the rider finds none.
-  for (Enemy& e : s.Enemies) e.Type = 255, e.Timer = -1000000, e.Flags = EF_NOTARGET | EF_NOCONTACT;
+  for (Enemy& e : s.Enemies) {
+    e.Type = 255;  // a flash that outlasts the test
+    e.Timer = -1000000;
+    e.Flags = EF_NOTARGET | EF_NOCONTACT;
+  }
   s.Enemies[399].Type = 0;
   const int slot = s.CreateEnemy(-32 * 1024, 440 * 1024, 251, 0, 0, 398, -1);
   ASSERT_EQ(slot, 399);
