@@ -136,6 +136,29 @@ TEST_F(FinalBossTest, FirstFormRunsItsNineStatesAndSpawns) {
   EXPECT_EQ(Body().Work2, 0);
 }
 
+TEST_F(FinalBossTest, FirstFormVolleysGrowWithRank) {
+  struct Case {
+    int rank, star, shower, rings;
+  };
+  // Star: (rank + 16000) / 26400 + 6 fans of 8; shower: rank / 8192 + 3 sweeps of 22; rings: 3 of
+  // rank / 4096 + 16.
+  for (const Case& c : {Case{0, 6 * 8, 3 * 22, 3 * 16}, Case{40000, 8 * 8, 7 * 22, 3 * 25},
+                        Case{70000, 9 * 8, 11 * 22, 3 * 33}}) {
+    SetUp();
+    SetRank(c.rank);
+    SpawnBody();
+    const std::pair<int, int> volleys[] = {{2, c.star}, {5, c.shower}, {8, c.rings}};
+    for (const auto& [state, bullets] : volleys) {
+      Body().Work2 = state;
+      ClearBullets();
+      Frames(1);
+      int n = 0;
+      for (const EnemyBullet& b : s.EnemyBullets) n += b.Type != 0;
+      EXPECT_EQ(n, bullets) << c.rank << " state " << state;
+    }
+  }
+}
+
 TEST_F(FinalBossTest, PodsTakeTenEachAndTheSecondStartsTheShell) {
   SpawnBody();
   s.Circles[3].On = 1;
