@@ -5,16 +5,22 @@
 #include <cstdint>
 
 #include "gamelib/bgm_player.h"
-#include "gamelib/geometry.h"
+#include "vntr2/background_stages.h"
+#include "vntr2/enemies/boss_common.h"
 #include "vntr2/enemies/enemy_behaviours.h"
 #include "vntr2/enemies/enemy_math.h"
 #include "vntr2/vntr2.h"
 
 using namespace vntr2_enemy;
+using vntr2_bg::Fade;
+using vntr2_boss::Aim;
+using vntr2_boss::Bullet;
+using vntr2_boss::kPi;
+using vntr2_boss::PictureCopy;
+using vntr2_boss::Spawn;
 
 namespace {
 
-constexpr double kPi = 3.1415926535;
 constexpr std::int32_t kPx = 1024;
 constexpr int kNoPicture = 1001;
 
@@ -51,22 +57,6 @@ constexpr Offset kMuzzle[6] = {{-56, -128}, {-48, -24}, {-48, 72}, {16, -144}, {
 constexpr Offset kFlare[6] = {{-104, -128}, {-96, -24}, {-96, 72}, {-32, -144}, {-16, -40}, {-8, 56}};
 // The fan's angle per muzzle.
 constexpr double kFanAngle[6] = {4.2, 3.6, 2.0, 5.0, 2.6, 1.2};
-
-void Fade(CGameScene& s, int level, int r, int g, int b, int first, int last) {
-  if (QormDD* screen = s.GetScreen()) screen->SetPaletteFade(level, r, g, b, first, last);
-}
-
-// Bullet(dx, dy; ...) from the enemy, dx and dy in pixels.
-void Shoot(CGameScene& s, const Enemy& e, int dx, int dy, int speed, int type, int count, double spread,
-           double angle) {
-  s.CreateEnemyBullet(Add(e.X, dx * kPx), Add(e.Y, dy * kPx), speed, type, count, spread, angle);
-}
-
-int Spawn(CGameScene& s, const Enemy& e, int type, int dx, int dy, int a, int b, int parent = -1) {
-  return s.CreateEnemy(Add(e.X, dx * kPx), Add(e.Y, dy * kPx), type, a, b, parent, -1);
-}
-
-double Aim(const CGameScene& s, const Enemy& e) { return GetAngle(e.X, e.Y, s.AimX, s.AimY); }
 
 // The velocity that brings the enemy to (x, y) pixels in 40 steps.
 void Approach(Enemy& e, std::int32_t x, std::int32_t y) {
@@ -123,7 +113,7 @@ void StarBurst(CGameScene& s, Enemy& e) {
   const std::int32_t n = Add(s.Rank, 16000) / 26400 + 6;
   const std::int32_t r = R(256);
   for (std::int32_t i = 0; i < n; ++i)
-    Shoot(s, e, 8, -40, 1024 + 184 * i, 202, 8, 0.7853981633974, i * 1.370796326795 / n + r);
+    Bullet(s, e, 8, -40, 1024 + 184 * i, 202, 8, 0.7853981633974, i * 1.370796326795 / n + r);
   e.Work2 = 3;
 }
 
@@ -133,8 +123,8 @@ void Shower(CGameScene& s, Enemy& e) {
     b += (R(256) - 128) * 0.003;
     const std::int32_t speed = Div(Mul(s.RankSpeed, R(5) + 4), 3);
     for (std::int32_t i = 0; i <= 10; ++i) {
-      Shoot(s, e, 8, -40, Add(speed, 98 * i), 106, 1, 1.0, b + (R(256) - 128) * 0.0005);
-      Shoot(s, e, 8, -40, Div(Add(298 * i, speed), 2), 101, 1, 1.0, b + (R(256) - 128) * 0.009);
+      Bullet(s, e, 8, -40, Add(speed, 98 * i), 106, 1, 1.0, b + (R(256) - 128) * 0.0005);
+      Bullet(s, e, 8, -40, Div(Add(298 * i, speed), 2), 101, 1, 1.0, b + (R(256) - 128) * 0.009);
     }
   }
   e.Work2 = 6;
@@ -143,9 +133,9 @@ void Shower(CGameScene& s, Enemy& e) {
 void RingsAndSeekers(CGameScene& s, Enemy& e) {
   const std::int32_t k = s.Rank / 4096 + 16;
   const double d = 6.28318507 / k;
-  Shoot(s, e, 8, -40, Mul(3, s.RankSpeed), 107, k, d, 0.0);
-  Shoot(s, e, 8, -40, Mul(2, s.RankSpeed), 107, k, d, d / 2);
-  Shoot(s, e, 8, -40, Mul(4, s.RankSpeed), 107, k, d, d / 2);
+  Bullet(s, e, 8, -40, Mul(3, s.RankSpeed), 107, k, d, 0.0);
+  Bullet(s, e, 8, -40, Mul(2, s.RankSpeed), 107, k, d, d / 2);
+  Bullet(s, e, 8, -40, Mul(4, s.RankSpeed), 107, k, d, d / 2);
   for (int i = 0; i <= 7; ++i) {
     Spawn(s, e, 64, 0, 0, i + 20, 136 + 16 * i);
     Spawn(s, e, 64, 0, 0, i + 20, 120 - 16 * i);
@@ -181,14 +171,14 @@ void Sweep(CGameScene& s, Enemy& e) {
     if (e.Work1 > 600) {
       e.Work4 = Add(e.Work4, 1);
       e.Work1 = 0;
-      Shoot(s, e, -48, 72, Add(s.RankSpeed, 4096), 101, 12, 0.13, e.Work4 / 2.9);
-      Shoot(s, e, 16, -144, Add(s.RankSpeed, 2048), 103, 12, 0.13, e.Work4 / 2.9 + kPi);
+      Bullet(s, e, -48, 72, Add(s.RankSpeed, 4096), 101, 12, 0.13, e.Work4 / 2.9);
+      Bullet(s, e, 16, -144, Add(s.RankSpeed, 2048), 103, 12, 0.13, e.Work4 / 2.9 + kPi);
     }
     e.Work3 = Add(e.Work3, 40 + s.Rank / 4096);
     if (e.Work3 > 1900) {
       e.Work3 = 0;
       for (std::int32_t i = 0; i <= Add(s.Rank, 4768) / 18768 + 1; ++i)
-        Shoot(s, e, 0, 0, Add(s.RankSpeed, 512 * i), 106, 1, 0.25, AIM_AT_TARGET);
+        Bullet(s, e, 0, 0, Add(s.RankSpeed, 512 * i), 106, 1, 0.25, AIM_AT_TARGET);
     }
   }
   if (e.Timer > 360) {
@@ -209,10 +199,10 @@ void Cross(CGameScene& s, Enemy& e) {
     for (std::int32_t i = 0; i < n; ++i) {
       if (e.Work3 == 0) {
         const std::int32_t speed = Add(Mul(4, s.RankSpeed), 320 * i);
-        Shoot(s, e, -56, -128, speed, 107, 1, 1.0, AIM_AT_TARGET);
-        Shoot(s, e, -48, 72, speed, 107, 1, 1.0, AIM_AT_TARGET);
+        Bullet(s, e, -56, -128, speed, 107, 1, 1.0, AIM_AT_TARGET);
+        Bullet(s, e, -48, 72, speed, 107, 1, 1.0, AIM_AT_TARGET);
       } else {
-        Shoot(s, e, 32, -40, Add(Mul(4, s.RankSpeed), 384 * i), 107, 3, 0.5, AIM_AT_TARGET);
+        Bullet(s, e, 32, -40, Add(Mul(4, s.RankSpeed), 384 * i), 107, 3, 0.5, AIM_AT_TARGET);
       }
     }
   }
@@ -225,10 +215,10 @@ void Cross(CGameScene& s, Enemy& e) {
       const double a = Aim(s, e) + (R(32768) - 16384) * 0.000091;
       const std::int32_t speed = Mul(2, s.RankSpeed);
       if (e.Work3 == 0) {
-        Shoot(s, e, 32, -40, speed, 107, 3, 0.5, a);
+        Bullet(s, e, 32, -40, speed, 107, 3, 0.5, a);
       } else {
-        Shoot(s, e, -56, -128, speed, 107, 1, 1.0, a);
-        Shoot(s, e, -48, 72, speed, 107, 1, 1.0, a);
+        Bullet(s, e, -56, -128, speed, 107, 1, 1.0, a);
+        Bullet(s, e, -48, 72, speed, 107, 1, 1.0, a);
       }
     }
   }
@@ -276,8 +266,8 @@ void Spiral(CGameScene& s, Enemy& e) {
     const std::int32_t n = Add(s.Rank, 21000) / 32000 + 1;
     if (e.Work3 >= 0) {
       const std::int32_t speed = Trunc(s.RankSpeed * 1.3 - 66.0 * e.Work3);
-      Shoot(s, e, 16, -144, speed, 109, n, 3.14 / n, d);
-      Shoot(s, e, 40, 56, speed, 109, n, 3.14 / n, -d);
+      Bullet(s, e, 16, -144, speed, 109, n, 3.14 / n, d);
+      Bullet(s, e, 40, 56, speed, 109, n, 3.14 / n, -d);
     }
   }
   if (e.Timer > 360) {
@@ -393,7 +383,7 @@ void Fan(CGameScene& s, Enemy& e) {
       const double spread = (Mod(e.Work3, 28) - 14) * 0.04;
       // A count left negative by the second form still picks a muzzle.
       const int m = (Mod(e.Work3, 6) + 6) % 6;
-      Shoot(s, e, kMuzzle[m].dx, kMuzzle[m].dy, v, 320, 1, 1.0, spread + kFanAngle[m]);
+      Bullet(s, e, kMuzzle[m].dx, kMuzzle[m].dy, v, 320, 1, 1.0, spread + kFanAngle[m]);
     }
   }
   if (e.Timer < 20) {
@@ -684,11 +674,9 @@ void StepRemains(CGameScene& s, Enemy& e) {
     case 1:
       e.Timer = Add(e.Timer, 1);
       for (int i = 0; i <= 7; ++i) {
-        s.SetCell(1023, 0, 0, 4, 2, 3);
-        for (int k = 2; k >= 0; --k) s.PutCell(R(124) + 352, 320 - e.Timer - i - k, 1023, 3, 0);
+        for (int k = 2; k >= 0; --k) PictureCopy(s, 0, 0, 4, 2, R(124) + 352, 320 - e.Timer - i - k);
       }
-      s.SetCell(1023, 352, 0, 128, 2, 3);
-      s.PutCell(352, 324 - e.Timer, 1023, 3, 0);
+      PictureCopy(s, 352, 0, 128, 2, 352, 324 - e.Timer);
       if (e.Timer <= 320) {
         if (e.Timer == 100) s.Play(47, 0);
         if (e.Timer == 200) s.Play(48, 0);

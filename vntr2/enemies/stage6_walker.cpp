@@ -5,14 +5,16 @@
 #include <cstdint>
 
 #include "gamelib/geometry.h"
+#include "vntr2/enemies/boss_common.h"
 #include "vntr2/enemies/enemy_behaviours.h"
 #include "vntr2/enemies/enemy_math.h"
 
 using namespace vntr2_enemy;
+using vntr2_boss::Bullet;
+using vntr2_boss::kPi;
 
 namespace {
 
-constexpr double kPi = 3.1415926535;
 constexpr double kQuarterTurn = 1.570796326795;
 constexpr std::int32_t kPx = 1024;
 
@@ -27,11 +29,6 @@ constexpr int kEntry = 999;
 constexpr int kSpray = 1;
 constexpr int kRings = 3;
 constexpr int kStar = 5;
-
-void Shoot(CGameScene& s, const Enemy& e, int dx, int dy, int speed, int type, int count, double spread,
-           double angle) {
-  s.CreateEnemyBullet(Add(e.X, dx * kPx), Add(e.Y, dy * kPx), speed, type, count, spread, angle);
-}
 
 void Seeker(CGameScene& s, const Enemy& e, int code, int heading) {
   s.CreateEnemy(e.X, e.Y, 64, code, heading, -1, -1);
@@ -79,8 +76,8 @@ void StepWalker(CGameScene& s, Enemy& e) {
   const double d = (e.Work5 + 2) * kQuarterTurn / 12;
   if (e.Timer > 32) e.Work1 = Add(e.Work1, Add(32768, s.Rank));
   if ((e.Work2 == kWalkToPlayer || e.Work2 == kWalkToMiddle) && e.Work1 > 327680) {
-    Shoot(s, e, 0, 0, Mul(2, s.RankSpeed), 103, 4, kQuarterTurn, d);
-    Shoot(s, e, 0, 0, s.RankSpeed, 101, 4, kQuarterTurn, d + 0.7853981633974);
+    Bullet(s, e, 0, 0, Mul(2, s.RankSpeed), 103, 4, kQuarterTurn, d);
+    Bullet(s, e, 0, 0, s.RankSpeed, 101, 4, kQuarterTurn, d + 0.7853981633974);
     e.Work1 = 0;
   }
   // The rider sets the alive flag every frame; without it the walker leaves.
@@ -124,8 +121,8 @@ void StepRider(CGameScene& s, Enemy& e) {
       if (e.Work1 > 42) {
         e.Work1 -= 42;
         e.Work4 = Add(e.Work4, 1);
-        Shoot(s, e, 0, 0, Mul(2, s.RankSpeed), 108, 1, 0.1, e.Work4);
-        Shoot(s, e, 0, 0, Trunc(s.RankSpeed * 1.8), 108, 2, 0.1, e.Work4);
+        Bullet(s, e, 0, 0, Mul(2, s.RankSpeed), 108, 1, 0.1, e.Work4);
+        Bullet(s, e, 0, 0, Trunc(s.RankSpeed * 1.8), 108, 2, 0.1, e.Work4);
       }
       break;
     case kWalkToMiddle:
@@ -142,8 +139,8 @@ void StepRider(CGameScene& s, Enemy& e) {
         e.Work1 -= 57;
         e.Work4 = Add(e.Work4, 1);
         const std::int32_t n = (Add(s.Rank, 24000) / 32768) * 2 + 1;
-        Shoot(s, e, 0, 0, s.RankSpeed, 202, n, 0.25, kPi);
-        Shoot(s, e, 0, 0, s.RankSpeed, 207, n + 1, 0.4, 0.0);
+        Bullet(s, e, 0, 0, s.RankSpeed, 202, n, 0.25, kPi);
+        Bullet(s, e, 0, 0, s.RankSpeed, 207, n + 1, 0.4, 0.0);
       }
       break;
   }
@@ -192,7 +189,7 @@ void Spray(CGameScene& s, Enemy& e) {
     const std::int32_t j2 = R(256);
     const std::int32_t j = j1 - 192 + j2;
     const std::int32_t speed = Add(s.RankSpeed, R(4096));
-    Shoot(s, e, -40, -64, speed, 108, 1, 1.0, b + n * 0.0006 * j);
+    Bullet(s, e, -40, -64, speed, 108, 1, 1.0, b + n * 0.0006 * j);
   }
   if (e.Timer > 160) {
     e.Work2 = 2;
@@ -205,7 +202,7 @@ void Rings(CGameScene& s, Enemy& e) {
   e.Work1 = Add(e.Work1, 200 + s.Rank / 100);
   if (e.Work1 > 12800) {
     e.Work1 = 0;
-    Shoot(s, e, 0, 0, s.RankSpeed, 104, 16, 0.3926990816875, AIM_AT_TARGET);
+    Bullet(s, e, 0, 0, s.RankSpeed, 104, 16, 0.3926990816875, AIM_AT_TARGET);
   }
   e.Work3 = Add(e.Work3, 350 + s.Rank / 100);
   if (e.Work3 > 18200) {
@@ -236,7 +233,7 @@ void Star(CGameScene& s, Enemy& e) {
     for (const std::int32_t turn : {0, 64, 128, -64}) Seeker(s, e, c, Mod(Add(e.Timer, turn), 256));
   }
   const std::int32_t k = Add(s.Rank, 14000) / 20000 + 3;
-  Shoot(s, e, 0, 0, Mul(5, s.RankSpeed), 252, k, 6.28 / k, e.Work1 / 60.0);
+  Bullet(s, e, 0, 0, Mul(5, s.RankSpeed), 252, k, 6.28 / k, e.Work1 / 60.0);
   if (e.Timer > 160) {
     e.Work2 = 0;
     e.Timer = 0;
