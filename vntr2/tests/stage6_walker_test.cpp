@@ -165,7 +165,13 @@ TEST_F(GuardianTest, SpiralEntryThenFivePhasesInTurn) {
   // Drawn Timer pixels from its centre (480, 240).
   const double dx = (g.X - 480 * 1024) / 1024.0, dy = (g.Y - 240 * 1024) / 1024.0;
   EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 159, 1.0);
-  Frames(158);
+  // Shots hit it during the entry although it cannot touch the players.
+  Buki& shot = Shot(0, 480 * 1024, 240 * 1024, 10);
+  shot.HitW = shot.HitH = 400 * 1024;
+  Frames(1);
+  shot.Kind = 0;
+  EXPECT_EQ(g.Hp, 19660 - 10);
+  Frames(157);
   EXPECT_TRUE(g.Flags & EF_NOCONTACT);
   Frames(1);
   EXPECT_EQ(g.Work2, 0);
