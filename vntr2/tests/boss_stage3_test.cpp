@@ -98,6 +98,14 @@ TEST_F(BossThreeTest, ArmAnswersASignalInTheSameFrame) {
   EXPECT_EQ(arm.X, boss.X - 120 * kPx + 512);
   Frames(1);
   EXPECT_EQ(boss.Work5, 0);  // cleared every frame
+  // A signal in mid-motion restarts the draw-back from the current offset.
+  Enemy& moving = s.Enemies[4];
+  moving.Work2 = 4;
+  moving.VX = -3000;
+  boss.Timer = 75;
+  Frames(1);
+  EXPECT_EQ(moving.Work2, 1);
+  EXPECT_EQ(moving.VX, -3000 + 512);
 }
 
 TEST_F(BossThreeTest, ArmAttacksByKindAndRank) {
