@@ -482,4 +482,43 @@ TEST_F(FinalBossScreenTest, RemainsWipeTheBossPictureFromTheBottomUp) {
   }
 }
 
+TEST_F(FinalBossScreenTest, AwakeningLightsTheBossColoursAndRestoresThePalette) {
+  StartPlaying();
+  const int slot = game_->CreateEnemy(480 * 1024, 240 * 1024, 254, 0, 0, 320, -1);
+  ASSERT_GE(slot, 0);
+  Enemy& body = game_->Enemies[slot];
+  body.Work2 = 30;  // as the shell's end leaves it
+  body.Timer = -30;
+  body.Hp = 3000;
+  const win::PALETTEENTRY base = g_pScreen->GetPaletteCopy()[230];
+  auto entry = [] {
+    dd::IDirectDrawPalette* pal = nullptr;
+    win::PALETTEENTRY e{};
+    if (g_pScreen->GetPrimary()->GetPalette(&pal) == dd::DD_OK && pal) {
+      pal->GetEntries(0, 230, 1, &e);
+      pal->Release();
+    }
+    return e;
+  };
+  auto blend = [](int c, int target, int level) {
+    return static_cast<std::uint8_t>(c - (c - target) * level / 256);
+  };
+  for (int t = -30; t <= 180; ++t) {
+    ASSERT_EQ(body.Timer, t);
+    g_pScreen->ApplyPalette();
+    game_->BossFlash = 0;
+    game_->EnemyRutine();
+    if (t < 0) {
+      EXPECT_EQ(g_pScreen->GetPalettePending(), 0) << t;  // untouched while Timer is negative
+      continue;
+    }
+    ASSERT_EQ(g_pScreen->GetPalettePending(), 1) << t;
+    g_pScreen->ApplyPalette();
+    const int level = t == 180 ? 0 : t < 64 ? 4 * t : t <= 116 ? 255 : (180 - t) * 4;
+    const win::PALETTEENTRY e = entry();
+    EXPECT_EQ(e.peRed, blend(base.peRed, 192, level)) << t;
+    EXPECT_EQ(e.peBlue, blend(base.peBlue, 256, level)) << t;
+  }
+}
+
 }  // namespace
