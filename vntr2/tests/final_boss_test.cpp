@@ -457,6 +457,20 @@ class FinalBossScreenTest : public vntr2_test::GameFrames {
     slot->Unlock(nullptr);
     return v;
   }
+  // Entry i of the palette the primary surface shows.
+  static win::PALETTEENTRY Entry(int i) {
+    dd::IDirectDrawPalette* pal = nullptr;
+    win::PALETTEENTRY e{};
+    if (g_pScreen->GetPrimary()->GetPalette(&pal) == dd::DD_OK && pal) {
+      pal->GetEntries(0, static_cast<win::DWORD>(i), 1, &e);
+      pal->Release();
+    }
+    return e;
+  }
+  // A colour value blended toward target by level / 256, as the screen's fade does.
+  static std::uint8_t Blend(int c, int target, int level) {
+    return static_cast<std::uint8_t>(c - (c - target) * level / 256);
+  }
 };
 
 TEST_F(FinalBossScreenTest, RemainsWipeTheBossPictureFromTheBottomUp) {
@@ -491,18 +505,6 @@ TEST_F(FinalBossScreenTest, AwakeningLightsTheBossColoursAndRestoresThePalette) 
   body.Timer = -30;
   body.Hp = 3000;
   const win::PALETTEENTRY base = g_pScreen->GetPaletteCopy()[230];
-  auto entry = [] {
-    dd::IDirectDrawPalette* pal = nullptr;
-    win::PALETTEENTRY e{};
-    if (g_pScreen->GetPrimary()->GetPalette(&pal) == dd::DD_OK && pal) {
-      pal->GetEntries(0, 230, 1, &e);
-      pal->Release();
-    }
-    return e;
-  };
-  auto blend = [](int c, int target, int level) {
-    return static_cast<std::uint8_t>(c - (c - target) * level / 256);
-  };
   for (int t = -30; t <= 180; ++t) {
     ASSERT_EQ(body.Timer, t);
     g_pScreen->ApplyPalette();
@@ -515,10 +517,38 @@ TEST_F(FinalBossScreenTest, AwakeningLightsTheBossColoursAndRestoresThePalette) 
     ASSERT_EQ(g_pScreen->GetPalettePending(), 1) << t;
     g_pScreen->ApplyPalette();
     const int level = t == 180 ? 0 : t < 64 ? 4 * t : t <= 116 ? 255 : (180 - t) * 4;
-    const win::PALETTEENTRY e = entry();
-    EXPECT_EQ(e.peRed, blend(base.peRed, 192, level)) << t;
-    EXPECT_EQ(e.peBlue, blend(base.peBlue, 256, level)) << t;
+    const win::PALETTEENTRY e = Entry(230);
+    EXPECT_EQ(e.peRed, Blend(base.peRed, 192, level)) << t;
+    EXPECT_EQ(e.peBlue, Blend(base.peBlue, 256, level)) << t;
   }
+}
+
+TEST_F(FinalBossScreenTest, RemainsFlashWhiteThenFadeTheBossColoursAndFlashAgain) {
+  StartPlaying();
+  const int slot = game_->CreateEnemy(480 * 1024, 240 * 1024, 259, 0, 0, -1, -1);
+  ASSERT_GE(slot, 0);
+  Enemy& r = game_->Enemies[slot];
+  const win::PALETTEENTRY low = g_pScreen->GetPaletteCopy()[10];
+  const win::PALETTEENTRY boss = g_pScreen->GetPaletteCopy()[230];
+  // (frame, entry, expected level toward white): the flash from 247 down, normal at frame 33, the
+  // boss colours whitening with the wipe while the rest stays normal.
+  struct Step {
+    int frame, entry, level;
+  };
+  const Step steps[] = {{1, 10, 247}, {16, 10, 127}, {33, 10, 0}, {33 + 100, 230, 100}, {33 + 100, 10, 0}};
+  int frame = 0;
+  for (const Step& st : steps) {
+    while (frame < st.frame) {
+      g_pScreen->ApplyPalette();
+      game_->BossFlash = 0;
+      game_->EnemyRutine();
+      ++frame;
+    }
+    g_pScreen->ApplyPalette();
+    const win::PALETTEENTRY base = st.entry == 10 ? low : boss;
+    EXPECT_EQ(Entry(st.entry).peGreen, Blend(base.peGreen, 255, st.level)) << st.frame;
+  }
+  EXPECT_EQ(r.Work2, 1);
 }
 
 }  // namespace
