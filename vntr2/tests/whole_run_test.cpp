@@ -67,6 +67,8 @@ class WholeRun : public GameFrames {
     int titleFrame = -1;                           // frame the ending handed back to the title
     int bossesMet = 0;                             // stage bosses placed
     int mostEvents = 0;                            // the most event records busy at once
+    int clears = 0;                                // stage-clear sequences started
+    int busyAtClear = 0;                           // other event records still busy when a clear started
     int killed = 0;                                // formation members shot down
     int scoreAtEnding = 0;
     int finalScore = 0;
@@ -90,6 +92,7 @@ class WholeRun : public GameFrames {
     RunUntil([&] { return game_->PlayPhase == PLAY_MAIN; }, 200);
     Key('Z', true);
     int lastBoss = -1;
+    bool wasClearing = false;
     for (int frame = 0; frame < 80000 && g_GameState == STATE_PLAY; ++frame) {
       game_->Players[0].Invulnerable = 8;
       for (Enemy& e : game_->Enemies) {
@@ -106,8 +109,17 @@ class WholeRun : public GameFrames {
       const int stage = game_->Stage;
       if (stage >= 0 && stage < 6 && r.stageFrames[stage] < 0) r.stageFrames[stage] = frame;
       int busy = 0;
-      for (const StageEvent& ev : game_->StageEvents) busy += ev.Command != 0;
+      bool clearing = false;
+      for (const StageEvent& ev : game_->StageEvents) {
+        busy += ev.Command != 0;
+        clearing = clearing || ev.Command == 1400002;
+      }
       r.mostEvents = std::max(r.mostEvents, busy);
+      if (clearing && !wasClearing) {
+        ++r.clears;
+        r.busyAtClear += busy - 1;
+      }
+      wasClearing = clearing;
     }
     Key('Z', false);
     if (g_GameState != STATE_ENDING) return r;
@@ -266,8 +278,11 @@ TEST_F(WholeRun, AGameThroughAllSixStagesAndTheEndingRepeatsFrameForFrame) {
     EXPECT_GT(first.stageFrames[stage], first.stageFrames[stage - 1]);
   }
   EXPECT_EQ(first.bossesMet, 6);
-  // Every formation frees its record: never more than a handful busy at once.
+  // Every formation frees its record: never more than a handful busy at once, and none left when
+  // a stage is cleared.
   EXPECT_LT(first.mostEvents, 12);
+  EXPECT_EQ(first.clears, 6);
+  EXPECT_EQ(first.busyAtClear, 0);
   ASSERT_EQ(first.endingFrame, 1);
   EXPECT_EQ(first.titleFrame, 1);
   EXPECT_EQ(g_pTitleScene->TitlePhase, TITLE_NAMEENTRY);
