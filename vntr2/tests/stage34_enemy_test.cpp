@@ -80,6 +80,21 @@ TEST_F(Stage34EnemyTest, StartCasesTakeTheirArgumentsRankAndTarget) {
   EXPECT_EQ(s.Enemies[Spawn(157, 300, 200, -1)].Cell, 676);
 }
 
+TEST_F(Stage34EnemyTest, RisingParticleJittersUpwardFasterByItsExtraSpeedThroughThreePictures) {
+  const int slot = Spawn(136, 300, 400, 2000);
+  const Enemy& e = s.Enemies[slot];
+  std::vector<int> cells;
+  for (int i = 0; i < 12; ++i) {
+    Frames(1);
+    cells.push_back(e.Cell);
+    EXPECT_GE(e.VX, -256);
+    EXPECT_LT(e.VX, 256);
+    EXPECT_GE(e.VY, -4096 - 2000);
+    EXPECT_LT(e.VY, -2000);
+  }
+  EXPECT_EQ(cells, (std::vector<int>{248, 249, 249, 250, 250, 248, 248, 249, 249, 250, 250, 248}));
+}
+
 TEST_F(Stage34EnemyTest, HeavyFiresOnlyRightOf128PixelsAndTurnsBackPast80PixelsLeft) {
   const int slot = Spawn(141, 600, 200);
   Enemy& e = s.Enemies[slot];

@@ -209,6 +209,30 @@ TEST_F(Stage56EnemyTest, BrakingShooterFiresAFanAndPairsAtItsRankCadence) {
   }
 }
 
+TEST_F(Stage56EnemyTest, SwooperTurnsBackHalfwayToTheTargetAndFiresAfterItsCharge) {
+  Target(320, 300);
+  const int slot = Spawn(185, 670, 200);
+  const Enemy& e = s.Enemies[slot];
+  int turn = 0, shot = 0;
+  for (int frame = 1; frame <= 120 && shot == 0; ++frame) {
+    ClearBullets();
+    Frames(1);
+    if (turn == 0 && e.Work2 == 1) {
+      turn = frame;
+      // Away from the target's height, back to the right.
+      EXPECT_EQ(e.VY, -1024);
+      EXPECT_EQ(e.VX, 8192);
+      EXPECT_LT(e.X - e.VX, 320 * kPixel);
+    }
+    if (AllBullets() > 0) shot = frame;
+  }
+  // Past 320 px (halfway between the target and 640 px) after 29 moves of 12790.
+  EXPECT_EQ(turn, 30);
+  // 36000 charged by 300 a frame past 60000; it brakes by 256 a frame meanwhile.
+  EXPECT_EQ(shot, turn + 81);
+  EXPECT_EQ(e.VX, 8192 - 81 * 256);
+}
+
 TEST_F(Stage56EnemyTest, SmallObjectsDriftAlongTheVectorScaledByTheirDepth) {
   s.BgObjects[15].X = 700;
   s.BgObjects[15].Y = -300;
