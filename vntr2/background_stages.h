@@ -72,4 +72,8 @@ void StepStage5(CGameScene& s);
 void LoadStage6(CGameScene& s);
 void StepStage6(CGameScene& s);
 
+// Stage 6's vertical bar at count t on a frame of parity f: its left and right edges; false when
+// the bar is over (t from 128 on) or its rectangle is empty.
+bool Stage6BarSpan(int t, int f, int& left, int& right);
+
 }  // namespace vntr2_bg

@@ -149,6 +149,9 @@ void StepFormation(CGameScene& s, EnemyPlacer& p, int slot) {
         ev.Tick = 0;
         ev.Spawned += 1;
       }
+      // The balls carry no event, so nothing else would ever free the record: it is freed once
+      // the column is complete or can grow no further.
+      if (ev.Spawned >= ev.Total || k == 0 || ev.Tick > k) ev.Command = 0;
       break;
     }
     case 5029:

@@ -23,8 +23,8 @@ class SceneEnemyPlacer final : public EnemyPlacer {
   CGameScene& m_Scene;
 };
 
-// The first stage counted as the last one: its clear ends the game and leads to the ending.
-constexpr int FINAL_STAGE = 1;
+// The last stage: its clear ends the game and leads to the ending.
+constexpr int FINAL_STAGE = 5;
 
 // StageRutine for a stage's script of length entries (the character select excluded): the wait,
 // the due entries and the formation step.

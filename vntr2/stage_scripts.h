@@ -7,15 +7,16 @@
 #include "vntr2/game_scene.h"
 #include "vntr2/stage1_script.h"
 #include "vntr2/stage2_script.h"
+#include "vntr2/stage3_script.h"
+#include "vntr2/stage4_script.h"
+#include "vntr2/stage5_script.h"
+#include "vntr2/stage6_script.h"
 
 constexpr int STAGE_SCRIPT_COUNT = 6;
 constexpr int STAGE_SCRIPT_LENGTH = 256;
 
 // The end mark of every script.
 inline constexpr StageScriptEntry kScriptEndMark{90000, 90000, 40, 240, 0};
-
-// The stages still to be written: the title, then the end mark.
-inline constexpr StageScriptEntry kPendingStageScript[] = {{2, 1400000, 0, 0, 0}, kScriptEndMark};
 
 using StageScript = std::array<StageScriptEntry, STAGE_SCRIPT_LENGTH>;
 
@@ -29,14 +30,13 @@ constexpr StageScript MakeStageScript(const StageScriptEntry (&entries)[N]) {
 }
 
 inline constexpr StageScript kStageScripts[STAGE_SCRIPT_COUNT] = {
-    MakeStageScript(kStage1Script),       MakeStageScript(kStage2Script),
-    MakeStageScript(kPendingStageScript), MakeStageScript(kPendingStageScript),
-    MakeStageScript(kPendingStageScript), MakeStageScript(kPendingStageScript),
+    MakeStageScript(kStage1Script), MakeStageScript(kStage2Script), MakeStageScript(kStage3Script),
+    MakeStageScript(kStage4Script), MakeStageScript(kStage5Script), MakeStageScript(kStage6Script),
 };
 
 // The number of entries a script uses, its end mark included.
 inline constexpr int kStageScriptLengths[STAGE_SCRIPT_COUNT] = {
-    static_cast<int>(std::size(kStage1Script)),       static_cast<int>(std::size(kStage2Script)),
-    static_cast<int>(std::size(kPendingStageScript)), static_cast<int>(std::size(kPendingStageScript)),
-    static_cast<int>(std::size(kPendingStageScript)), static_cast<int>(std::size(kPendingStageScript)),
+    static_cast<int>(std::size(kStage1Script)), static_cast<int>(std::size(kStage2Script)),
+    static_cast<int>(std::size(kStage3Script)), static_cast<int>(std::size(kStage4Script)),
+    static_cast<int>(std::size(kStage5Script)), static_cast<int>(std::size(kStage6Script)),
 };

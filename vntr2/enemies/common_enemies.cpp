@@ -165,7 +165,8 @@ int StartCommonEnemy(CGameScene& s, int slot, int vx, int vy) {
         break;
       case 65:
         e.VX = e.VY = 0;
-        e.Work3 = 214 + Mod(Add(vx, 16), 128) / 32;
+        // The heading is taken as 0..255 for the cell, so a negative one never picks another effect's.
+        e.Work3 = 214 + (Mod(vx, 256) + 256 + 16) % 128 / 32;
         e.Work4 = Add(219, vy);
         e.Timer = 2 * s.Difficulty + 5;
         if (e.Timer > 10) e.Timer = 10;

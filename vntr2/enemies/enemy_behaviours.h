@@ -16,6 +16,38 @@ void StepStage1Enemy(CGameScene& scene, int slot);
 int StartStage2Enemy(CGameScene& scene, int slot, int vx, int vy);
 void StepStage2Enemy(CGameScene& scene, int slot);
 
+// Types 136..169, the enemies of stages 3 and 4.
+int StartStage34Enemy(CGameScene& scene, int slot, int vx, int vy);
+void StepStage34Enemy(CGameScene& scene, int slot);
+
+// Types 170..199, the enemies of stages 5 and 6.
+int StartStage56Enemy(CGameScene& scene, int slot, int vx, int vy);
+void StepStage56Enemy(CGameScene& scene, int slot);
+
 // Types 200..219, the bosses of stages 1 and 2 with their parts.
 int StartStage12Boss(CGameScene& scene, int slot, int vx, int vy);
 void StepStage12Boss(CGameScene& scene, int slot);
+
+// Types 220..227, the boss of stage 3 with its parts, and the picture carrier 227.
+int StartStage3Boss(CGameScene& scene, int slot, int vx, int vy);
+void StepStage3Boss(CGameScene& scene, int slot);
+
+// Types 230..239, the boss of stage 4 with its parts and projectiles.
+int StartStage4Boss(CGameScene& scene, int slot, int vx, int vy);
+void StepStage4Boss(CGameScene& scene, int slot);
+
+// Types 240..249, the boss of stage 5 with its satellites and projectiles.
+int StartStage5Boss(CGameScene& scene, int slot, int vx, int vy);
+void StepStage5Boss(CGameScene& scene, int slot);
+
+// Types 228, 229, 254, 257, 258 and 259: the final boss with its pods, shell, hatches and remains.
+int StartFinalBoss(CGameScene& scene, int slot, int vx, int vy);
+void StepFinalBoss(CGameScene& scene, int slot);
+
+// Types 255, 256 and 260..263: the final boss's projectiles and effects.
+int StartFinalBossEffect(CGameScene& scene, int slot, int vx, int vy);
+void StepFinalBossEffect(CGameScene& scene, int slot);
+
+// Types 250..252: the walker with its rider and the guardian of stage 6.
+int StartStage6Walker(CGameScene& scene, int slot, int vx, int vy);
+void StepStage6Walker(CGameScene& scene, int slot);

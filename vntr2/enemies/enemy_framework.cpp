@@ -63,6 +63,8 @@ void Die(CGameScene& s, int slot, int owner, bool pays, std::int32_t hx, std::in
   const std::int32_t flags = e.Flags;
   Player& player = s.Players[owner];
   if (flags & EF_HOLDSCRIPT) s.ScriptWait = 0;
+  // A boss that dies ends any time stop it began, so the players are never left frozen.
+  if (flags & EF_BOSS) s.TimeStop = 0;
   if (StageEvent* ev = EventOf(s, e.Event)) {
     ev->Killed = Add(ev->Killed, 1);
     ev->Gone = Add(ev->Gone, 1);
@@ -137,7 +139,15 @@ void Die(CGameScene& s, int slot, int owner, bool pays, std::int32_t hx, std::in
       if (link & 0x1000) {
         s.Play(link & 0x7F, 0);
       } else {
-        s.CreateEnemy(e.X, e.Y, link, 0, 0, e.Parent, -1);
+        // An enemy turning into a wreck keeps its slot: the linked enemy goes elsewhere instead of
+        // being overwritten by the wreck.
+        if (flags & EF_WRECK) {
+          e.Type = (flags & EF_WRECK49) ? 49 : 48;
+          s.CreateEnemy(e.X, e.Y, link, 0, 0, e.Parent, -1);
+          e.Type = 0;
+        } else {
+          s.CreateEnemy(e.X, e.Y, link, 0, 0, e.Parent, -1);
+        }
       }
       break;
   }
@@ -385,7 +395,17 @@ int CGameScene::EnemyStart(int slot, int vx, int vy) {
   if (type >= 1 && type <= 100) return StartCommonEnemy(*this, slot, vx, vy);
   if (type >= 101 && type <= 122) return StartStage1Enemy(*this, slot, vx, vy);
   if (type >= 123 && type <= 135) return StartStage2Enemy(*this, slot, vx, vy);
+  if (type >= 136 && type <= 169) return StartStage34Enemy(*this, slot, vx, vy);
+  if (type >= 170 && type <= 199) return StartStage56Enemy(*this, slot, vx, vy);
   if (type >= 200 && type <= 219) return StartStage12Boss(*this, slot, vx, vy);
+  if (type == 228 || type == 229 || type == 254 || (type >= 257 && type <= 259))
+    return StartFinalBoss(*this, slot, vx, vy);
+  if (type == 255 || type == 256 || (type >= 260 && type <= 263))
+    return StartFinalBossEffect(*this, slot, vx, vy);
+  if (type >= 250 && type <= 252) return StartStage6Walker(*this, slot, vx, vy);
+  if (type >= 220 && type <= 227) return StartStage3Boss(*this, slot, vx, vy);
+  if (type >= 230 && type <= 239) return StartStage4Boss(*this, slot, vx, vy);
+  if (type >= 240 && type <= 249) return StartStage5Boss(*this, slot, vx, vy);
   return 0;
 }
 
@@ -394,7 +414,15 @@ void CGameScene::EnemyStep(int slot) {
   if (type >= 1 && type <= 100) StepCommonEnemy(*this, slot);
   if (type >= 101 && type <= 122) StepStage1Enemy(*this, slot);
   if (type >= 123 && type <= 135) StepStage2Enemy(*this, slot);
+  if (type >= 136 && type <= 169) StepStage34Enemy(*this, slot);
+  if (type >= 170 && type <= 199) StepStage56Enemy(*this, slot);
   if (type >= 200 && type <= 219) StepStage12Boss(*this, slot);
+  if (type == 228 || type == 229 || type == 254 || (type >= 257 && type <= 259)) StepFinalBoss(*this, slot);
+  if (type == 255 || type == 256 || (type >= 260 && type <= 263)) StepFinalBossEffect(*this, slot);
+  if (type >= 250 && type <= 252) StepStage6Walker(*this, slot);
+  if (type >= 220 && type <= 227) StepStage3Boss(*this, slot);
+  if (type >= 230 && type <= 239) StepStage4Boss(*this, slot);
+  if (type >= 240 && type <= 249) StepStage5Boss(*this, slot);
 }
 
 int CGameScene::EnemyRutine() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/debug.h"
@@ -62,6 +63,31 @@ class EnemySceneTest : public ::testing::Test {
     for (int i = 0; i < ENEMY_COUNT; ++i)
       if (s.Enemies[i].Type == type) slots.push_back(i);
     return slots;
+  }
+  // Enemies of the type created in the last frame (a slot after the one that created it).
+  int Born(int type) const {
+    int n = 0;
+    for (const Enemy& e : s.Enemies) n += e.Type == type && e.Age == 1;
+    return n;
+  }
+  // Runs frames with the enemy's hit points held at hp and the bullet table emptied before each;
+  // (state, frames it lasted) for each state in Work2 that the enemy went through.
+  std::vector<std::pair<int, int>> RunHeld(int slot, int hp, int frames) {
+    Enemy& e = s.Enemies[slot];
+    std::vector<std::pair<int, int>> done;
+    int state = e.Work2, length = 0;
+    for (int i = 0; i < frames; ++i) {
+      e.Hp = hp;
+      ClearBullets();
+      Frames(1);
+      ++length;
+      if (e.Work2 != state) {
+        done.emplace_back(state, length);
+        state = e.Work2;
+        length = 0;
+      }
+    }
+    return done;
   }
   void ClearBullets() {
     for (EnemyBullet& b : s.EnemyBullets) b = EnemyBullet{};

@@ -534,8 +534,8 @@ TEST_F(EnemyTest, Link190SpreadsFiveAndWrecksStayBusy) {
   Shot(0, 0, 300, 200, 5);
   SRand(1);
   s.EnemyRutine();
-  // Five new type-190 enemies (they run their own start cases in later slots).
-  EXPECT_EQ(Busy(190), 5);
+  // Five type-190 enemies are made; the two of the third generation end in their start case.
+  EXPECT_EQ(Busy(190), 3);
 
   SetUp();
   s.DefineEnemyType(kTestType, 500, 1, EF_WRECK | EF_BOSS, 0, 0, 16, 16, 1001, -1);

@@ -367,11 +367,20 @@ TEST_F(StageScriptTest, AFallingColumnTriesEachMemberOnceAndNeedsASpeed) {
   ASSERT_EQ(rec.placed.size(), 1u);
   EXPECT_EQ(rec.placed[0], (Placed{300 * K, -400 * K, 155, 4, 102400, -1, -1}));
   EXPECT_EQ(rec.calls, 2);
+  // Its members carry no event: the record is freed by the column itself.
+  EXPECT_EQ(s.StageEvents[0].Command, 0);
   s.StageEvents[0] = StageEvent{};
   rec = RecordingPlacer{};
   PutStageWith(s, rec, 5026, 0, 300);
   for (int call = 0; call < 40; ++call) FormationRutineWith(s, rec);
   EXPECT_EQ(rec.calls, 0);
+  EXPECT_EQ(s.StageEvents[0].Command, 0);
+  // A whole column of twelve frees its record with its last ball.
+  rec = RecordingPlacer{};
+  PutStageWith(s, rec, 5026, -8, 300);
+  for (int call = 0; call < 48; ++call) FormationRutineWith(s, rec);
+  EXPECT_EQ(rec.placed.size(), 12u);
+  EXPECT_EQ(s.StageEvents[0].Command, 0);
 }
 
 TEST(ClearVoice, ThePlayerWhoSpeaksByPresenceContinuesAndScore) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -36,10 +37,12 @@ class TypeCheckingPlacer : public EnemyPlacer {
 };
 
 bool IsKnownCommand(int c) {
-  static const std::set<int> kOthers = {25001,   90000,   190000,  290002,  290003,  290004,  290005,
-                                        400001,  400002,  400003,  600001,  600002,  600003,  600005,
-                                        600018,  1399999, 1400000, 1400001, 1400002, 1500001, 1500002,
-                                        1500003, 1500004, 1500005, 1500006, 1500016};
+  static const std::set<int> kOthers = {25001, 90000, 190000, 290002, 290003, 290004, 290005, 400001, 400002,
+                                        400003, 600001, 600002, 600003, 600005, 600018, 1399999, 1400000,
+                                        1400001, 1400002, 1500001, 1500002, 1500003, 1500004, 1500005,
+                                        1500006, 1500016,
+                                        // section marks that do nothing
+                                        115, 120, 390001, 600008};
   static const std::set<int> kEnemies = {81,  96,  97,  98,  99,  101, 106, 109, 114, 117, 124, 126,
                                          127, 129, 135, 141, 144, 146, 147, 149, 150, 152, 157, 162,
                                          170, 176, 177, 180, 191, 192, 196, 197, 199, 251, 252};
@@ -53,7 +56,7 @@ class StageScriptData : public PlayTest, public ::testing::WithParamInterface<in
 TEST_P(StageScriptData, FitsItsTableAndEndsWithItsEndMark) {
   const int stage = GetParam();
   const int length = kStageScriptLengths[stage];
-  const int expected[] = {87, 104};
+  const int expected[] = {87, 104, 107, 122, 96, 123};
   ASSERT_EQ(length, expected[stage]);
   ASSERT_LE(length, STAGE_SCRIPT_LENGTH);
   const StageScript& script = kStageScripts[stage];
@@ -71,12 +74,20 @@ TEST_P(StageScriptData, FitsItsTableAndEndsWithItsEndMark) {
     EXPECT_LT(e.Delay, 1000);
     EXPECT_GE(e.MinDifficulty, 0);
     EXPECT_LE(e.MinDifficulty, 3);
-    // Positions stay in a range whose fixed-point values cannot wrap.
+    // Positions stay in a range whose fixed-point values cannot wrap (157's x is a raw speed).
     if (e.Command < 300) {
-      EXPECT_LT(std::abs(e.X), 2000);
+      EXPECT_LT(std::abs(e.X), e.Command == 157 ? 9000 : 2000);
       EXPECT_LT(std::abs(e.Y), 2000);
     }
   }
+}
+
+// The boss command of a stage: the last one gathers its boss first (1500016), then places it.
+int BossCommand(int stage) { return stage == 5 ? 1500006 : 1500001 + stage; }
+
+// Commands that place an enemy whose end releases a held script.
+bool PlacesAHoldingEnemy(int command) {
+  return command == 251 || command == 252 || (command >= 1500001 && command <= 1500006);
 }
 
 TEST_P(StageScriptData, OpensWithItsTitleAndClosesWithTheBossSequence) {
@@ -86,9 +97,17 @@ TEST_P(StageScriptData, OpensWithItsTitleAndClosesWithTheBossSequence) {
   EXPECT_EQ(script[0].Delay, 2);
   EXPECT_EQ(script[0].Command, 1400000);
   const StageScriptEntry* tail = &script[length - 6];
-  EXPECT_EQ(tail[0].Command, 1400001);
-  EXPECT_EQ(tail[1].Command, 1500001 + stage);
-  EXPECT_EQ(tail[1].Delay, 300);
+  if (stage == 5) {
+    // The warning, the strips 300 frames later and the boss 400 frames after them.
+    EXPECT_EQ(tail[-1].Command, 1400001);
+    EXPECT_EQ(tail[0].Command, 1500016);
+    EXPECT_EQ(tail[0].Delay, 300);
+    EXPECT_EQ(tail[1].Delay, 400);
+  } else {
+    EXPECT_EQ(tail[0].Command, 1400001);
+    EXPECT_EQ(tail[1].Delay, 300);
+  }
+  EXPECT_EQ(tail[1].Command, BossCommand(stage));
   EXPECT_EQ(tail[2].Command, 90000);
   EXPECT_LT(tail[2].X, 0);  // held until the boss is gone
   EXPECT_EQ(tail[3].Command, 1399999);
@@ -97,7 +116,11 @@ TEST_P(StageScriptData, OpensWithItsTitleAndClosesWithTheBossSequence) {
   EXPECT_EQ(tail[4].Delay, 200);
   for (int i = 0; i < length - 6; ++i) {
     EXPECT_NE(script[i].Command, 1400002) << i;
-    EXPECT_FALSE(script[i].Command == 90000 && script[i].X < 0) << "a hold before the boss at " << i;
+    // A hold only right after the placement of an enemy that releases it.
+    if (script[i].Command == 90000 && script[i].X < 0) {
+      ASSERT_GT(i, 0);
+      EXPECT_TRUE(PlacesAHoldingEnemy(script[i - 1].Command)) << "a hold with nothing to release it at " << i;
+    }
   }
 }
 
@@ -119,7 +142,8 @@ TEST_P(StageScriptData, PlacesTypesThatExistInsideThePlayAreaAndMoreAtHigherDiff
     PutStageWith(s, placer, e.Command, e.X, e.Y);
     for (int call = 0; call < 2000; ++call) FormationRutineWith(s, placer);
   }
-  placer.types.insert(200 + 1 + 9 * stage);  // the boss
+  constexpr int kBossTypes[6] = {201, 210, 220, 230, 240, 254};
+  placer.types.insert(kBossTypes[stage]);
   for (int type : placer.types) EXPECT_NE(TypeRow(type), nullptr) << type;
   EXPECT_EQ(placer.lost, 0);
   EXPECT_LT(entries[0], entries[1]);
@@ -131,7 +155,7 @@ TEST_P(StageScriptData, ReachesItsBossAfterAFewMinutesOfPlay) {
   const int stage = GetParam();
   const StageScript& script = kStageScripts[stage];
   int frames = 0, waits = 0;
-  for (int i = 0; script[i].Command != 1500001 + stage; ++i) {
+  for (int i = 0; script[i].Command != 1400001; ++i) {
     frames += script[i].Delay;
     if (script[i].Command == 90000) waits += std::max(script[i].X, 0);
   }
@@ -140,7 +164,54 @@ TEST_P(StageScriptData, ReachesItsBossAfterAFewMinutesOfPlay) {
   EXPECT_LT(frames + waits, 40 * 210);
 }
 
-INSTANTIATE_TEST_SUITE_P(StagesOneAndTwo, StageScriptData, ::testing::Values(0, 1));
+// Stages 3 to 6 use each command as often as their design lists it (the end mark aside).
+TEST(StageScriptCommands, StagesThreeToSixUseTheirListedCommandCounts) {
+  struct Count {
+    int command, times;
+  };
+  const std::vector<std::vector<Count>> kCounts = {
+      {{81, 4},     {97, 2},      {98, 7},      {141, 2},     {144, 10},    {146, 7},
+       {147, 7},    {149, 2},     {150, 10},    {152, 1},     {5001, 2},    {5002, 5},
+       {5007, 2},   {5009, 6},    {5012, 5},    {5021, 15},   {5022, 10},   {90000, 2},
+       {390001, 2}, {1399999, 1}, {1400000, 1}, {1400001, 1}, {1400002, 1}, {1500003, 1}},
+      {{96, 3},     {97, 2},     {98, 3},      {99, 4},      {157, 12},    {162, 6},     {5001, 4},
+       {5002, 4},   {5006, 3},   {5007, 5},    {5008, 2},    {5009, 2},    {5020, 2},    {5024, 4},
+       {5025, 14},  {5026, 9},   {5029, 11},   {5036, 10},   {5038, 12},   {90000, 1},   {400001, 1},
+       {400002, 1}, {400003, 1}, {1399999, 1}, {1400000, 1}, {1400001, 1}, {1400002, 1}, {1500004, 1}},
+      {{97, 3},
+       {98, 3},
+       {170, 2},
+       {176, 6},
+       {177, 12},
+       {180, 10},
+       {5001, 4},
+       {5006, 6},
+       {5007, 6},
+       {5029, 16},
+       {5034, 19},
+       {90000, 3},
+       {1399999, 1},
+       {1400000, 1},
+       {1400001, 1},
+       {1400002, 1},
+       {1500005, 1}},
+      {{96, 5},     {191, 27},    {192, 10},    {196, 8},     {197, 18},    {199, 8},     {251, 1},
+       {252, 1},    {90000, 4},   {600001, 4},  {600002, 22}, {600003, 3},  {600005, 3},  {600008, 1},
+       {600018, 1}, {1399999, 1}, {1400000, 1}, {1400001, 1}, {1400002, 1}, {1500006, 1}, {1500016, 1}},
+  };
+  for (int stage = 2; stage < STAGE_SCRIPT_COUNT; ++stage) {
+    SCOPED_TRACE(stage);
+    std::map<int, int> used;
+    for (int i = 0; i < kStageScriptLengths[stage] - 1; ++i) used[kStageScripts[stage][i].Command] += 1;
+    std::map<int, int> listed;
+    for (const Count& c : kCounts[stage - 2]) listed[c.command] = c.times;
+    EXPECT_EQ(used, listed);
+  }
+  // Stage 4's structure comes in with the second entry.
+  EXPECT_EQ(kStageScripts[3][1].Command, 400001);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllStages, StageScriptData, ::testing::Range(0, STAGE_SCRIPT_COUNT));
 
 }  // namespace
 }  // namespace vntr2_test
