@@ -51,7 +51,9 @@ template <class T>
   }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// The clone resolvers run while the program is being loaded, before a ThreadSanitizer runtime is
+// ready to see their instrumented code, so that build keeps the plain loops only.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define HAKO_PIXEL_ROWS_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define HAKO_PIXEL_ROWS_CLONES
