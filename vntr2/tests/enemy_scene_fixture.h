@@ -42,6 +42,8 @@ class EnemySceneTest : public ::testing::Test {
     s.Rank = rank;
     s.RankSpeed = rank / 128 + 3200;
   }
+  // The target player parked far off, out of reach of every aim and body contact.
+  void ParkTarget() { s.Players[0].X = s.Players[0].Y = 9999999; }
   // The target player (never touched: it is out of play) at pixel (x, y).
   void Target(int x, int y) {
     s.Players[0].X = x * 1024;
@@ -91,6 +93,11 @@ class EnemySceneTest : public ::testing::Test {
   }
   void ClearBullets() {
     for (EnemyBullet& b : s.EnemyBullets) b = EnemyBullet{};
+  }
+  int AllBullets() const {
+    int n = 0;
+    for (const EnemyBullet& b : s.EnemyBullets) n += b.Type != 0;
+    return n;
   }
   int Bullets(int type) const {
     int n = 0;

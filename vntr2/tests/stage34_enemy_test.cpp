@@ -16,11 +16,6 @@ constexpr int kPixel = 1024;
 
 class Stage34EnemyTest : public EnemySceneTest {
  protected:
-  int AllBullets() const {
-    int n = 0;
-    for (const EnemyBullet& b : s.EnemyBullets) n += b.Type != 0;
-    return n;
-  }
   // Every slot but `free` busy with a type that has no step, so that only one spawn can succeed.
   void FillPoolBut(int free) {
     for (int i = 0; i < ENEMY_COUNT; ++i) {

@@ -17,11 +17,6 @@ constexpr int kPixel = 1024;
 
 class Stage56EnemyTest : public EnemySceneTest {
  protected:
-  int AllBullets() const {
-    int n = 0;
-    for (const EnemyBullet& b : s.EnemyBullets) n += b.Type != 0;
-    return n;
-  }
   void ClearEnemies() {
     for (Enemy& e : s.Enemies) {
       e = Enemy{};
