@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "vntr2/enemies/enemy_math.h"
 #include "vntr2/game_scene.h"
 
 namespace vntr2_bg {
@@ -10,16 +11,10 @@ namespace vntr2_bg {
 // Pixels of a fixed-point word (truncating toward zero).
 inline int Px(std::int32_t v) { return v / 1024; }
 
-// Wrapping 32-bit arithmetic of the background words.
-inline std::int32_t Add(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-inline std::int32_t Sub(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-inline std::int32_t Mul(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
+// The background words wrap as the enemy words do.
+using vntr2_enemy::Add;
+using vntr2_enemy::Mul;
+using vntr2_enemy::Sub;
 
 // A cell drawn on the back buffer at pixel (x, y), keyed (colour 0 transparent) or opaque.
 inline void Put(CGameScene& s, int cell, int x, int y, bool keyed) {
