@@ -2,11 +2,14 @@
 // helpers they share; CGameScene's LoadBackground and BackgroundRutine call them by stage.
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "vntr2/enemies/enemy_math.h"
 #include "vntr2/game_scene.h"
 
 namespace vntr2_bg {
+
+constexpr int kPixel = 1024;
 
 // Pixels of a fixed-point word (truncating toward zero).
 inline int Px(std::int32_t v) { return v / 1024; }
@@ -15,6 +18,14 @@ inline int Px(std::int32_t v) { return v / 1024; }
 using vntr2_enemy::Add;
 using vntr2_enemy::Mul;
 using vntr2_enemy::Sub;
+
+// A cell of a stage: number, picture slot, rectangle.
+struct CellRow {
+  int cell, slot, x, y, w, h;
+};
+inline void SetCells(CGameScene& s, std::span<const CellRow> rows) {
+  for (const CellRow& c : rows) s.SetCell(c.cell, c.x, c.y, c.w, c.h, c.slot);
+}
 
 // A cell drawn on the back buffer at pixel (x, y), keyed (colour 0 transparent) or opaque.
 inline void Put(CGameScene& s, int cell, int x, int y, bool keyed) {
