@@ -38,6 +38,17 @@ class EnemySceneTest : public ::testing::Test {
   }
   void TearDown() override { hako::debug::Clear(); }
 
+  // Expects the words an enemy starts with: its speed, timer and Work1..Work4.
+  static void ExpectStart(const Enemy& e, int vx, int vy, int timer, int w1, int w2, int w3, int w4) {
+    EXPECT_EQ(e.VX, vx);
+    EXPECT_EQ(e.VY, vy);
+    EXPECT_EQ(e.Timer, timer);
+    EXPECT_EQ(e.Work1, w1);
+    EXPECT_EQ(e.Work2, w2);
+    EXPECT_EQ(e.Work3, w3);
+    EXPECT_EQ(e.Work4, w4);
+  }
+
   void SetRank(int rank) {
     s.Rank = rank;
     s.RankSpeed = rank / 128 + 3200;

@@ -59,13 +59,7 @@ TEST_F(Stage1EnemyTest, StartCasesSetTheirWordsFromArgumentsRankAndTheBands) {
     const int slot = Spawn(c.type, 300, 200, c.vx, c.vy);
     ASSERT_EQ(slot, 0);
     const Enemy& e = s.Enemies[slot];
-    EXPECT_EQ(e.VX, c.VX);
-    EXPECT_EQ(e.VY, c.VY);
-    EXPECT_EQ(e.Timer, c.Timer);
-    EXPECT_EQ(e.Work1, c.Work1);
-    EXPECT_EQ(e.Work2, c.Work2);
-    EXPECT_EQ(e.Work3, c.Work3);
-    EXPECT_EQ(e.Work4, c.Work4);
+    ExpectStart(e, c.VX, c.VY, c.Timer, c.Work1, c.Work2, c.Work3, c.Work4);
     EXPECT_EQ(e.Age, c.Age);
     EXPECT_EQ(e.X, c.type == 121 ? 300 * kPixel - 655360 : 300 * kPixel);
     s.Enemies[slot] = Enemy{};
