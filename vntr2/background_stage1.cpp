@@ -8,12 +8,6 @@ namespace vntr2_bg {
 
 namespace {
 
-constexpr int kPixel = 1024;
-
-// Cells of the stage: number, slot, rectangle.
-struct CellRow {
-  int cell, slot, x, y, w, h;
-};
 constexpr CellRow kStage1Cells[] = {
     {1010, 5, 0, 0, 256, 112},    {1011, 5, 256, 0, 256, 112},  {1012, 5, 512, 0, 128, 112},
     {1013, 5, 0, 112, 256, 96},   {1014, 5, 256, 112, 224, 96}, {1015, 5, 480, 112, 160, 96},
@@ -56,7 +50,7 @@ void PutBand(CGameScene& s, int cell, const BgObject& o, int offset) {
 }  // namespace
 
 void LoadStage1(CGameScene& s) {
-  for (const CellRow& c : kStage1Cells) s.SetCell(c.cell, c.x, c.y, c.w, c.h, c.slot);
+  SetCells(s, kStage1Cells);
   // Stage 1 always starts with the same layout: the one seeding of the generator.
   SRand(560);
   for (int n = 0; n < 8; ++n) {

@@ -8,7 +8,6 @@ namespace vntr2_bg {
 
 namespace {
 
-constexpr int kPixel = 1024;
 constexpr int kFloorRows = 128;
 // Value of the closing band's step counter (o10.Y) when the scenery changes.
 constexpr int kBandSteps = 48;

@@ -11,12 +11,8 @@ namespace vntr2_bg {
 
 namespace {
 
-constexpr int kPixel = 1024;
 constexpr int kWaveRows = 72;
 
-struct CellRow {
-  int cell, slot, x, y, w, h;
-};
 constexpr CellRow kStage3Cells[] = {
     {1014, 5, 0, 160, 320, 64},  {1015, 5, 320, 0, 320, 112},  {1016, 5, 320, 112, 320, 96},
     {1017, 4, 0, 0, 320, 336},   {1018, 4, 0, 336, 320, 144},  {1019, 5, 0, 0, 320, 160},
@@ -26,7 +22,7 @@ constexpr CellRow kStage3Cells[] = {
 }  // namespace
 
 void LoadStage3(CGameScene& s) {
-  for (const CellRow& c : kStage3Cells) s.SetCell(c.cell, c.x, c.y, c.w, c.h, c.slot);
+  SetCells(s, kStage3Cells);
   for (int k = 0; k < kWaveRows; ++k) s.SetCell(1024 + k, 0, 336 + 2 * k, 320, 2, 4);
   BgObject* o = s.BgObjects;
   o[0] = BgObject{900000000, 0, -1728, 0, o[0].A, o[0].B};

@@ -2,23 +2,29 @@
 // helpers they share; CGameScene's LoadBackground and BackgroundRutine call them by stage.
 #pragma once
 #include <cstdint>
+#include <span>
 
+#include "vntr2/enemies/enemy_math.h"
 #include "vntr2/game_scene.h"
 
 namespace vntr2_bg {
 
+constexpr int kPixel = 1024;
+
 // Pixels of a fixed-point word (truncating toward zero).
 inline int Px(std::int32_t v) { return v / 1024; }
 
-// Wrapping 32-bit arithmetic of the background words.
-inline std::int32_t Add(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-inline std::int32_t Sub(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-inline std::int32_t Mul(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+// The background words wrap as the enemy words do.
+using vntr2_enemy::Add;
+using vntr2_enemy::Mul;
+using vntr2_enemy::Sub;
+
+// A cell of a stage: number, picture slot, rectangle.
+struct CellRow {
+  int cell, slot, x, y, w, h;
+};
+inline void SetCells(CGameScene& s, std::span<const CellRow> rows) {
+  for (const CellRow& c : rows) s.SetCell(c.cell, c.x, c.y, c.w, c.h, c.slot);
 }
 
 // A cell drawn on the back buffer at pixel (x, y), keyed (colour 0 transparent) or opaque.

@@ -13,14 +13,9 @@ namespace vntr2_bg {
 
 namespace {
 
-constexpr int kPixel = 1024;
 constexpr double kPi = std::numbers::pi;
 
 using vntr2_enemy::Trunc;
-
-struct CellRow {
-  int cell, slot, x, y, w, h;
-};
 
 // A filled rectangle of the back buffer (nothing when it is empty).
 void Fill(CGameScene& s, int left, int top, int right, int bottom, int colour) {
@@ -342,7 +337,7 @@ bool Stage6BarSpan(int t, int f, int& left, int& right) {
 
 void LoadStage4(CGameScene& s) {
   for (int k = 0; k < kStripCells; ++k) s.SetCell(1024 + k, 320 + 2 * k, 320, 4, 160, 3);
-  for (const CellRow& c : kStage4Cells) s.SetCell(c.cell, c.x, c.y, c.w, c.h, c.slot);
+  SetCells(s, kStage4Cells);
   BgObject* o = s.BgObjects;
   o[0] = BgObject{900000000, 320 * kPixel, -16000, 0, o[0].A, o[0].B};
   o[1] = BgObject{900000000, 360 * kPixel, -20000, 0, o[1].A, o[1].B};
@@ -389,7 +384,7 @@ void StepStage4(CGameScene& s) {
 
 void LoadStage5(CGameScene& s) {
   for (int k = 0; k < 8; ++k) s.SetCell(1010 + k, 512 + 16 * k, 464, 16, 16, 4);
-  for (const CellRow& c : kStage5Cells) s.SetCell(c.cell, c.x, c.y, c.w, c.h, c.slot);
+  SetCells(s, kStage5Cells);
   s.BgPhase = 0;
   s.BgCounter = 0;
   BgObject* o = s.BgObjects;
@@ -442,7 +437,7 @@ void LoadStage6(CGameScene& s) {
   o[9] = BgObject{0, 0, 0, 0, o[9].A, o[9].B};
   o[15].A = 0;
   for (int k = 0; k < kRows; ++k) s.BgTableA[k] = 640 - (k * 416) / 96;
-  for (const CellRow& c : kStage6Cells) s.SetCell(c.cell, c.x, c.y, c.w, c.h, c.slot);
+  SetCells(s, kStage6Cells);
   for (int k = 0; k < kRows; ++k) s.SetCell(1072 + k, 0, 2 * k, s.BgTableA[k], 2, 5);
 }
 

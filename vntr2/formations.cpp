@@ -4,20 +4,13 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "gamelib/wrap_math.h"
 #include "vntr2/stage_commands.h"
 #include "vntr2/vntr2.h"
 
 namespace {
 
 constexpr int kPixel = 1024;
-
-// Wrapping 32-bit arithmetic for the position sequences that run on without bound.
-int WrapAdd(int a, int b) {
-  return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-int WrapMul(int a, int b) {
-  return static_cast<int>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
 
 void Fill(StageEvent& ev, int total, int bonus, int x, int y) {
   ev.Total = total;

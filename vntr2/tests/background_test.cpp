@@ -7,55 +7,16 @@
 #include <vector>
 
 #include "platform/ddraw/ddraw.h"
+#include "vntr2/tests/background_fixture.h"
 #include "vntr2/tests/game_fixture.h"
-#include "vntr2/tests/play_fixture.h"
+#include "vntr2/tests/lcg.h"
 
 namespace {
 
 constexpr int kPixel = 1024;
 
-// The game's generator, written out again so the tests can predict draws.
-struct Lcg {
-  std::uint32_t state;
-  int Next() {
-    state = state * 214013u + 2531011u;
-    return static_cast<int>((state >> 16) & 32767u);
-  }
-};
-
-class BackgroundTest : public vntr2_test::PlayTest {
- protected:
-  void SetUp() override {
-    PlayTest::SetUp();
-    g_SimpleBG = 0;
-    for (Enemy& e : s.Enemies) e = Enemy{};
-  }
-  void TearDown() override {
-    g_SimpleBG = 0;
-    PlayTest::TearDown();
-  }
-  // Loads a stage's background as the stage start does and puts the game in play.
-  void Load(int stage) {
-    s.Stage = stage;
-    s.PlayPhase = PLAY_MAIN;
-    s.LoadBackground(stage);
-  }
-  // Runs frames until the background phase differs from `from`; returns how many ran (0 when it
-  // had not changed after `limit`).
-  int FramesUntilPhaseLeaves(int from, int limit) {
-    for (int n = 1; n <= limit; ++n) {
-      s.BackgroundRutine();
-      if (s.BgPhase != from) return n;
-    }
-    return 0;
-  }
-  int Count(int type, int firstSlot = 0) const {
-    int n = 0;
-    for (int i = firstSlot; i < ENEMY_COUNT; ++i) n += s.Enemies[i].Type == type;
-    return n;
-  }
-  BgObject& O(int n) { return s.BgObjects[n]; }
-};
+using vntr2_test::Lcg;
+using BackgroundTest = vntr2_test::BackgroundSceneTest;
 
 // ---- stage 1 ----
 

@@ -16,27 +16,7 @@ using BossTest = EnemySceneTest;
 // (phase, frames it lasted) for each phase the boss went through in the frames run.
 using Phases = std::vector<std::pair<int, int>>;
 
-class BossRun : public EnemySceneTest {
- protected:
-  // Runs frames with the boss's hit points held at hp; the phases it completed.
-  Phases Run(int slot, int hp, int frames) {
-    Enemy& boss = s.Enemies[slot];
-    Phases done;
-    int phase = boss.Work2, length = 0;
-    for (int i = 0; i < frames; ++i) {
-      boss.Hp = hp;
-      ClearBullets();
-      Frames(1);
-      ++length;
-      if (boss.Work2 != phase) {
-        done.emplace_back(phase, length);
-        phase = boss.Work2;
-        length = 0;
-      }
-    }
-    return done;
-  }
-};
+using BossRun = EnemySceneTest;
 
 // ---- stage 1 boss ----
 
@@ -63,7 +43,7 @@ TEST_F(BossTest, StageOneBossBringsItsPartsAndTheGauge) {
 
 TEST_F(BossRun, StageOneBossCyclesThroughItsPhases) {
   Spawn(201, 500, 100);
-  const Phases p = Run(0, 18000, 1400);
+  const Phases p = RunHeld(0, 18000, 1400);
   ASSERT_GE(p.size(), 6u);
   EXPECT_EQ(p[0], std::make_pair(0, 61));  // VY 9232 falls by 152 a frame below 0
   EXPECT_EQ(p[1], std::make_pair(1, 161));
@@ -81,7 +61,7 @@ TEST_F(BossRun, StageOneBossCyclesThroughItsPhases) {
 
 TEST_F(BossRun, StageOneBossAttacksWithBBelow5000HitPoints) {
   Spawn(201, 500, 100);
-  const Phases p = Run(0, 4999, 1400);
+  const Phases p = RunHeld(0, 4999, 1400);
   ASSERT_GE(p.size(), 6u);
   for (std::size_t i = 0; i + 1 < p.size(); ++i)
     if (p[i].first == 0) {
@@ -261,7 +241,7 @@ TEST_F(BossTest, StageTwoBossBringsItsPartsAndChain) {
 
 TEST_F(BossRun, StageTwoBossCyclesThroughItsPhases) {
   Spawn(210, 560, 400);
-  Phases p = Run(0, 22200, 900);
+  Phases p = RunHeld(0, 22200, 900);
   ASSERT_GE(p.size(), 6u);
   EXPECT_EQ(p[0].first, 0);
   const Phases cycle = {{1, 121}, {2, 201}, {3, 161}, {4, 161}, {5, 81}};
@@ -272,7 +252,7 @@ TEST_F(BossRun, StageTwoBossCyclesThroughItsPhases) {
   // Below 7200 hit points the beam leads to the fury, and the fury back to the rise.
   SetUp();
   Spawn(210, 560, 400);
-  p = Run(0, 7199, 1400);
+  p = RunHeld(0, 7199, 1400);
   ASSERT_GE(p.size(), 9u);
   EXPECT_EQ(p[5], std::make_pair(5, 81));
   EXPECT_EQ(p[6], std::make_pair(6, 161));

@@ -38,10 +38,23 @@ class EnemySceneTest : public ::testing::Test {
   }
   void TearDown() override { hako::debug::Clear(); }
 
+  // Expects the words an enemy starts with: its speed, timer and Work1..Work4.
+  static void ExpectStart(const Enemy& e, int vx, int vy, int timer, int w1, int w2, int w3, int w4) {
+    EXPECT_EQ(e.VX, vx);
+    EXPECT_EQ(e.VY, vy);
+    EXPECT_EQ(e.Timer, timer);
+    EXPECT_EQ(e.Work1, w1);
+    EXPECT_EQ(e.Work2, w2);
+    EXPECT_EQ(e.Work3, w3);
+    EXPECT_EQ(e.Work4, w4);
+  }
+
   void SetRank(int rank) {
     s.Rank = rank;
     s.RankSpeed = rank / 128 + 3200;
   }
+  // The target player parked far off, out of reach of every aim and body contact.
+  void ParkTarget() { s.Players[0].X = s.Players[0].Y = 9999999; }
   // The target player (never touched: it is out of play) at pixel (x, y).
   void Target(int x, int y) {
     s.Players[0].X = x * 1024;
@@ -91,6 +104,11 @@ class EnemySceneTest : public ::testing::Test {
   }
   void ClearBullets() {
     for (EnemyBullet& b : s.EnemyBullets) b = EnemyBullet{};
+  }
+  int AllBullets() const {
+    int n = 0;
+    for (const EnemyBullet& b : s.EnemyBullets) n += b.Type != 0;
+    return n;
   }
   int Bullets(int type) const {
     int n = 0;

@@ -11,6 +11,7 @@
 #include "vntr2/enemies/enemy_math.h"
 #include "vntr2/enemies/enemy_types.h"
 #include "vntr2/game_scene.h"
+#include "vntr2/tests/enemy_scene_fixture.h"
 #include "vntr2/vntr2.h"
 
 namespace {
@@ -29,27 +30,13 @@ int CountFailures() {
   return n;
 }
 
-class EnemyTest : public ::testing::Test {
+class EnemyTest : public vntr2_test::EnemySceneTest {
  protected:
   void SetUp() override {
-    hako::debug::Clear();
-    SRand(560);
-    s.InitEnemyTable();
-    s.SmallItemType = 1;
-    s.LargeItemType = 8;
-    s.KillCount = s.DropCount = s.ScriptWait = s.BossFlash = s.BossHp = s.BossGaugeOn = 0;
-    s.Rank = s.TwoPlayers = s.TargetPlayer = 0;
-    for (auto& records : s.BukiTable)
-      for (Buki& b : records) b = Buki{};
-    for (StageEvent& ev : s.StageEvents) ev = StageEvent{};
-    for (EnemyBullet& b : s.EnemyBullets) b = EnemyBullet{};
-    for (Player& p : s.Players) {
-      p = Player{};
-      p.X = p.Y = 9999999;
-      p.State = PLAYER_OUT;
-    }
+    EnemySceneTest::SetUp();
+    s.RankSpeed = 0;  // the scene's start value: these types run at their table speeds
+    ParkTarget();
   }
-  void TearDown() override { hako::debug::Clear(); }
 
   // An enemy of a test row at pixel (x, y) with a 16-pixel box and no behaviour.
   int Place(int x, int y, int hp, int flags, int score = 100, int link = -1) {
@@ -67,23 +54,6 @@ class EnemyTest : public ::testing::Test {
     b.Damage = damage;
     return b;
   }
-  int Busy(int type) const {
-    int n = 0;
-    for (const Enemy& e : s.Enemies) n += e.Type == type;
-    return n;
-  }
-  int BusyBullets() const {
-    int n = 0;
-    for (const EnemyBullet& b : s.EnemyBullets) n += b.Type != 0;
-    return n;
-  }
-  // Steps one enemy through n frames of the whole routine.
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) s.EnemyRutine();
-  }
-
-  std::unique_ptr<CGameScene> owner = std::make_unique<CGameScene>();
-  CGameScene& s = *owner;
 };
 
 // ---- arithmetic ----
@@ -483,7 +453,7 @@ TEST_F(EnemyTest, RingLinkFiresWorkFourBullets) {
   s.Enemies[slot].Work4 = 7;
   Shot(0, 0, 300, 200, 5);
   s.EnemyRutine();
-  EXPECT_EQ(BusyBullets(), 7);
+  EXPECT_EQ(AllBullets(), 7);
 }
 
 // ---- death links and wrecks ----
@@ -558,7 +528,7 @@ TEST_F(EnemyTest, Link190SpreadsFiveAndWrecksStayBusy) {
   EXPECT_EQ(s.Enemies[small].Type, 49);
   s.EnemyRutine();  // the wreck blows up in the following frame
   EXPECT_EQ(s.Enemies[small].Type, 0);
-  EXPECT_EQ(BusyBullets(), 1);
+  EXPECT_EQ(AllBullets(), 1);
 }
 
 TEST_F(EnemyTest, HoldScriptEnemiesReleaseTheScriptOnceOnly) {
@@ -738,10 +708,10 @@ TEST_F(EnemyTest, BombBurstsIntoRankBullets) {
   EXPECT_EQ(s.Enemies[slot].Work1, 3);
   Frames(33);
   EXPECT_EQ(s.Enemies[slot].Type, 63);
-  EXPECT_EQ(BusyBullets(), 0);
+  EXPECT_EQ(AllBullets(), 0);
   s.EnemyRutine();
   EXPECT_EQ(s.Enemies[slot].Type, 0);
-  EXPECT_EQ(BusyBullets(), 3);
+  EXPECT_EQ(AllBullets(), 3);
 }
 
 TEST_F(EnemyTest, ModeOneSeekerTurnsTowardPlayerOne) {

@@ -6,73 +6,24 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/core/debug.h"
-#include "vntr2/game_scene.h"
-#include "vntr2/vntr2.h"
+#include "vntr2/tests/enemy_scene_fixture.h"
+#include "vntr2/tests/lcg.h"
 
 namespace {
 
 constexpr int kPixel = 1024;
 
-struct Lcg {
-  std::uint32_t state;
-  int Next() {
-    state = state * 214013u + 2531011u;
-    return static_cast<int>((state >> 16) & 32767u);
-  }
-};
+using vntr2_test::Lcg;
 
-class Stage1EnemyTest : public ::testing::Test {
+class Stage1EnemyTest : public vntr2_test::EnemySceneTest {
  protected:
   void SetUp() override {
-    hako::debug::Clear();
-    SRand(560);
-    s.InitEnemyTable();
-    s.SmallItemType = 1;
-    s.LargeItemType = 8;
-    s.Rank = 0;
-    s.RankSpeed = 3200;
-    s.TargetPlayer = 0;
-    s.FrameCounter = 0;
-    s.Stage = 0;
-    for (Player& p : s.Players) {
-      p = Player{};
-      p.X = p.Y = 9999999;
-      p.State = PLAYER_OUT;
-    }
+    EnemySceneTest::SetUp();
+    ParkTarget();
     // The bands the scenery moves with: layer 0 and layer 1.
     s.BgObjects[8] = BgObject{0, 0, -5000, 0, 0, 0};
     s.BgObjects[9] = BgObject{0, 0, -7000, 300, 0, 0};
   }
-  void TearDown() override { hako::debug::Clear(); }
-
-  int Create(int type, int x, int y, int vx = 0, int vy = 0) {
-    return s.CreateEnemy(x * kPixel, y * kPixel, type, vx, vy, -1, -1);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) s.EnemyRutine();
-  }
-  int Busy(int type) const {
-    int n = 0;
-    for (const Enemy& e : s.Enemies) n += e.Type == type;
-    return n;
-  }
-  int Bullets() const {
-    int n = 0;
-    for (const EnemyBullet& b : s.EnemyBullets) n += b.Type != 0;
-    return n;
-  }
-  void ClearBullets() {
-    for (EnemyBullet& b : s.EnemyBullets) b = EnemyBullet{};
-  }
-  // The target player at pixel (x, y), out of reach of every body contact.
-  void Target(int x, int y) {
-    s.Players[0].X = x * kPixel;
-    s.Players[0].Y = y * kPixel;
-  }
-
-  std::unique_ptr<CGameScene> owner = std::make_unique<CGameScene>();
-  CGameScene& s = *owner;
 };
 
 TEST_F(Stage1EnemyTest, StartCasesSetTheirWordsFromArgumentsRankAndTheBands) {
@@ -105,16 +56,10 @@ TEST_F(Stage1EnemyTest, StartCasesSetTheirWordsFromArgumentsRankAndTheBands) {
     Enemy& old = s.Enemies[0];
     old = Enemy{};
     old.Timer = old.Work1 = old.Work2 = old.Work3 = old.Work4 = 77;
-    const int slot = Create(c.type, 300, 200, c.vx, c.vy);
+    const int slot = Spawn(c.type, 300, 200, c.vx, c.vy);
     ASSERT_EQ(slot, 0);
     const Enemy& e = s.Enemies[slot];
-    EXPECT_EQ(e.VX, c.VX);
-    EXPECT_EQ(e.VY, c.VY);
-    EXPECT_EQ(e.Timer, c.Timer);
-    EXPECT_EQ(e.Work1, c.Work1);
-    EXPECT_EQ(e.Work2, c.Work2);
-    EXPECT_EQ(e.Work3, c.Work3);
-    EXPECT_EQ(e.Work4, c.Work4);
+    ExpectStart(e, c.VX, c.VY, c.Timer, c.Work1, c.Work2, c.Work3, c.Work4);
     EXPECT_EQ(e.Age, c.Age);
     EXPECT_EQ(e.X, c.type == 121 ? 300 * kPixel - 655360 : 300 * kPixel);
     s.Enemies[slot] = Enemy{};
@@ -126,7 +71,7 @@ TEST_F(Stage1EnemyTest, RandomStartsDrawInTheirOrder) {
   const int vx = lcg.Next() % 16384 - 7192;
   const int vy = 6096 - lcg.Next() % 16384;
   const int cell = 540 + lcg.Next() % 4;
-  const int piece = Create(108, 300, 200);
+  const int piece = Spawn(108, 300, 200);
   EXPECT_EQ(s.Enemies[piece].VX, vx);
   EXPECT_EQ(s.Enemies[piece].VY, vy);
   EXPECT_EQ(s.Enemies[piece].Work2, cell);
@@ -134,7 +79,7 @@ TEST_F(Stage1EnemyTest, RandomStartsDrawInTheirOrder) {
   const double a = lcg.Next();
   const int speed = lcg.Next() % 16384 + 4096;
   const int burstCell = 548 + lcg.Next() % 4;
-  const int burst = Create(112, 300, 200);
+  const int burst = Spawn(112, 300, 200);
   const Enemy& b = s.Enemies[burst];
   EXPECT_EQ(b.VX, static_cast<int>(std::sin(a) * speed));
   EXPECT_EQ(b.VY, static_cast<int>(std::cos(a) * speed));
@@ -146,7 +91,7 @@ TEST_F(Stage1EnemyTest, RandomStartsDrawInTheirOrder) {
 
 TEST_F(Stage1EnemyTest, CarrierAndTurretHoldTogetherAndPartByTheirRules) {
   s.FrameCounter = 1234;
-  const int carrier = Create(103, 300, 100, 0, 0);
+  const int carrier = Spawn(103, 300, 100, 0, 0);
   ASSERT_EQ(carrier, 0);
   const int turret = s.Enemies[carrier].Child;
   ASSERT_EQ(turret, 1);
@@ -163,7 +108,7 @@ TEST_F(Stage1EnemyTest, CarrierAndTurretHoldTogetherAndPartByTheirRules) {
   // The carrier's slot taken by another carrier (another stamp): the turret lets go and falls.
   s.FrameCounter = 99;
   s.Enemies[carrier].Type = 0;
-  ASSERT_EQ(Create(103, 300, 100), carrier);
+  ASSERT_EQ(Spawn(103, 300, 100), carrier);
   const int newTurret = s.Enemies[carrier].Child;
   Frames(1);
   EXPECT_EQ(s.Enemies[turret].Parent, -1);
@@ -186,13 +131,13 @@ TEST_F(Stage1EnemyTest, CarrierAndTurretHoldTogetherAndPartByTheirRules) {
 }
 
 TEST_F(Stage1EnemyTest, TurretFiresEightFramesOfEachEightyAtRankZero) {
-  const int carrier = Create(103, 400, 100, 1, -2000);
+  const int carrier = Spawn(103, 400, 100, 1, -2000);
   ASSERT_GE(carrier, 0);
   s.Enemies[carrier].VX = s.Enemies[carrier].VY = 0;
   Target(100, 400);
   Frames(80);
   // Two bullets per firing frame, type 109.
-  EXPECT_EQ(Bullets(), 16);
+  EXPECT_EQ(AllBullets(), 16);
   EXPECT_EQ(s.EnemyBullets[0].Type, 109);
   // A climbing carrier (vx argument not 0) leaves with -12 per frame and drifts right.
   EXPECT_EQ(s.Enemies[carrier].Work1, -12);
@@ -202,7 +147,7 @@ TEST_F(Stage1EnemyTest, ZigzagStopsFiresANarrowingFanAndNeverStopsLeftOf200) {
   s.Rank = 40000;
   s.RankSpeed = s.Rank / 128 + 3200;
   Target(100, 240);
-  const int z = Create(104, 600, 240, -1000, 700);
+  const int z = Spawn(104, 600, 240, -1000, 700);
   Frames(45);
   const Enemy& e = s.Enemies[z];
   EXPECT_EQ(e.Work1, 1);  // stopped
@@ -210,7 +155,7 @@ TEST_F(Stage1EnemyTest, ZigzagStopsFiresANarrowingFanAndNeverStopsLeftOf200) {
   EXPECT_EQ(e.Work3, 700);
   Frames(5);
   // Timers 0..4 fire 2, 3, 2, 3 and 2 bullets.
-  EXPECT_EQ(Bullets(), 12);
+  EXPECT_EQ(AllBullets(), 12);
   Frames(40);
   EXPECT_EQ(e.Work1, 0);
   EXPECT_EQ(e.VX, -3248);
@@ -224,7 +169,7 @@ TEST_F(Stage1EnemyTest, ZigzagStopsFiresANarrowingFanAndNeverStopsLeftOf200) {
 }
 
 TEST_F(Stage1EnemyTest, ShedderLosesOnePiecePerFrameAndLauncherRunsItsSequenceOnce) {
-  const int shedder = Create(105, 400, 200);
+  const int shedder = Spawn(105, 400, 200);
   s.Enemies[shedder].Hp = 20;
   Frames(1);
   EXPECT_EQ(Busy(108), 1);
@@ -240,7 +185,7 @@ TEST_F(Stage1EnemyTest, ShedderLosesOnePiecePerFrameAndLauncherRunsItsSequenceOn
   for (Enemy& e : s.Enemies) e = Enemy{};
 
   s.BgObjects[9].VX = 0;
-  const int launcher = Create(106, 400, 200);
+  const int launcher = Spawn(106, 400, 200);
   const int lower = s.Enemies[launcher].Child;
   EXPECT_EQ(s.Enemies[lower].Type, 107);
   EXPECT_EQ(s.Enemies[lower].Y, (200 + 72) * kPixel);
@@ -248,9 +193,9 @@ TEST_F(Stage1EnemyTest, ShedderLosesOnePiecePerFrameAndLauncherRunsItsSequenceOn
   EXPECT_EQ(Busy(62), 5);  // n + 4 with n = 1 at rank 0
   EXPECT_EQ(s.Enemies[launcher].Work1, 11);
   Frames(17);
-  EXPECT_EQ(Bullets(), 15);  // five positions, one and two bullets each
+  EXPECT_EQ(AllBullets(), 15);  // five positions, one and two bullets each
   Frames(80);
-  EXPECT_GE(Busy(62) + Bullets(), 15);
+  EXPECT_GE(Busy(62) + AllBullets(), 15);
   const int timer = s.Enemies[launcher].Timer;
   EXPECT_EQ(timer, 108);
   // The lower part gets 500 hit points again every frame once the launcher is gone.
@@ -261,7 +206,7 @@ TEST_F(Stage1EnemyTest, ShedderLosesOnePiecePerFrameAndLauncherRunsItsSequenceOn
 }
 
 TEST_F(Stage1EnemyTest, FallerOpensIntoTheRingWithItsBurst) {
-  const int faller = Create(109, 300, 290);
+  const int faller = Spawn(109, 300, 290);
   ASSERT_GE(faller, 0);
   Frames(2);
   EXPECT_EQ(Busy(110), 0);
@@ -273,21 +218,21 @@ TEST_F(Stage1EnemyTest, FallerOpensIntoTheRingWithItsBurst) {
 }
 
 TEST_F(Stage1EnemyTest, RingFiresStraightLeftAtRankZeroAndSatellitesNeedRank15000) {
-  const int ring = Create(110, 500, 200);
+  const int ring = Spawn(110, 500, 200);
   EXPECT_EQ(Busy(111), 8);
   Frames(20);
   // Only the centre fired, one bullet (n = 1 at rank 0), straight left.
-  ASSERT_EQ(Bullets(), 1);
+  ASSERT_EQ(AllBullets(), 1);
   EXPECT_EQ(s.EnemyBullets[0].VX, -3200);
   EXPECT_EQ(s.EnemyBullets[0].VY, 0);
   // The ring widens up to 120 pixels.
   Frames(100);
   EXPECT_EQ(s.Enemies[ring + 1].Work2, 122880);
-  EXPECT_EQ(Bullets(), 6);
+  EXPECT_EQ(AllBullets(), 6);
   ClearBullets();
   s.Rank = 15000;
   Frames(4);
-  EXPECT_GT(Bullets(), 0);
+  EXPECT_GT(AllBullets(), 0);
   // Bounce between 160 and 320 pixels.
   s.Enemies[ring].Y = 330 * kPixel;
   s.Enemies[ring].VY = 1004;
@@ -300,7 +245,7 @@ TEST_F(Stage1EnemyTest, RingFiresStraightLeftAtRankZeroAndSatellitesNeedRank1500
 }
 
 TEST_F(Stage1EnemyTest, HopperAndBaseDriftHopAndPartTogether) {
-  const int hopper = Create(114, 400, 300);
+  const int hopper = Spawn(114, 400, 300);
   EXPECT_EQ(Busy(119), 1);
   int base = -1;
   for (int i = 0; i < ENEMY_COUNT; ++i)
@@ -321,21 +266,21 @@ TEST_F(Stage1EnemyTest, HopperAndBaseDriftHopAndPartTogether) {
 
 TEST_F(Stage1EnemyTest, RiserStopsAboveItsHeightAndFiresRightOf240) {
   s.BgObjects[9].VX = 0;
-  const int riser = Create(117, 400, 512, 500 * kPixel);
+  const int riser = Spawn(117, 400, 512, 500 * kPixel);
   Frames(4);  // 4 pixels a frame: at 500 pixels it is not yet above
   EXPECT_EQ(s.Enemies[riser].VY, -4096);
   Frames(1);
   EXPECT_EQ(s.Enemies[riser].VY, 0);
   EXPECT_EQ(s.Enemies[riser].Y, 496 * kPixel);
   Frames(51);  // the timer passes 313 in the 57th frame at 6 a frame
-  EXPECT_EQ(Bullets(), 0);
+  EXPECT_EQ(AllBullets(), 0);
   Frames(1);
-  EXPECT_EQ(Bullets(), 3);
+  EXPECT_EQ(AllBullets(), 3);
 }
 
 TEST_F(Stage1EnemyTest, SwooperBrakesTurnsBackAndFiresOnlyWhileBraking) {
   s.Rank = 20000;
-  const int swooper = Create(118, 700, 200, 0);
+  const int swooper = Spawn(118, 700, 200, 0);
   const Enemy& e = s.Enemies[swooper];
   s.Enemies[swooper].Flags |= EF_OFFSCREEN;
   int firedBraking = 0, firedAfter = 0;
@@ -359,7 +304,7 @@ TEST_F(Stage1EnemyTest, SwooperBrakesTurnsBackAndFiresOnlyWhileBraking) {
 }
 
 TEST_F(Stage1EnemyTest, AnimatedSceneryAndDriftersFollowLayer1) {
-  const int a = Create(120, 400, 200);
+  const int a = Spawn(120, 400, 200);
   const int cell = s.Enemies[a].Cell;
   Frames(4);
   EXPECT_EQ(s.Enemies[a].Cell, cell + 1);
@@ -369,7 +314,7 @@ TEST_F(Stage1EnemyTest, AnimatedSceneryAndDriftersFollowLayer1) {
   Frames(2);
   EXPECT_EQ(s.Enemies[a].Timer, 0);
 
-  const int d = Create(113, 400, 200);
+  const int d = Spawn(113, 400, 200);
   s.Enemies[d].Flags |= EF_OFFSCREEN;
   Frames(1);
   EXPECT_EQ(s.Enemies[d].VX, -8400);
@@ -381,7 +326,7 @@ TEST_F(Stage1EnemyTest, AnimatedSceneryAndDriftersFollowLayer1) {
 
 TEST_F(Stage1EnemyTest, ChargerArrivesAfter160FramesThenAimsAtTheTarget) {
   Target(400, 400);
-  const int c = Create(121, 200, 100);
+  const int c = Spawn(121, 200, 100);
   const Enemy& e = s.Enemies[c];
   s.Enemies[c].Flags |= EF_OFFSCREEN;
   Frames(160);
@@ -401,7 +346,7 @@ TEST_F(Stage1EnemyTest, ChargerArrivesAfter160FramesThenAimsAtTheTarget) {
 
 TEST_F(Stage1EnemyTest, JumperBecomesSolidAtTheTopAndFiresWhileFalling) {
   Target(100, 400);
-  const int j = Create(122, 400, 500);
+  const int j = Spawn(122, 400, 500);
   const Enemy& e = s.Enemies[j];
   Frames(23);
   EXPECT_EQ(e.Flags, s.EnemyTypes[122].Flags);
@@ -409,9 +354,9 @@ TEST_F(Stage1EnemyTest, JumperBecomesSolidAtTheTopAndFiresWhileFalling) {
   EXPECT_EQ(e.Flags, 0);
   EXPECT_EQ(e.Cell, 582);
   Frames(6);  // falling faster than 2048 from here
-  EXPECT_EQ(Bullets(), 0);
+  EXPECT_EQ(AllBullets(), 0);
   Frames(3);
-  EXPECT_EQ(Bullets(), 1);
+  EXPECT_EQ(AllBullets(), 1);
 }
 
 }  // namespace

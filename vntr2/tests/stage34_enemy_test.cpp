@@ -16,11 +16,6 @@ constexpr int kPixel = 1024;
 
 class Stage34EnemyTest : public EnemySceneTest {
  protected:
-  int AllBullets() const {
-    int n = 0;
-    for (const EnemyBullet& b : s.EnemyBullets) n += b.Type != 0;
-    return n;
-  }
   // Every slot but `free` busy with a type that has no step, so that only one spawn can succeed.
   void FillPoolBut(int free) {
     for (int i = 0; i < ENEMY_COUNT; ++i) {
@@ -65,13 +60,7 @@ TEST_F(Stage34EnemyTest, StartCasesTakeTheirArgumentsRankAndTarget) {
     s.Enemies[0].Timer = s.Enemies[0].Work1 = s.Enemies[0].Work5 = 77;  // never shows through
     ASSERT_EQ(Spawn(c.type, c.x, c.y, c.vx, c.vy), 0);
     const Enemy& e = s.Enemies[0];
-    EXPECT_EQ(e.VX, c.VX);
-    EXPECT_EQ(e.VY, c.VY);
-    EXPECT_EQ(e.Timer, c.Timer);
-    EXPECT_EQ(e.Work1, c.Work1);
-    EXPECT_EQ(e.Work2, c.Work2);
-    EXPECT_EQ(e.Work3, c.Work3);
-    EXPECT_EQ(e.Work4, c.Work4);
+    ExpectStart(e, c.VX, c.VY, c.Timer, c.Work1, c.Work2, c.Work3, c.Work4);
     EXPECT_EQ(e.Work5, c.Work5);
     for (Enemy& any : s.Enemies) any = Enemy{};
   }

@@ -17,11 +17,6 @@ constexpr int kPixel = 1024;
 
 class Stage56EnemyTest : public EnemySceneTest {
  protected:
-  int AllBullets() const {
-    int n = 0;
-    for (const EnemyBullet& b : s.EnemyBullets) n += b.Type != 0;
-    return n;
-  }
   void ClearEnemies() {
     for (Enemy& e : s.Enemies) {
       e = Enemy{};
@@ -69,13 +64,7 @@ TEST_F(Stage56EnemyTest, StartCasesTakeTheirArgumentsRankAndTarget) {
     ClearEnemies();
     ASSERT_EQ(Spawn(c.type, c.x, 200, c.vx, c.vy), 0);
     const Enemy& e = s.Enemies[0];
-    EXPECT_EQ(e.VX, c.VX);
-    EXPECT_EQ(e.VY, c.VY);
-    EXPECT_EQ(e.Timer, c.Timer);
-    EXPECT_EQ(e.Work1, c.Work1);
-    EXPECT_EQ(e.Work2, c.Work2);
-    EXPECT_EQ(e.Work3, c.Work3);
-    EXPECT_EQ(e.Work4, c.Work4);
+    ExpectStart(e, c.VX, c.VY, c.Timer, c.Work1, c.Work2, c.Work3, c.Work4);
     EXPECT_EQ(e.Work5, c.Work5);
     EXPECT_EQ(e.Cell, c.Cell);
   }
