@@ -12,17 +12,9 @@
 #include <string>
 
 #include "platform/core/env.h"
-#include "platform/core/input.h"
+#include "platform/testing/feed_input.h"
 
 namespace hako::testing {
-
-// Feeds a key press (`down`) or release of virtual key `vk` to the input queue.
-inline void FeedKey(int vk, bool down) {
-  hako::input::Event e;
-  e.kind = down ? hako::input::Event::Kind::KeyDown : hako::input::Event::Kind::KeyUp;
-  e.vk = vk;
-  hako::input::Feed(e);
-}
 
 class BenchTree {
  public:

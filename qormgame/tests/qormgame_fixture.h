@@ -18,6 +18,7 @@
 #include "platform/dsound/mixer.h"
 #include "platform/gdi/display.h"
 #include "platform/gdi/gdi.h"
+#include "platform/testing/feed_input.h"
 #include "platform/testing/platform_reset.h"
 #include "platform/win/desktop.h"
 #include "platform/win/window.h"
@@ -71,12 +72,7 @@ class QormTest : public hako::testing::CoreTest {
   }
 
   // A key pressed or released as the scripted input would feed it.
-  static void Key(int vk, bool down) {
-    hako::input::Event e;
-    e.kind = down ? hako::input::Event::Kind::KeyDown : hako::input::Event::Kind::KeyUp;
-    e.vk = vk;
-    hako::input::Feed(e);
-  }
+  static void Key(int vk, bool down) { hako::testing::FeedKey(vk, down); }
 
   static std::string Ini(const char* section, const char* key) {
     char value[256];

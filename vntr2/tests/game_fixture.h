@@ -5,6 +5,7 @@
 
 #include "gamelib/input_device.h"
 #include "platform/core/input.h"
+#include "platform/testing/feed_input.h"
 #include "platform/win/keys.h"
 #include "platform/win/window.h"
 #include "standin/vntr2_tree.h"
@@ -33,27 +34,9 @@ class GameFrames : public ShellTest {
     ShellTest::TearDown();
   }
 
-  static void Key(int vk, bool down) {
-    hako::input::Event e;
-    e.kind = down ? hako::input::Event::Kind::KeyDown : hako::input::Event::Kind::KeyUp;
-    e.vk = vk;
-    hako::input::Feed(e);
-  }
-  static void JoyButton(int button, bool down) {
-    hako::input::Event e;
-    e.kind = down ? hako::input::Event::Kind::JoyButtonDown : hako::input::Event::Kind::JoyButtonUp;
-    e.joystick = 0;
-    e.button = button;
-    hako::input::Feed(e);
-  }
-  static void JoyAxis(int axis, int value) {
-    hako::input::Event e;
-    e.kind = hako::input::Event::Kind::JoyAxis;
-    e.joystick = 0;
-    e.axis = axis;
-    e.value = value;
-    hako::input::Feed(e);
-  }
+  static void Key(int vk, bool down) { hako::testing::FeedKey(vk, down); }
+  static void JoyButton(int button, bool down) { hako::testing::FeedJoyButton(button, down); }
+  static void JoyAxis(int axis, int value) { hako::testing::FeedJoyAxis(axis, value); }
 
   // A live game started as the shell starts it, at the character select.
   void StartLive(int difficulty = 1, int lives = 2, int stage = 0, int chooser = 0) {

@@ -14,6 +14,7 @@
 
 #include "gamelib/input_device.h"
 #include "platform/core/input.h"
+#include "platform/testing/feed_input.h"
 #include "platform/win/window.h"
 #include "standin/vntr2_tree.h"
 #include "vntr2/game_scene.h"
@@ -164,12 +165,7 @@ class ShellFrames : public ShellTest {
     EndProgram(0);
     ShellTest::TearDown();
   }
-  static void Key(int vk, bool down) {
-    hako::input::Event e;
-    e.kind = down ? hako::input::Event::Kind::KeyDown : hako::input::Event::Kind::KeyUp;
-    e.vk = vk;
-    hako::input::Feed(e);
-  }
+  static void Key(int vk, bool down) { hako::testing::FeedKey(vk, down); }
   // Runs frames until the state leaves STATE_TITLE (or limit frames ran); returns the frames run.
   int RunTitleUntilLeft(int limit) {
     for (int n = 1; n <= limit; ++n) {

@@ -12,6 +12,7 @@
 #include "gamelib/sound_player.h"
 #include "gamelib/tests/screen_fixture.h"
 #include "platform/dsound/mixer.h"
+#include "platform/testing/feed_input.h"
 #include "platform/win/keys.h"
 #include "standin/vntr2_tree.h"
 #include "vntr2/title_scene.h"
@@ -77,28 +78,10 @@ class TitleTest : public gamelib_test::ScreenTest {
     scene_->CSoundPlayer::Init(window_);
   }
 
-  static void Key(int vk, bool down) {
-    hako::input::Event e;
-    e.kind = down ? hako::input::Event::Kind::KeyDown : hako::input::Event::Kind::KeyUp;
-    e.vk = vk;
-    hako::input::Feed(e);
-  }
+  static void Key(int vk, bool down) { hako::testing::FeedKey(vk, down); }
   // Player 2's stick: button 0..2, or a direction by its axes.
-  static void JoyButton(int button, bool down) {
-    hako::input::Event e;
-    e.kind = down ? hako::input::Event::Kind::JoyButtonDown : hako::input::Event::Kind::JoyButtonUp;
-    e.joystick = 0;
-    e.button = button;
-    hako::input::Feed(e);
-  }
-  static void JoyAxis(int axis, int value) {
-    hako::input::Event e;
-    e.kind = hako::input::Event::Kind::JoyAxis;
-    e.joystick = 0;
-    e.axis = axis;
-    e.value = value;
-    hako::input::Feed(e);
-  }
+  static void JoyButton(int button, bool down) { hako::testing::FeedJoyButton(button, down); }
+  static void JoyAxis(int axis, int value) { hako::testing::FeedJoyAxis(axis, value); }
 
   int Frame() { return scene_->Frame(); }
   // Runs frames until the result is not STATE_TITLE or n frames ran; returns the last result.

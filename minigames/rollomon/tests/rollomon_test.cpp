@@ -11,6 +11,7 @@
 #include "minigames/rollomon/catch_game.h"
 #include "minigames/rollomon/rollomon_tables.h"
 #include "platform/core/input.h"
+#include "platform/testing/feed_input.h"
 #include "platform/testing/program_run.h"
 #include "platform/win/keys.h"
 #include "standin/palette.h"
@@ -51,12 +52,7 @@ class RollomonGame : public gamelib_test::ScreenTest {
     game_->grab = 1;
     game_->MovePieces();
   }
-  static void Key(int vk, bool down) {
-    hako::input::Event e;
-    e.kind = down ? hako::input::Event::Kind::KeyDown : hako::input::Event::Kind::KeyUp;
-    e.vk = vk;
-    hako::input::Feed(e);
-  }
+  static void Key(int vk, bool down) { hako::testing::FeedKey(vk, down); }
   std::uint8_t FieldPixel() { return PixelAt(screen_->GetSlotSurface(rollomon::SLOT_FIELD), 5, 5); }
 
   win::HWND window_ = nullptr;

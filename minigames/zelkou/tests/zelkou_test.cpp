@@ -12,6 +12,7 @@
 #include "minigames/zelkou/objects.h"
 #include "platform/core/profile.h"
 #include "platform/core/tests/core_fixture.h"
+#include "platform/testing/feed_input.h"
 #include "platform/testing/program_run.h"
 #include "platform/win/keys.h"
 #include "platform/win/window.h"
@@ -125,12 +126,7 @@ class ZelkouFrames : public ZelkouTest {
     input_.reset();
     ZelkouTest::TearDown();
   }
-  static void Key(int vk, bool down) {
-    hako::input::Event e;
-    e.kind = down ? hako::input::Event::Kind::KeyDown : hako::input::Event::Kind::KeyUp;
-    e.vk = vk;
-    hako::input::Feed(e);
-  }
+  static void Key(int vk, bool down) { hako::testing::FeedKey(vk, down); }
   void Frame() {
     g_Zelkou.input->Poll();
     StepGame();

@@ -13,6 +13,7 @@
 #include "platform/core/input.h"
 #include "platform/core/tests/core_fixture.h"
 #include "platform/ddraw/ddraw.h"
+#include "platform/testing/feed_input.h"
 #include "platform/testing/program_run.h"
 #include "platform/win/keys.h"
 #include "platform/win/window.h"
@@ -53,12 +54,7 @@ class ZlmxTest : public hako::testing::CoreTest {
     ASSERT_NE(game_->GetCell(1000).width, 0);  // both pictures loaded
     ASSERT_EQ(game_->GetCell(909).width, 16);
   }
-  static void Key(int vk, bool down) {
-    hako::input::Event e;
-    e.kind = down ? hako::input::Event::Kind::KeyDown : hako::input::Event::Kind::KeyUp;
-    e.vk = vk;
-    hako::input::Feed(e);
-  }
+  static void Key(int vk, bool down) { hako::testing::FeedKey(vk, down); }
   int ActiveShots() const {
     return static_cast<int>(std::count_if(std::begin(game_->shots), std::end(game_->shots),
                                           [](const Shot& s) { return s.active != 0; }));

@@ -19,6 +19,7 @@
 #include "platform/dsound/mixer.h"
 #include "platform/gdi/display.h"
 #include "platform/gdi/gdi.h"
+#include "platform/testing/feed_input.h"
 #include "platform/testing/platform_reset.h"
 #include "platform/win/desktop.h"
 #include "platform/win/keys.h"
@@ -74,12 +75,7 @@ class ZofinaTest : public hako::testing::CoreTest {
     play_->itemSpawnInterval = 1 << 30;
     play_->flyerSpawnTimer = -(1 << 30);
   }
-  static void Key(int vk, bool down) {
-    hako::input::Event e;
-    e.kind = down ? hako::input::Event::Kind::KeyDown : hako::input::Event::Kind::KeyUp;
-    e.vk = vk;
-    hako::input::Feed(e);
-  }
+  static void Key(int vk, bool down) { hako::testing::FeedKey(vk, down); }
   void Bullet(int n, int x, int y, int kind) {
     ::Bullet& b = play_->bullets[n];
     b = {};
