@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace klopin32 {
 namespace {
@@ -56,99 +59,142 @@ int LzhufIo::ReadSize32(std::uint32_t& value) {
 void LzhufDecoder::StartHuff() {
   for (unsigned i = 0; i < N_CHAR; ++i) {
     freq_[i] = 1;
-    son_[i] = i + T;
-    parent_[i + T] = i;
+    son_[i] = T + 2 * i;
   }
   for (unsigned i = 0, j = N_CHAR; j <= R; i += 2, ++j) {
     freq_[j] = freq_[i] + freq_[i + 1];
     son_[j] = i;
-    parent_[i] = parent_[i + 1] = j;
   }
   for (unsigned i = T; i < T + kFreqSentinels; ++i) freq_[i] = 0xFFFF;
-  parent_[R] = 0;
+  for (unsigned i = T; i < kSpare + 2; ++i) son_[i] = kSpare;
+  path_[0] = R;
+  LinkAll();
 }
 
 void LzhufDecoder::Reconst() {
-  // Leaves to the front, frequencies halved rounding up.
-  unsigned j = 0;
+  // The leaves in place order, their counts halved rounding up; they stay in order.
+  std::uint32_t leafFreq[N_CHAR];
+  std::uint32_t leafSon[N_CHAR];
+  unsigned leaves = 0;
   for (unsigned i = 0; i < T; ++i) {
     if (son_[i] >= T) {
-      freq_[j] = (freq_[i] + 1) / 2;
-      son_[j] = son_[i];
-      ++j;
+      leafFreq[leaves] = (freq_[i] + 1) / 2;
+      leafSon[leaves] = son_[i];
+      ++leaves;
     }
   }
-  // Inner nodes rebuilt pair by pair, each inserted after the last node not above its frequency.
-  for (unsigned i = 0, n = N_CHAR; n < T; i += 2, ++n) {
-    unsigned f = freq_[i] + freq_[i + 1];
-    unsigned k = n - 1;
-    while (f < freq_[k]) --k;
-    ++k;
-    std::memmove(&freq_[k + 1], &freq_[k], (n - k) * sizeof freq_[0]);
-    std::memmove(&son_[k + 1], &son_[k], (n - k) * sizeof son_[0]);
-    freq_[k] = f;
-    son_[k] = i;
-  }
-  for (unsigned i = 0; i < T; ++i) {
-    unsigned k = son_[i];
-    if (k >= T) {
-      parent_[k] = i;
+  // Pairing the two lowest places, each pair's node going after every node not above its count:
+  // the pairs' counts never fall, so place by place the tree takes the lower of the next leaf and
+  // the oldest pair node not placed, the leaf on a tie. A pair node exists once both its children
+  // have places, which is always before its own place is reached.
+  std::uint32_t pairFreq[N_CHAR];
+  unsigned made = 0;
+  unsigned placedPairs = 0;
+  unsigned nextLeaf = 0;
+  for (unsigned place = 0; place < T; ++place) {
+    while (2 * made + 1 < place) {
+      pairFreq[made] = freq_[2 * made] + freq_[2 * made + 1];
+      ++made;
+    }
+    if (nextLeaf < N_CHAR && (placedPairs == made || leafFreq[nextLeaf] <= pairFreq[placedPairs])) {
+      freq_[place] = leafFreq[nextLeaf];
+      son_[place] = leafSon[nextLeaf];
+      ++nextLeaf;
     } else {
-      parent_[k] = parent_[k + 1] = i;
+      freq_[place] = pairFreq[placedPairs];
+      son_[place] = 2 * placedPairs;
+      ++placedPairs;
     }
   }
+  LinkAll();
 }
 
-void LzhufDecoder::UpdateFreq(std::size_t symbol, std::size_t depth) {
-  // Walks up from the leaf. Until the first swap the nodes above are the ones the decoding walk
-  // passed, so they come from path_ without waiting on parent_ loads; a swap (or a rebuilt tree)
-  // moves the subtree elsewhere and the rest of the way follows parent_.
-  std::size_t c;
-  if (freq_[R] == LZHUF_MAX_FREQ) {
-    Reconst();
-    c = parent_[symbol + T];
-    ++freq_[c];
-  } else {
-    c = path_[depth];
-    for (;;) {
-      unsigned k = ++freq_[c];
-      if (k > freq_[c + 1]) break;
-      if (depth == 0) return;
-      c = path_[--depth];
-    }
-  }
+void LzhufDecoder::LinkAll() {
+  for (unsigned i = 0; i < T; ++i) parent_[son_[i]] = parent_[son_[i] + 1] = i;
+  parent_[R] = kAboveRoot;
+  for (unsigned i = 0; i < R; ++i) grand_[i] = parent_[parent_[i]];
+  grand_[R] = kAboveRoot;
+  freq_[kAboveRoot] = 0;
+  for (unsigned i = 0; i < T; ++i) LinkGrandchildren(i);
+}
+
+void LzhufDecoder::LinkGrandchildren(unsigned node) {
+  unsigned s = son_[node];
+  bool leaf = s >= T;
+  grandchild_[2 * node] = leaf ? s + kOneLevel : son_[s];
+  grandchild_[2 * node + 1] = leaf ? s + kOneLevel : son_[s + 1];
+}
+
+// Inlined into Climb, its one caller.
+[[gnu::always_inline]] inline std::size_t LzhufDecoder::Swap(std::size_t c) {
+  // The last node below c's count: the counts are sorted, so the nodes below it come first and
+  // can be counted without a branch each (the sentinels past freq_[T] end the run).
+  unsigned k = freq_[c];
+  std::size_t l = c + 1;
+#if defined(__SSE2__)
+  const __m128i key = _mm_set1_epi32(static_cast<int>(k));
   for (;;) {
-    unsigned k = freq_[c];
-    if (k > freq_[c + 1]) {
-      // The last node below k: the frequencies are sorted, so counting those below k four at a
-      // time finds it without a branch per node (the sentinels past freq_[T] stop the count).
-      std::size_t l = c + 1;
-      for (;;) {
-        std::size_t below = (freq_[l + 1] < k) + (freq_[l + 2] < k) + (freq_[l + 3] < k) + (freq_[l + 4] < k);
-        l += below;
-        if (below < 4) break;
-      }
-      freq_[c] = freq_[l];
-      freq_[l] = k;
+    __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&freq_[l + 1]));
+    __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&freq_[l + 5]));
+    unsigned below = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(low, key)))) |
+                     static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(high, key)))) << 4;
+    unsigned run = static_cast<unsigned>(__builtin_ctz(~below));
+    l += run;
+    if (run < 8) break;
+  }
+#else
+  for (;;) {
+    std::size_t run = (freq_[l + 1] < k) + (freq_[l + 2] < k) + (freq_[l + 3] < k) + (freq_[l + 4] < k);
+    l += run;
+    if (run < 4) break;
+  }
+#endif
+  freq_[c] = freq_[l];
+  freq_[l] = k;
+  // The two subtrees trade places; the places keep their parents.
+  unsigned i = son_[c];
+  unsigned j = son_[l];
+  son_[l] = i;
+  son_[c] = j;
+  grandchild_[2 * parent_[c] + (c & 1)] = j;
+  grandchild_[2 * parent_[l] + (l & 1)] = i;
+  Adopt(i, static_cast<unsigned>(l));
+  Adopt(j, static_cast<unsigned>(c));
+  LinkGrandchildren(static_cast<unsigned>(c));
+  LinkGrandchildren(static_cast<unsigned>(l));
+  return l;
+}
 
-      unsigned i = son_[c];
-      parent_[i] = static_cast<unsigned>(l);
-      if (i < T) parent_[i + 1] = static_cast<unsigned>(l);
+void LzhufDecoder::Adopt(unsigned child, unsigned place) {
+  // Without a branch for leaves: what a leaf has in place of a second child and of children
+  // lands in spare entries.
+  parent_[child] = parent_[child + 1] = place;
+  grand_[child] = grand_[child + 1] = parent_[place];
+  unsigned first = son_[child];
+  unsigned second = son_[child + 1];
+  grand_[first] = grand_[first + 1] = place;
+  grand_[second] = grand_[second + 1] = place;
+}
 
-      unsigned j = son_[l];
-      son_[l] = i;
-      parent_[j] = static_cast<unsigned>(c);
-      if (j < T) parent_[j + 1] = static_cast<unsigned>(c);
-      son_[c] = j;
-      c = l;
+void LzhufDecoder::Climb(std::size_t c) {
+  // Two levels a round: the grandparent is known without waiting for the parent. c is never the
+  // root, so its parent is a node; the root's parent is a stand-in.
+  for (;;) {
+    if (freq_[c] > freq_[c + 1]) c = Swap(c);
+    std::size_t p = parent_[c];
+    std::size_t g = grand_[c];
+    if (++freq_[p] > freq_[p + 1]) {
+      c = p;
+      continue;
     }
-    c = parent_[c];
-    if (c == 0) return;
-    ++freq_[c];
+    ++freq_[g];
+    if (g >= R) return;
+    c = g;
   }
 }
 
 bool LzhufDecoder::Refill(unsigned need) {
+  if (bitCount_ <= 56 && TopUp(bitBuffer_, bitCount_)) return true;
   while (bitCount_ <= 56) {
     std::uint64_t byte = 0;
     if (ended_) {
@@ -178,63 +224,103 @@ bool LzhufDecoder::Refill(unsigned need) {
   return true;
 }
 
-unsigned LzhufDecoder::TakeBits(unsigned n) {
-  unsigned bits = static_cast<unsigned>(bitBuffer_ >> (64 - n));
-  bitBuffer_ <<= n;
-  bitCount_ -= n;
-  return bits;
-}
-
-std::uint16_t LzhufDecoder::DecodeChar() {
-  // The walk keeps the bit buffer in registers, goes back to the source only when it is empty and
-  // notes the nodes it passes for UpdateFreq.
-  std::uint64_t bits = bitBuffer_;
-  unsigned count = bitCount_;
-  std::size_t depth = 0;
-  path_[0] = R;
-  std::size_t c = son_[R];
-  while (c < T) {
-    if (count == 0) {
-      bitBuffer_ = bits;
-      bitCount_ = count;
-      if (!Refill(1)) return kReadFailed;
-      bits = bitBuffer_;
-      count = bitCount_;
-    }
-    std::size_t bit = bits >> 63;
-    path_[++depth] = static_cast<std::uint32_t>(c + bit);
-    c = son_[c + bit];
-    bits <<= 1;
-    --count;
-  }
+bool LzhufDecoder::Refill(std::uint64_t& bits, unsigned& count, unsigned need) {
   bitBuffer_ = bits;
   bitCount_ = count;
-  if (PastEnd()) {
-    truncated_ = true;
-    return kReadFailed;
-  }
-  UpdateFreq(c - T, depth);
-  return static_cast<std::uint16_t>(c - T);
+  bool ok = Refill(need);
+  bits = bitBuffer_;
+  count = bitCount_;
+  return ok;
 }
 
-std::uint16_t LzhufDecoder::DecodePosition() {
-  // The position's first byte, then as many single bits as its length says.
-  if (!Need(8)) return kReadFailed;
-  unsigned b = static_cast<unsigned>(bitBuffer_ >> 56);
-  unsigned bits = 8 + kLzhufDLen[b] - 2u;
-  if (!Need(bits)) return kReadFailed;
-  unsigned i = TakeBits(bits);
-  if (PastEnd()) {
+// Both readers are inlined into the decoding loop, whose bit buffer then stays in registers.
+[[gnu::always_inline]] inline std::uint16_t LzhufDecoder::DecodeChar(std::uint64_t& bits, unsigned& count) {
+  if (count < kWalkBits && !TopUp(bits, count) && inPos_ < inLen_) Refill(bits, count, 0);
+  // The walk counts every node it passes and notes the deepest whose count equalled the next
+  // node's: the update swaps that one, so the nodes above it are uncounted again and Climb counts
+  // the moved node's new parents. Comparing before a node is counted gives what the update
+  // compares: the next node is never below it on the path, and one above it was never equal.
+  std::size_t depth = 0;
+  std::size_t deepest = 0;
+  auto visit = [&](std::size_t x) {
+    path_[++depth] = static_cast<std::uint32_t>(x);
+    unsigned f = freq_[x];
+    deepest = f == freq_[x + 1] ? depth : deepest;
+    freq_[x] = f + 1;
+  };
+  ++freq_[R];
+  std::size_t c = son_[R];
+  if (count >= kWalkBits) {
+    // Two levels a step, and no bit count on the way.
+    do {
+      std::size_t two = bits >> 62;
+      std::uint32_t next = grandchild_[2 * c + two];
+      std::size_t x = c + (two >> 1);
+      visit(x);
+      if (next >= kOneLevel) {
+        c = next - kOneLevel;
+        bits <<= 1;
+        break;
+      }
+      visit(son_[x] + (two & 1));
+      c = next;
+      bits <<= 2;
+    } while (c < T);
+    count -= static_cast<unsigned>(depth);
+  } else {
+    while (c < T) {
+      if (count == 0 && !Refill(bits, count, 1)) return kReadFailed;
+      std::size_t x = c + (bits >> 63);
+      visit(x);
+      c = son_[x];
+      bits <<= 1;
+      --count;
+    }
+  }
+  if (count < padBits_) {
+    // A bit of the zero padding past the stream's end was taken.
     truncated_ = true;
     return kReadFailed;
   }
-  return static_cast<std::uint16_t>((static_cast<unsigned>(kLzhufDCode[b]) << 6) | (i & 0x3F));
+  std::size_t symbol = (c - T) / 2;
+  if (freq_[R] > LZHUF_MAX_FREQ) {
+    // The root was at its limit: the tree is rebuilt before the symbol is counted.
+    for (std::size_t d = 0; d <= depth; ++d) --freq_[path_[d]];
+    Reconst();
+    c = parent_[c];
+    ++freq_[c];
+    Climb(c);
+  } else if (deepest != 0) {
+    for (std::size_t d = 0; d < deepest; ++d) --freq_[path_[d]];
+    Climb(path_[deepest]);
+  }
+  return static_cast<std::uint16_t>(symbol);
+}
+
+[[gnu::always_inline]] inline std::uint16_t LzhufDecoder::DecodePosition(std::uint64_t& bits, unsigned& count) {
+  // The position's first byte, then as many single bits as its length says.
+  if (count < 8 && !Refill(bits, count, 8)) return kReadFailed;
+  unsigned b = static_cast<unsigned>(bits >> 56);
+  unsigned n = 8 + kLzhufDLen[b] - 2u;
+  if (count < n && !Refill(bits, count, n)) return kReadFailed;
+  unsigned low = static_cast<unsigned>(bits >> (64 - n)) & 0x3F;
+  bits <<= n;
+  count -= n;
+  if (count < padBits_) {
+    truncated_ = true;
+    return kReadFailed;
+  }
+  return static_cast<std::uint16_t>((static_cast<unsigned>(kLzhufDCode[b]) << 6) | low);
 }
 
 int LzhufDecoder::PutStaged() {
   std::size_t count = outLen_;
+  if (count == 0) return 0;
   outLen_ = 0;
-  return count == 0 ? 0 : io_->PutOutputBytes(out_, count);
+  int result = io_->PutOutputBytes(window_ + kHistory, count);
+  // The ring's last 4096 bytes move to the front as the history of the next block.
+  std::memmove(window_, window_ + count, kHistory);
+  return result;
 }
 
 int LzhufDecoder::LzhufDecode(LzhufIo& io) {
@@ -244,50 +330,72 @@ int LzhufDecoder::LzhufDecode(LzhufIo& io) {
   ended_ = readFailed_ = truncated_ = false;
   inPos_ = inLen_ = 0;
   outLen_ = 0;
-  std::memset(ring_, 0, sizeof ring_);
   std::memset(freq_, 0, sizeof freq_);
   std::memset(son_, 0, sizeof son_);
   std::memset(parent_, 0, sizeof parent_);
+  std::memset(grand_, 0, sizeof grand_);
+  std::memset(grandchild_, 0, sizeof grandchild_);
 
   std::uint32_t size = 0;
   if (io.ReadSize32(size) != 0) return 2;
   if (size == 0) return 0;
 
   StartHuff();
-  std::memset(ring_, ' ', LZHUF_N - LZHUF_F);
-  unsigned r = LZHUF_N - LZHUF_F;
-  std::uint32_t written = 0;
+  // The ring starts as 4036 spaces and 60 zero bytes, the zeros being the ones furthest back
+  // from the first byte written.
+  std::memset(window_, 0, LZHUF_F);
+  std::memset(window_ + LZHUF_F, ' ', LZHUF_N - LZHUF_F);
   // Bytes decoded before a failed read still reach the output, as they would one at a time.
-  auto failed = [&]() {
+  auto failed = [&](std::size_t decoded) {
+    outLen_ = decoded;
     if (PutStaged() != 0) return 2;
     if (truncated_) io.ReportTruncatedStream();
     return 2;
   };
-  while (written < size) {
-    if (outLen_ + LZHUF_F > sizeof out_ && PutStaged() != 0) return 2;
-    std::uint16_t c = DecodeChar();
-    if (c == kReadFailed) return failed();
+  // The bit buffer and the output position stay in registers; Refill takes and gives the bits.
+  std::uint64_t bits = 0;
+  unsigned count = 0;
+  std::uint8_t* const out = window_ + kHistory;
+  std::size_t at = 0;
+  std::uint32_t left = size;
+  while (left > 0) {
+    if (at + LZHUF_F > kOutBlock) {
+      outLen_ = at;
+      if (PutStaged() != 0) return 2;
+      at = 0;
+    }
+    std::uint16_t c = DecodeChar(bits, count);
+    if (c == kReadFailed) return failed(at);
     if (c < 256) {
-      out_[outLen_++] = static_cast<std::uint8_t>(c);
-      ++written;
-      ring_[r] = static_cast<std::uint8_t>(c);
-      r = (r + 1) & (LZHUF_N - 1);
+      out[at++] = static_cast<std::uint8_t>(c);
+      --left;
       continue;
     }
-    std::uint16_t p = DecodePosition();
-    if (p == kReadFailed) return failed();
-    unsigned start = (r - p - 1) & (LZHUF_N - 1);
+    std::uint16_t p = DecodePosition(bits, count);
+    if (p == kReadFailed) return failed(at);
+    unsigned distance = p + 1u;
     unsigned length = c - 255u + LZHUF_THRESHOLD;
     // The output stops at the unpacked size even when the last match runs past it.
-    if (length > size - written) length = size - written;
-    for (unsigned k = 0; k < length; ++k) {
-      std::uint8_t byte = ring_[(start + k) & (LZHUF_N - 1)];
-      out_[outLen_++] = byte;
-      ring_[r] = byte;
-      r = (r + 1) & (LZHUF_N - 1);
+    if (length > left) length = left;
+    std::uint8_t* to = out + at;
+    const std::uint8_t* from = to - distance;
+    // Pieces no longer than the distance, each read from bytes already written; what lands past
+    // the match falls in the slack and is overwritten by what follows. Most matches are short,
+    // so the first piece or two go without a loop.
+    if (distance >= 16) {
+      std::memcpy(to, from, 16);
+      for (unsigned k = 16; k < length; k += 16) std::memcpy(to + k, from + k, 16);
+    } else if (distance >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + 4, from + 4, 4);
+      for (unsigned k = 8; k < length; k += 4) std::memcpy(to + k, from + k, 4);
+    } else {
+      for (unsigned k = 0; k < length; ++k) to[k] = from[k];
     }
-    written += length;
+    at += length;
+    left -= length;
   }
+  outLen_ = at;
   if (PutStaged() != 0) return 2;
   return io.FlushOutput();
 }

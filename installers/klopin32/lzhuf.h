@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace klopin32 {
@@ -72,33 +73,66 @@ class LzhufDecoder {
   // ended before its size was reached (after ReportTruncatedStream); else FlushOutput's result.
   int LzhufDecode(LzhufIo& io);
 
-  // Value returned by the bit readers when a read was cancelled or failed.
+  // Value returned by the symbol readers when a read was cancelled or failed.
   static constexpr std::uint16_t kReadFailed = 0xFFFE;
 
  private:
   void StartHuff();
   void Reconst();
-  // Adds the symbol just decoded, whose nodes from the root are path_[0..depth], to the tree.
-  void UpdateFreq(std::size_t symbol, std::size_t depth);
-  // Makes at least `need` bits (1..57) available, reading what the source already holds up to a
+  // Node c is counted: swaps it if its count passed the next node's, then counts its parents up
+  // to the root, swapping each the same way.
+  void Climb(std::size_t c);
+  // Swaps node c, just counted, with the last node of its old count; returns where c went.
+  std::size_t Swap(std::size_t c);
+  // Makes `place` the parent of the pair of nodes from `child`.
+  void Adopt(unsigned child, unsigned place);
+  // Rebuilds grand_ and grandchild_ from parent_ and son_.
+  void LinkAll();
+  void LinkGrandchildren(unsigned node);
+  // Fills a bit buffer holding at most 56 bits with whole bytes from the source's block, when
+  // that holds eight more; false when it does not (once the stream has ended it never does).
+  bool TopUp(std::uint64_t& bits, unsigned& count) {
+    if (inLen_ - inPos_ < 8) return false;
+    std::uint64_t word;
+    std::memcpy(&word, in_ + inPos_, sizeof word);
+    word = __builtin_bswap64(word);
+    unsigned take = (64 - count) / 8;
+    word &= ~std::uint64_t{0} << (64 - 8 * take);
+    bits |= word >> count;
+    count += 8 * take;
+    inPos_ += static_cast<int>(take);
+    return true;
+  }
+  // Makes at least `need` bits (0..57) available, reading what the source already holds up to a
   // full buffer but reaching further only for bits that are needed now; false on a failed read.
   bool Refill(unsigned need);
-  bool Need(unsigned need) { return bitCount_ >= need || Refill(need); }
-  unsigned TakeBits(unsigned n);  // n in 1..32, after Need(n)
-  // True once a bit of the zero padding past the stream's end has been taken.
-  bool PastEnd() const { return bitCount_ < padBits_; }
-  std::uint16_t DecodeChar();
-  std::uint16_t DecodePosition();
+  // The same for a bit buffer kept in registers by the decoding loop.
+  bool Refill(std::uint64_t& bits, unsigned& count, unsigned need);
+  std::uint16_t DecodeChar(std::uint64_t& bits, unsigned& count);
+  std::uint16_t DecodePosition(std::uint64_t& bits, unsigned& count);
   int PutStaged();
 
+  // No code is longer than this: a tree keeping its counts in order is a Huffman tree, and one
+  // whose counts are at least 1 and add up to at most 0x8000 is at most 21 deep.
+  static constexpr unsigned kWalkBits = 24;
+
   LzhufIo* io_ = nullptr;
-  // Full-width words: the tree walks are latency-bound and 16-bit operations only add to it.
-  static constexpr unsigned kFreqSentinels = 4;  // above every frequency, ending the scans
-  std::uint32_t freq_[LZHUF_T + kFreqSentinels] = {};
-  std::uint32_t son_[LZHUF_T] = {};
-  std::uint32_t parent_[LZHUF_T + LZHUF_N_CHAR] = {};
+  // The tree. Nodes sit by count, lowest first; a node's children are a pair of nodes from
+  // son_[node], and a leaf's son_ is T + 2 * its symbol, so leaves and inner nodes are handled
+  // alike: the second entry of a leaf's pair and son_ past T are spare entries. Full-width words:
+  // the walks are latency-bound and 16-bit operations only add to it.
+  static constexpr unsigned kFreqSentinels = 8;        // above every count, ending the scans
+  static constexpr unsigned kAboveRoot = LZHUF_T + 8;  // the root's parent, counted in vain
+  static constexpr unsigned kSpare = LZHUF_T + 2 * LZHUF_N_CHAR;
+  std::uint32_t freq_[kAboveRoot + 1] = {};
+  std::uint32_t son_[kSpare + 2] = {};
+  std::uint32_t parent_[kSpare + 2] = {};
+  std::uint32_t grand_[kSpare + 2] = {};  // parent_ of parent_
+  // Two entries a node, by the next bit: the node that bit leads to is a leaf (then its son_ +
+  // kOneLevel), or the son_ of that node; the decoding walk goes two levels a load.
+  static constexpr std::uint32_t kOneLevel = 0x10000;
+  std::uint32_t grandchild_[2 * LZHUF_T] = {};
   std::uint32_t path_[LZHUF_T] = {};  // nodes the last decoding walk passed, root first
-  std::uint8_t ring_[LZHUF_N + LZHUF_F - 1] = {};
   // Stream bits, the next one in the top bit; the stream's end reads as zero bytes, counted in
   // padBits_ while they are still in the buffer.
   std::uint64_t bitBuffer_ = 0;
@@ -111,8 +145,12 @@ class LzhufDecoder {
   std::uint8_t in_[4096] = {};
   int inPos_ = 0;
   int inLen_ = 0;
-  // Decoded bytes not yet handed to the output.
-  std::uint8_t out_[8192] = {};
+  // The ring's last 4096 bytes, then the decoded bytes not yet handed to the output (outLen_ of
+  // them), then room for a match copy's overrun.
+  static constexpr std::size_t kHistory = LZHUF_N;
+  static constexpr std::size_t kOutBlock = 32768;
+  static constexpr std::size_t kCopySlack = 16;
+  std::uint8_t window_[kHistory + kOutBlock + kCopySlack] = {};
   std::size_t outLen_ = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,55 @@ TEST(Lzhuf, MatchesCopyRingBytesNothingHasWritten) {
   EXPECT_EQ(out, expected);
 }
 
+TEST(Lzhuf, MatchesOfEveryShortDistanceAndLengthCopyLikeTheRing) {
+  // Overlapping and far matches of each length, also across the points where decoded output is
+  // handed on in blocks, against a byte-by-byte ring.
+  struct Put {
+    unsigned distance;  // 0 for a literal
+    unsigned value;     // literal byte or match length
+  };
+  std::vector<Put> puts;
+  std::uint32_t seed = 11;
+  auto literals = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      seed = seed * 214013u + 2531011u;
+      puts.push_back({0, (seed >> 16) & 0xFF});
+    }
+  };
+  literals(64);
+  for (int round = 0; round < 40; ++round) {
+    for (unsigned distance : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 15u, 16u, 17u, 31u, 64u, 1000u, 4096u}) {
+      for (unsigned length = 3; length <= 60; length += round % 2 == 0 ? 1 : 19) puts.push_back({distance, length});
+      literals(3);
+    }
+  }
+  std::uint8_t ring[4096];
+  std::fill(ring, ring + 4036, ' ');
+  std::fill(ring + 4036, ring + 4096, 0);
+  unsigned r = 4036;
+  Bytes expected;
+  for (const Put& put : puts) {
+    for (unsigned k = 0; k < (put.distance == 0 ? 1 : put.value); ++k) {
+      std::uint8_t byte = put.distance == 0 ? static_cast<std::uint8_t>(put.value) : ring[(r - put.distance) & 4095];
+      expected.push_back(byte);
+      ring[r] = byte;
+      r = (r + 1) & 4095;
+    }
+  }
+  ASSERT_GT(expected.size(), 4u * 32768u);
+  hako::standin::LzhufStreamWriter w(static_cast<std::uint32_t>(expected.size()));
+  for (const Put& put : puts) {
+    if (put.distance == 0) {
+      w.PutLiteral(static_cast<std::uint8_t>(put.value));
+    } else {
+      w.PutMatch(put.distance - 1, put.value);
+    }
+  }
+  Bytes out;
+  ASSERT_EQ(Decode(w.Finish(), out), 0);
+  EXPECT_EQ(out, expected);
+}
+
 // A source that fails at a chosen byte, and an output that fails at a chosen byte.
 class FailingIo : public klopin32::LzhufIo {
  public:
@@ -173,8 +223,22 @@ class ByteAtATimeIo : public klopin32::LzhufIo {
   std::size_t pos_ = 0;
 };
 
+// A source handing out a few bytes a call, 1 to 11 in turn.
+class ChunkedIo : public klopin32::MemoryLzhufIo {
+ public:
+  using MemoryLzhufIo::MemoryLzhufIo;
+  int ReadPackedBytes(std::uint8_t* buffer, int capacity) override {
+    next_ = next_ % 11 + 1;
+    return MemoryLzhufIo::ReadPackedBytes(buffer, next_ < capacity ? next_ : capacity);
+  }
+
+ private:
+  int next_ = 0;
+};
+
 TEST(Lzhuf, ByteAtATimeSourcesDecodeLikeBulkOnes) {
-  // Whole, cut and damaged streams: same result, output and truncation either way.
+  // Whole, cut and damaged streams: same result, output and truncation either way, and from a
+  // source giving a few bytes at a time.
   Bytes data = Text(200000);
   Bytes whole = hako::standin::LzhufEncode(data);
   Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 3));
@@ -183,12 +247,17 @@ TEST(Lzhuf, ByteAtATimeSourcesDecodeLikeBulkOnes) {
   for (const Bytes* stream : {&whole, &cut, &damaged}) {
     klopin32::MemoryLzhufIo bulk(stream->data(), stream->size());
     ByteAtATimeIo single(*stream);
+    ChunkedIo chunked(stream->data(), stream->size());
     klopin32::LzhufDecoder decoder;
     int bulkResult = decoder.LzhufDecode(bulk);
     int singleResult = decoder.LzhufDecode(single);
+    int chunkedResult = decoder.LzhufDecode(chunked);
     EXPECT_EQ(bulkResult, singleResult);
     EXPECT_EQ(bulk.Output, single.Output);
     EXPECT_EQ(bulk.Truncated, single.Truncated);
+    EXPECT_EQ(bulkResult, chunkedResult);
+    EXPECT_EQ(bulk.Output, chunked.Output);
+    EXPECT_EQ(bulk.Truncated, chunked.Truncated);
   }
 }
 
