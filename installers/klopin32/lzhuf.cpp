@@ -118,14 +118,15 @@ void LzhufDecoder::LinkAll() {
   for (unsigned i = 0; i < T; ++i) LinkGrandchildren(i);
 }
 
-void LzhufDecoder::LinkGrandchildren(unsigned node) {
+// The steps of the tree update below are inlined where they are used: they are short and run
+// once or twice a symbol.
+[[gnu::always_inline]] inline void LzhufDecoder::LinkGrandchildren(unsigned node) {
   unsigned s = son_[node];
   bool leaf = s >= T;
   grandchild_[2 * node] = leaf ? s + kOneLevel : son_[s];
   grandchild_[2 * node + 1] = leaf ? s + kOneLevel : son_[s + 1];
 }
 
-// Inlined into Climb, its one caller.
 [[gnu::always_inline]] inline std::size_t LzhufDecoder::Swap(std::size_t c) {
   // The last node below c's count: the counts are sorted, so the nodes below it come first and
   // can be counted without a branch each (the sentinels past freq_[T] end the run).
@@ -165,7 +166,7 @@ void LzhufDecoder::LinkGrandchildren(unsigned node) {
   return l;
 }
 
-void LzhufDecoder::Adopt(unsigned child, unsigned place) {
+[[gnu::always_inline]] inline void LzhufDecoder::Adopt(unsigned child, unsigned place) {
   // Without a branch for leaves: what a leaf has in place of a second child and of children
   // lands in spare entries.
   parent_[child] = parent_[child + 1] = place;
