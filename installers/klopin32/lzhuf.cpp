@@ -138,7 +138,8 @@ void LzhufDecoder::LinkAll() {
     __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&freq_[l + 1]));
     __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&freq_[l + 5]));
     unsigned below = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(low, key)))) |
-                     static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(high, key)))) << 4;
+                     static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(high, key))))
+                         << 4;
     unsigned run = static_cast<unsigned>(__builtin_ctz(~below));
     l += run;
     if (run < 8) break;
@@ -194,16 +195,16 @@ void LzhufDecoder::Climb(std::size_t c) {
   }
 }
 
-bool LzhufDecoder::Refill(unsigned need) {
-  if (bitCount_ <= 56 && TopUp(bitBuffer_, bitCount_)) return true;
-  while (bitCount_ <= 56) {
+bool LzhufDecoder::Refill(std::uint64_t& bits, unsigned& count, unsigned need) {
+  if (count <= 56 && TopUp(bits, count)) return true;
+  while (count <= 56) {
     std::uint64_t byte = 0;
     if (ended_) {
-      if (bitCount_ >= need) break;
+      if (count >= need) break;
       padBits_ += 8;
     } else {
       if (inPos_ == inLen_) {
-        if (bitCount_ >= need) break;
+        if (count >= need) break;
         if (readFailed_) return false;
         int got = io_->ReadPackedBytes(in_, static_cast<int>(sizeof in_));
         if (got == -1) {
@@ -219,19 +220,10 @@ bool LzhufDecoder::Refill(unsigned need) {
       }
       byte = in_[inPos_++];
     }
-    bitBuffer_ |= byte << (56 - bitCount_);
-    bitCount_ += 8;
+    bits |= byte << (56 - count);
+    count += 8;
   }
   return true;
-}
-
-bool LzhufDecoder::Refill(std::uint64_t& bits, unsigned& count, unsigned need) {
-  bitBuffer_ = bits;
-  bitCount_ = count;
-  bool ok = Refill(need);
-  bits = bitBuffer_;
-  count = bitCount_;
-  return ok;
 }
 
 // Both readers are inlined into the decoding loop, whose bit buffer then stays in registers.
@@ -298,7 +290,8 @@ bool LzhufDecoder::Refill(std::uint64_t& bits, unsigned& count, unsigned need) {
   return static_cast<std::uint16_t>(symbol);
 }
 
-[[gnu::always_inline]] inline std::uint16_t LzhufDecoder::DecodePosition(std::uint64_t& bits, unsigned& count) {
+[[gnu::always_inline]] inline std::uint16_t LzhufDecoder::DecodePosition(std::uint64_t& bits,
+                                                                         unsigned& count) {
   // The position's first byte, then as many single bits as its length says.
   if (count < 8 && !Refill(bits, count, 8)) return kReadFailed;
   unsigned b = static_cast<unsigned>(bits >> 56);
@@ -326,8 +319,7 @@ int LzhufDecoder::PutStaged() {
 
 int LzhufDecoder::LzhufDecode(LzhufIo& io) {
   io_ = &io;
-  bitBuffer_ = 0;
-  bitCount_ = padBits_ = 0;
+  padBits_ = 0;
   ended_ = readFailed_ = truncated_ = false;
   inPos_ = inLen_ = 0;
   outLen_ = 0;
@@ -353,7 +345,7 @@ int LzhufDecoder::LzhufDecode(LzhufIo& io) {
     if (truncated_) io.ReportTruncatedStream();
     return 2;
   };
-  // The bit buffer and the output position stay in registers; Refill takes and gives the bits.
+  // The bit buffer and the output position stay in registers.
   std::uint64_t bits = 0;
   unsigned count = 0;
   std::uint8_t* const out = window_ + kHistory;

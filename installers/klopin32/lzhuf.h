@@ -86,7 +86,7 @@ class LzhufDecoder {
   std::size_t Swap(std::size_t c);
   // Makes `place` the parent of the pair of nodes from `child`.
   void Adopt(unsigned child, unsigned place);
-  // Rebuilds grand_ and grandchild_ from parent_ and son_.
+  // Rebuilds parent_, grand_ and grandchild_ from son_.
   void LinkAll();
   void LinkGrandchildren(unsigned node);
   // Fills a bit buffer holding at most 56 bits with whole bytes from the source's block, when
@@ -103,10 +103,9 @@ class LzhufDecoder {
     inPos_ += static_cast<int>(take);
     return true;
   }
-  // Makes at least `need` bits (0..57) available, reading what the source already holds up to a
-  // full buffer but reaching further only for bits that are needed now; false on a failed read.
-  bool Refill(unsigned need);
-  // The same for a bit buffer kept in registers by the decoding loop.
+  // Makes at least `need` bits (0..57) of the bit buffer available, reading what the source
+  // already holds up to a full buffer but reaching further only for bits that are needed now;
+  // false on a failed read.
   bool Refill(std::uint64_t& bits, unsigned& count, unsigned need);
   std::uint16_t DecodeChar(std::uint64_t& bits, unsigned& count);
   std::uint16_t DecodePosition(std::uint64_t& bits, unsigned& count);
@@ -121,8 +120,9 @@ class LzhufDecoder {
   // son_[node], and a leaf's son_ is T + 2 * its symbol, so leaves and inner nodes are handled
   // alike: the second entry of a leaf's pair and son_ past T are spare entries. Full-width words:
   // the walks are latency-bound and 16-bit operations only add to it.
-  static constexpr unsigned kFreqSentinels = 8;        // above every count, ending the scans
-  static constexpr unsigned kAboveRoot = LZHUF_T + 8;  // the root's parent, counted in vain
+  static constexpr unsigned kFreqSentinels = 8;  // above every count, ending the scans
+  // The root's parent, counted in vain.
+  static constexpr unsigned kAboveRoot = LZHUF_T + kFreqSentinels;
   static constexpr unsigned kSpare = LZHUF_T + 2 * LZHUF_N_CHAR;
   std::uint32_t freq_[kAboveRoot + 1] = {};
   std::uint32_t son_[kSpare + 2] = {};
@@ -133,10 +133,8 @@ class LzhufDecoder {
   static constexpr std::uint32_t kOneLevel = 0x10000;
   std::uint32_t grandchild_[2 * LZHUF_T] = {};
   std::uint32_t path_[LZHUF_T] = {};  // nodes the last decoding walk passed, root first
-  // Stream bits, the next one in the top bit; the stream's end reads as zero bytes, counted in
-  // padBits_ while they are still in the buffer.
-  std::uint64_t bitBuffer_ = 0;
-  unsigned bitCount_ = 0;
+  // The decoding loop keeps the stream's bits, the next one in the top bit; the stream's end
+  // reads as zero bytes, counted in padBits_ while they are still in its buffer.
   unsigned padBits_ = 0;
   bool ended_ = false;
   bool readFailed_ = false;

@@ -138,7 +138,8 @@ TEST(Lzhuf, MatchesOfEveryShortDistanceAndLengthCopyLikeTheRing) {
   literals(64);
   for (int round = 0; round < 40; ++round) {
     for (unsigned distance : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 15u, 16u, 17u, 31u, 64u, 1000u, 4096u}) {
-      for (unsigned length = 3; length <= 60; length += round % 2 == 0 ? 1 : 19) puts.push_back({distance, length});
+      for (unsigned length = 3; length <= 60; length += round % 2 == 0 ? 1 : 19)
+        puts.push_back({distance, length});
       literals(3);
     }
   }
@@ -149,7 +150,8 @@ TEST(Lzhuf, MatchesOfEveryShortDistanceAndLengthCopyLikeTheRing) {
   Bytes expected;
   for (const Put& put : puts) {
     for (unsigned k = 0; k < (put.distance == 0 ? 1 : put.value); ++k) {
-      std::uint8_t byte = put.distance == 0 ? static_cast<std::uint8_t>(put.value) : ring[(r - put.distance) & 4095];
+      std::uint8_t byte =
+          put.distance == 0 ? static_cast<std::uint8_t>(put.value) : ring[(r - put.distance) & 4095];
       expected.push_back(byte);
       ring[r] = byte;
       r = (r + 1) & 4095;
