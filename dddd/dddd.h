@@ -1,3 +1,7 @@
+// The component library serves pelune alone. Its classes keep the component framework's
+// conventions they stand in for: T-prefixed classes, published properties as PascalCase fields
+// with Get/Set methods, event handlers as On* callbacks; keep them so rather than normalise them.
+//
 // The display component: turns its owner form into a DirectDraw display, full screen with a
 // flipping back buffer or windowed with an off-screen back buffer copied to the client area; owns
 // the palette, the clipper and the keeper lists that bring surfaces back after loss or a new mode.

@@ -15,13 +15,6 @@
 
 namespace {
 
-// Set-up failure texts (Shift-JIS at run time).
-constexpr const char* kTextCreate = "DirectDrawオブジェクトの生成に失敗しました。";
-constexpr const char* kTextCooperative = "協調レベルの設定に失敗しました。";
-constexpr const char* kTextDisplayMode = "解像度の切り替えに失敗しました。";
-constexpr const char* kTextPrimary = "プライマリサーフェスの生成に失敗しました";
-constexpr const char* kTextBackBuffer = "オフスクリーン（バッファ）の生成に失敗しました";
-
 using gamelib::SafeRelease;
 
 // Makes the surface a version-3 interface: queries it and releases the first interface.
@@ -113,15 +106,15 @@ int QormDD::Init(win::HWND window, int mode, int hardware) {
                                       &m_pDirectDraw, nullptr);
   if (win::FAILED(m_LastResult)) {
     m_pDirectDraw = nullptr;
-    return FailInit(kTextCreate);
+    return FailInit(gamelib::kTextCreateFailed);
   }
 
   if (m_FullScreen) {
     m_LastResult = m_pDirectDraw->SetCooperativeLevel(
         window, dd::DDSCL_FULLSCREEN | dd::DDSCL_EXCLUSIVE | dd::DDSCL_ALLOWMODEX);
-    if (win::FAILED(m_LastResult)) return FailInit(kTextCooperative);
+    if (win::FAILED(m_LastResult)) return FailInit(gamelib::kTextCooperativeFailed);
     m_LastResult = m_pDirectDraw->SetDisplayMode(m_Width, m_Height, 8);
-    if (win::FAILED(m_LastResult)) return FailInit(kTextDisplayMode);
+    if (win::FAILED(m_LastResult)) return FailInit(gamelib::kTextDisplayModeFailed);
 
     dd::DDSURFACEDESC desc;
     desc.dwFlags = dd::DDSD_CAPS | dd::DDSD_BACKBUFFERCOUNT;
@@ -129,29 +122,31 @@ int QormDD::Init(win::HWND window, int mode, int hardware) {
     desc.dwBackBufferCount = 1;
     dd::IDirectDrawSurface* primary = nullptr;
     m_LastResult = m_pDirectDraw->CreateSurface(&desc, &primary, nullptr);
-    if (win::FAILED(m_LastResult) || !(m_pPrimary = AsSurface3(primary))) return FailInit(kTextPrimary);
+    if (win::FAILED(m_LastResult) || !(m_pPrimary = AsSurface3(primary)))
+      return FailInit(gamelib::kTextPrimaryFailed);
 
     dd::DDSCAPS caps;
     caps.dwCaps = dd::DDSCAPS_BACKBUFFER;
     dd::IDirectDrawSurface* back = nullptr;
     m_LastResult = m_pPrimary->GetAttachedSurface(&caps, &back);
-    if (win::FAILED(m_LastResult) || !back) return FailInit(kTextBackBuffer);
+    if (win::FAILED(m_LastResult) || !back) return FailInit(gamelib::kTextBackBufferFailed);
     m_pBackBuffer = back;
   } else {
     m_WindowRect = WindowRectAtClientOrigin(window);
 
     m_LastResult = m_pDirectDraw->SetCooperativeLevel(window, dd::DDSCL_NORMAL);
-    if (win::FAILED(m_LastResult)) return FailInit(kTextCooperative);
+    if (win::FAILED(m_LastResult)) return FailInit(gamelib::kTextCooperativeFailed);
 
     dd::DDSURFACEDESC desc;
     desc.dwFlags = dd::DDSD_CAPS;
     desc.ddsCaps.dwCaps = dd::DDSCAPS_PRIMARYSURFACE;
     dd::IDirectDrawSurface* primary = nullptr;
     m_LastResult = m_pDirectDraw->CreateSurface(&desc, &primary, nullptr);
-    if (win::FAILED(m_LastResult) || !(m_pPrimary = AsSurface3(primary))) return FailInit(kTextPrimary);
+    if (win::FAILED(m_LastResult) || !(m_pPrimary = AsSurface3(primary)))
+      return FailInit(gamelib::kTextPrimaryFailed);
 
     m_pBackBuffer = CreatePlainSurface(m_Width, m_Height, false);
-    if (!m_pBackBuffer) return FailInit(kTextBackBuffer);
+    if (!m_pBackBuffer) return FailInit(gamelib::kTextBackBufferFailed);
 
     // The clipper calls are not checked: without one the picture is still shown, unclipped.
     if (win::SUCCEEDED(m_pDirectDraw->CreateClipper(0, &m_pClipper, nullptr)) && m_pClipper) {
@@ -234,15 +229,7 @@ int QormDD::InitDIB(int slot, int setPalette, int firstColour, int colourCount) 
     win::PALETTEENTRY entries[256] = {};
     picture.GetPaletteEntries(entries);
     if (!m_FullScreen) {
-      for (int i = 0; i < 256; ++i) {
-        if (i < 10 || i >= 246) {
-          entries[i].peFlags = win::PC_EXPLICIT;
-        } else if (i < 226) {
-          entries[i].peFlags = win::PC_RESERVED | win::PC_NOCOLLAPSE;
-        } else {
-          entries[i].peFlags = win::PC_NOCOLLAPSE;
-        }
-      }
+      for (int i = 0; i < 256; ++i) entries[i].peFlags = gamelib::WindowedPaletteFlags(i);
     }
     // The range is limited to the 256 entries whatever the caller passes.
     const long long first = std::max<long long>(firstColour, 0);

@@ -1,3 +1,7 @@
+// The game library serves vntr2, qormgame and the mini games. Its classes keep the application
+// framework's conventions they stand in for: C-prefixed classes, m_-prefixed members with
+// type prefixes (m_p, m_h, m_n); keep them so rather than normalise them.
+//
 // QormDD: the game library's DirectDraw screen. Opens an 8-bit display in one of four modes, owns
 // the primary surface and the back buffer, holds 16 picture slots built from CDib pictures, keeps
 // the base palette for fades and presents each frame.

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "gamelib/pi.h"
 #include "gamelib/wrap_math.h"
 
-constexpr double kPi = 3.1415926535;
+constexpr double kPi = gamelib::kPiTenDecimals;
 
 // The remainder of Div, with the sign of the dividend; 0 for a divisor of 0.
 constexpr std::int32_t Mod(std::int32_t a, std::int32_t b) {

@@ -2,8 +2,8 @@
 // blitted straight to the back buffer, stage 5's drifting objects on a turning vector, and
 // stage 6's fading scene changes, perspective rows, time-stop flash and vertical bar.
 #include <cmath>
-#include <numbers>
 
+#include "gamelib/pi.h"
 #include "platform/ddraw/ddraw.h"
 #include "vntr2/background_stages.h"
 #include "vntr2/enemies/enemy_math.h"
@@ -13,7 +13,7 @@ namespace vntr2_bg {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPi = gamelib::kPiFull;
 
 using vntr2_enemy::Trunc;
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "gamelib/geometry.h"
+#include "gamelib/pi.h"
 #include "vntr2/enemies/enemy_math.h"
 #include "vntr2/enemy_bullet_tables.h"
 #include "vntr2/game_scene.h"
@@ -17,7 +18,7 @@ using vntr2_enemy::Trunc;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = gamelib::kPiFull;
 constexpr int kBulletEntry = 40;
 constexpr int kItemEntry = 360;
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "gamelib/input_device.h"
+#include "gamelib/pi.h"
 #include "platform/core/debug.h"
 #include "vntr2/enemies/enemy_math.h"
 #include "vntr2/game_scene.h"
@@ -19,7 +20,7 @@ using vntr2_enemy::Trunc;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = gamelib::kPiFull;
 constexpr int kBukiEntry = 696;
 
 const BukiStart* FindStart(int kind) {

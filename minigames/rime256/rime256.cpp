@@ -17,13 +17,6 @@
 
 namespace {
 
-// Set-up failure texts (Shift-JIS at run time).
-constexpr const char* kTextCreate = "DirectDrawオブジェクトの生成に失敗しました。";
-constexpr const char* kTextCooperative = "協調レベルの設定に失敗しました。";
-constexpr const char* kTextDisplayMode = "解像度の切り替えに失敗しました。";
-constexpr const char* kTextPrimary = "プライマリサーフェスの生成に失敗しました";
-constexpr const char* kTextBackBuffer = "オフスクリーン（バッファ）の生成に失敗しました";
-
 using gamelib::ClientRectOnScreen;
 using gamelib::SafeRelease;
 
@@ -116,43 +109,44 @@ int Rime256::InitSurfaces(win::HWND window) {
   ReleaseSurfaces();
   if (win::FAILED(dd::DirectDrawCreate(nullptr, &m_pDirectDraw, nullptr))) {
     m_pDirectDraw = nullptr;
-    return FailInit(kTextCreate);
+    return FailInit(gamelib::kTextCreateFailed);
   }
   if (m_FullScreen) {
     const win::DWORD level = dd::DDSCL_EXCLUSIVE | dd::DDSCL_FULLSCREEN | (older ? dd::DDSCL_ALLOWMODEX : 0);
-    if (win::FAILED(m_pDirectDraw->SetCooperativeLevel(window, level))) return FailInit(kTextCooperative);
+    if (win::FAILED(m_pDirectDraw->SetCooperativeLevel(window, level)))
+      return FailInit(gamelib::kTextCooperativeFailed);
     if (win::FAILED(m_pDirectDraw->SetDisplayMode(static_cast<win::DWORD>(m_Width),
                                                   static_cast<win::DWORD>(m_Height), 8)))
-      return FailInit(kTextDisplayMode);
+      return FailInit(gamelib::kTextDisplayModeFailed);
     dd::DDSURFACEDESC desc;
     desc.dwFlags = dd::DDSD_CAPS | dd::DDSD_BACKBUFFERCOUNT;
     desc.ddsCaps.dwCaps = dd::DDSCAPS_PRIMARYSURFACE | dd::DDSCAPS_FLIP | dd::DDSCAPS_COMPLEX;
     desc.dwBackBufferCount = 1;
     if (win::FAILED(m_pDirectDraw->CreateSurface(&desc, &m_pPrimary, nullptr))) {
       m_pPrimary = nullptr;
-      return FailInit(kTextPrimary);
+      return FailInit(gamelib::kTextPrimaryFailed);
     }
     if (!older) ColourFill(m_pPrimary);
     dd::DDSCAPS caps;
     caps.dwCaps = dd::DDSCAPS_BACKBUFFER;
     if (win::FAILED(m_pPrimary->GetAttachedSurface(&caps, &m_pBack)) || !m_pBack) {
       m_pBack = nullptr;
-      return FailInit(kTextBackBuffer);
+      return FailInit(gamelib::kTextBackBufferFailed);
     }
     if (!older) ColourFill(m_pBack);
     return 1;
   }
   if (win::FAILED(m_pDirectDraw->SetCooperativeLevel(window, dd::DDSCL_NORMAL)))
-    return FailInit(kTextCooperative);
+    return FailInit(gamelib::kTextCooperativeFailed);
   dd::DDSURFACEDESC desc;
   desc.dwFlags = dd::DDSD_CAPS;
   desc.ddsCaps.dwCaps = dd::DDSCAPS_PRIMARYSURFACE;
   if (win::FAILED(m_pDirectDraw->CreateSurface(&desc, &m_pPrimary, nullptr))) {
     m_pPrimary = nullptr;
-    return FailInit(kTextPrimary);
+    return FailInit(gamelib::kTextPrimaryFailed);
   }
   m_pBack = CreatePlain(m_pDirectDraw, m_Width, m_Height);
-  if (!m_pBack) return FailInit(kTextBackBuffer);
+  if (!m_pBack) return FailInit(gamelib::kTextBackBufferFailed);
   // The clipper keeps the window's present inside its client area; without one it still shows.
   if (win::SUCCEEDED(m_pDirectDraw->CreateClipper(0, &m_pClipper, nullptr)) && m_pClipper) {
     m_pClipper->SetHWnd(0, window);

@@ -1,3 +1,6 @@
+// The Rime256 screen library serves zelkou and wispo, in the game library's member conventions
+// (m_-prefixed members).
+//
 // Rime256: the layered 256-colour screen of the mini games. Pictures live in nine byte layers;
 // blits, fills, shapes, the bitmap font and a sorted draw list compose layer 0, and Flip shows it
 // through DirectDraw (full screen or window) or GDI alone (DIB mode). Both editions in one class.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gamelib/dd_helpers.h"
 #include "minigames/rime256/rime256.h"
 #include "platform/core/debug.h"
 
@@ -239,10 +240,7 @@ std::uint8_t Nearest(const win::PALETTEENTRY* palette, int r, int g, int b) {
 
 int Rime256::SetupPalette(int buildTables) {
   for (int i = 0; i < 256; ++i) {
-    if (m_FullScreen)
-      m_Palette[i].peFlags = 4;
-    else
-      m_Palette[i].peFlags = (i < 10 || i >= 246) ? 2 : i < 226 ? 5 : 4;
+    m_Palette[i].peFlags = m_FullScreen ? win::PC_NOCOLLAPSE : gamelib::WindowedPaletteFlags(i);
   }
   if (m_DirectDraw && m_pDirectDraw && m_pPrimary) {
     dd::IDirectDrawPalette* palette = nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gamelib/geometry.h"
+#include "gamelib/pi.h"
 #include "vntr2/enemies/enemy_behaviours.h"
 #include "vntr2/enemies/enemy_math.h"
 
@@ -11,7 +12,7 @@ using namespace vntr2_enemy;
 
 namespace {
 
-constexpr double kPi = 3.1415926535;
+constexpr double kPi = gamelib::kPiTenDecimals;
 
 // Direction to the target in steps of a turn divided into `steps`, 0..steps-1.
 std::int32_t AimSteps(const CGameScene& s, const Enemy& e, int steps) {

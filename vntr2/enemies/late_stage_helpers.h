@@ -4,12 +4,13 @@
 #include <cstdint>
 
 #include "gamelib/geometry.h"
+#include "gamelib/pi.h"
 #include "vntr2/enemies/enemy_math.h"
 #include "vntr2/game_scene.h"
 
 namespace vntr2_enemy {
 
-inline constexpr double kPi = 3.1415926535;
+inline constexpr double kPi = gamelib::kPiTenDecimals;
 
 inline const Player& TargetOf(const CGameScene& s) { return s.Players[s.TargetPlayer == 1 ? 1 : 0]; }
 

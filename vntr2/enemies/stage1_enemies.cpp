@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gamelib/geometry.h"
+#include "gamelib/pi.h"
 #include "vntr2/enemies/enemy_behaviours.h"
 #include "vntr2/enemies/enemy_math.h"
 
@@ -10,7 +11,7 @@ using namespace vntr2_enemy;
 
 namespace {
 
-constexpr double kPi = 3.1415926535;
+constexpr double kPi = gamelib::kPiTenDecimals;
 
 // The two background bands the scenery moves with: layer 0 (the upper band) and layer 1 (the
 // middle or lower band).

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "gamelib/geometry.h"
+#include "gamelib/pi.h"
 #include "platform/core/debug.h"
 #include "vntr2/enemies/enemy_behaviours.h"
 #include "vntr2/enemies/enemy_math.h"
@@ -12,7 +13,7 @@ using namespace vntr2_enemy;
 
 namespace {
 
-constexpr double kPi = 3.1415926535;
+constexpr double kPi = gamelib::kPiTenDecimals;
 constexpr int kNoPicture = 1001;
 constexpr int kHarmless = EF_NOTARGET | EF_NOCONTACT | EF_OFFSCREEN;
 
