@@ -1,7 +1,9 @@
 // vntr2's stand-in pictures painted from their layout tables: numbered shapes, readable glyphs,
 // labelled regions and strips, in the colour range each picture draws with.
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <iterator>
 
 #include "standin/glyphs.h"
 #include "standin/palette.h"
@@ -113,13 +115,37 @@ void PaintScenery(Picture8& p, const Colours& c) {
   }
 }
 
+// Letters of the game's name-entry set that the shared font lacks, 5x7 as there; '@' is the blank
+// of names and banners and draws nothing, '^' is the back-space field and draws a left arrow.
+struct FontGlyph {
+  char c;
+  std::array<std::uint8_t, 7> rows;
+};
+constexpr FontGlyph kFontGlyphs[] = {
+    {'@', {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}}, {';', {0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x04, 0x08}},
+    {'<', {0x02, 0x04, 0x08, 0x10, 0x08, 0x04, 0x02}}, {'>', {0x08, 0x04, 0x02, 0x01, 0x02, 0x04, 0x08}},
+    {'[', {0x0E, 0x08, 0x08, 0x08, 0x08, 0x08, 0x0E}}, {']', {0x0E, 0x02, 0x02, 0x02, 0x02, 0x02, 0x0E}},
+    {'^', {0x00, 0x04, 0x08, 0x1F, 0x08, 0x04, 0x00}},
+};
+
+// Character c of the game font at (x, y), each font pixel scale x scale.
+void DrawFontGlyph(Picture8& p, int x, int y, char c, std::uint8_t colour, int scale) {
+  const auto own = std::find_if(std::begin(kFontGlyphs), std::end(kFontGlyphs),
+                                [c](const FontGlyph& g) { return g.c == c; });
+  if (own == std::end(kFontGlyphs)) return DrawGlyph(p, x, y, c, colour, scale);
+  for (int r = 0; r < 7; ++r)
+    for (int b = 0; b < 5; ++b)
+      if (own->rows[static_cast<std::size_t>(r)] & (0x10 >> b))
+        FillRect(p, x + b * scale, y + r * scale, scale, scale, colour);
+}
+
 void PaintGlyph(Picture8& p, const PaintedCell& pc, const Colours& c) {
   const Vntr2Cell& r = pc.cell;
   const int scale = std::max(1, std::min((r.w - 2) / 6, (r.h - 2) / 8));
   const int x = r.x + (r.w - 5 * scale) / 2, y = r.y + (r.h - 7 * scale) / 2;
   const char ch = static_cast<char>(pc.glyph);
-  for (int d = 0; d < 4; ++d) DrawGlyph(p, x + (d & 1 ? 1 : -1), y + (d & 2 ? 1 : -1), ch, c.dark, scale);
-  DrawGlyph(p, x, y, ch, c.light, scale);
+  for (int d = 0; d < 4; ++d) DrawFontGlyph(p, x + (d & 1 ? 1 : -1), y + (d & 2 ? 1 : -1), ch, c.dark, scale);
+  DrawFontGlyph(p, x, y, ch, c.light, scale);
 }
 
 }  // namespace

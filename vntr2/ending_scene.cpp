@@ -253,8 +253,8 @@ void CEndingScene::TallyPlayer(int p, int difficulty) {
     if (difficulty > 1) g_ExtraUnlock = 1;
   }
   if (counter == 200) {
-    player.Score = Clamp32(static_cast<std::int64_t>(player.Score) + ClearBonus[p] + MissBonus[p] +
-                           LargeItemBonus[p] + SmallItemBonus[p]);
+    AddScore(player,
+             static_cast<std::int64_t>(ClearBonus[p]) + MissBonus[p] + LargeItemBonus[p] + SmallItemBonus[p]);
     Play(60, 0);
   }
 }

@@ -44,12 +44,6 @@ void Blink(EnemyBullet& b) {
   }
 }
 
-// Score added to a player, held to the 32-bit range.
-void AddScore(Player& p, int points) {
-  const std::int64_t score = static_cast<std::int64_t>(p.Score) + points;
-  p.Score = score > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(score);
-}
-
 // The per-frame behaviour of a bullet's type, after its move.
 void StepBullet(const CGameScene& s, EnemyBullet& b) {
   switch (b.Type) {

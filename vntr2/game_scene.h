@@ -62,6 +62,9 @@ struct Player {
 };
 static_assert(sizeof(Player) == 31 * sizeof(std::int32_t));
 
+// Adds points to a player's score, counted in 64 bits and held to the 32-bit range (never wraps).
+void AddScore(Player& p, std::int64_t points);
+
 // Weapon object of a player (positions, speeds and sizes in 1/1024 pixel).
 struct Buki {
   std::int32_t X, Y;

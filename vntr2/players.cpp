@@ -1,5 +1,6 @@
 // The players: set-up with the character's picture and cells, the entry flight, control, shots
 // and bombs of an active player, the fall after a hit, the stage-clear exit and the sprites.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -116,6 +117,11 @@ void DrawPlayer(CGameScene& scene, int n, Player& p) {
 }
 
 }  // namespace
+
+void AddScore(Player& p, std::int64_t points) {
+  const std::int64_t sum = static_cast<std::int64_t>(p.Score) + points;
+  p.Score = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
+}
 
 int CGameScene::InitPlayer(int playerno, int character, int keepState) {
   if (playerno != 0 && playerno != 1) {

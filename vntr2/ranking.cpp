@@ -1,10 +1,13 @@
 // CRanking: the score tables, the combined table and the ranking file "vntr2.sco". A save writes a
 // temporary file and renames it over the old one, so the file is always a whole old or new copy;
-// a file that exists but does not read as a whole ranking file is never written over.
+// bytes a longer file holds after the ranking are carried over, and a file too short or unreadable
+// to be a ranking file is first moved aside to "vntr2.sco.bad" (or .bad1, .bad2, ...), never lost.
 #include "vntr2/ranking.h"
 
 #include <bit>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/core/debug.h"
 #include "platform/core/files.h"
@@ -15,6 +18,8 @@ namespace {
 
 constexpr const char* kFileName = "vntr2.sco";
 constexpr const char* kTempName = "vntr2.sco.new";
+constexpr const char* kSetAsideName = "vntr2.sco.bad";
+constexpr int kSetAsideNames = 1000;                      // .bad, then .bad1 to .bad999
 constexpr int kTableFileBytes = 4 * RANKING_TABLE_BYTES;  // tables 0..3
 
 // The default name of each character's table; table 4 is reset with the last one.
@@ -24,6 +29,20 @@ void SetName(char* name, const char* letters) {
   std::memcpy(name, letters, 8);
   name[8] = '\0';
   name[9] = 1;  // difficulty
+}
+
+// Renames the ranking file to the first free set-aside name; false when none could be used.
+bool SetAsideDamagedFile() {
+  for (int n = 0; n < kSetAsideNames; ++n) {
+    const std::string name = n == 0 ? kSetAsideName : kSetAsideName + std::to_string(n);
+    if (win::GetFileAttributes(name.c_str()) != win::INVALID_FILE_ATTRIBUTES) continue;
+    if (win::MoveFile(kFileName, name.c_str())) {
+      win::OutputDebugString(("CRanking::SaveScore() Damaged file moved to " + name + "\n").c_str());
+      return true;
+    }
+    if (win::GetLastError() != win::ERROR_ALREADY_EXISTS) return false;
+  }
+  return false;
 }
 
 }  // namespace
@@ -102,49 +121,46 @@ int CRanking::LoadScore() {
   win::HANDLE file = win::CreateFile(kFileName, win::GENERIC_READ, win::FILE_SHARE_READ, nullptr,
                                      win::OPEN_EXISTING, 0, nullptr);
   if (file == win::INVALID_HANDLE_VALUE) {
-    // Only a missing file may be created; one that is there but cannot be read stays untouched.
-    const win::DWORD error = win::GetLastError();
-    m_Writable = error == win::ERROR_FILE_NOT_FOUND || error == win::ERROR_PATH_NOT_FOUND ? 1 : 0;
     win::OutputDebugString("CRanking::LoadScore() Can't open file");
     return 0;
   }
   win::BYTE tables[kTableFileBytes];
   win::DWORD read = 0;
-  const bool tablesRead = win::ReadFile(file, tables, sizeof tables, &read, nullptr) && read == sizeof tables;
-  if (tablesRead) std::memcpy(Tables, tables, sizeof tables);
+  if (win::ReadFile(file, tables, sizeof tables, &read, nullptr) && read == sizeof tables)
+    std::memcpy(Tables, tables, sizeof tables);
   win::BYTE hidden[RANKING_HIDDEN_BYTES];
   read = 0;
-  const bool hiddenRead = win::ReadFile(file, hidden, sizeof hidden, &read, nullptr) && read == sizeof hidden;
-  if (hiddenRead) {
+  if (win::ReadFile(file, hidden, sizeof hidden, &read, nullptr) && read == sizeof hidden) {
     std::memcpy(&Hidden, hidden, sizeof hidden);
   } else {
     win::OutputDebugString("CRanking::LoadScore() Invalid Hidden");
   }
-  win::BYTE extra = 0;
-  read = 0;
-  const bool longer = win::ReadFile(file, &extra, 1, &read, nullptr) && read != 0;
   win::CloseHandle(file);
-  m_Writable = tablesRead && hiddenRead && !longer ? 1 : 0;
-  if (!m_Writable) win::OutputDebugString("CRanking::LoadScore() Damaged file kept as it is\n");
   return 1;
 }
 
 int CRanking::SaveScore() {
-  if (!m_Writable) {
-    win::OutputDebugString("CRanking::SaveScore() Damaged file not overwritten\n");
-    return 0;
+  std::vector<win::BYTE> image(RANKING_FILE_BYTES);
+  std::memcpy(image.data(), Tables, kTableFileBytes);
+  std::memcpy(image.data() + kTableFileBytes, &Hidden, RANKING_HIDDEN_BYTES);
+  if (win::GetFileAttributes(kFileName) != win::INVALID_FILE_ATTRIBUTES) {
+    const auto old = hako::files::ReadWholeFile(kFileName);
+    if (old && old->size() >= RANKING_FILE_BYTES) {
+      image.insert(image.end(), old->begin() + RANKING_FILE_BYTES, old->end());
+    } else if (!SetAsideDamagedFile()) {
+      win::OutputDebugString("CRanking::SaveScore() Damaged file not overwritten\n");
+      return 0;
+    }
   }
-  win::BYTE image[RANKING_FILE_BYTES];
-  std::memcpy(image, Tables, kTableFileBytes);
-  std::memcpy(image + kTableFileBytes, &Hidden, RANKING_HIDDEN_BYTES);
   win::HANDLE file =
       win::CreateFile(kTempName, win::GENERIC_WRITE, 0, nullptr, win::CREATE_ALWAYS, 0, nullptr);
   if (file == win::INVALID_HANDLE_VALUE) {
     win::OutputDebugString("CRanking::SaveScore() Can't open file");
     return 0;
   }
+  const auto size = static_cast<win::DWORD>(image.size());
   win::DWORD written = 0;
-  const bool ok = win::WriteFile(file, image, sizeof image, &written, nullptr) && written == sizeof image &&
+  const bool ok = win::WriteFile(file, image.data(), size, &written, nullptr) && written == size &&
                   win::FlushFileBuffers(file);
   const bool closed = win::CloseHandle(file) != 0;
   if (!ok || !closed || !win::MoveFileEx(kTempName, kFileName, win::MOVEFILE_REPLACE_EXISTING)) {

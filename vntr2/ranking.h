@@ -1,5 +1,5 @@
 // CRanking: vntr2's high scores, one table of ten per character plus the combined table rebuilt
-// from them, and the hidden block of two program settings, kept in the 912-byte "vntr2.sco".
+// from them, and the hidden block of two program settings, kept in the first 912 bytes of "vntr2.sco".
 #pragma once
 #include <cstdint>
 
@@ -43,11 +43,6 @@ class CRanking {
   HiddenBlock Hidden;
   std::int32_t TotalSource[RANKING_ENTRIES];  // the table 0..3 each combined entry came from
 
-  // 1 while "vntr2.sco" may be written: a file that exists but could not be read as a whole
-  // ranking file is kept as it is, and saves are refused for this object's life.
-  int Writable() const { return m_Writable; }
-
  private:
   void SetDefaults();
-  int m_Writable = 1;
 };

@@ -10,11 +10,6 @@ namespace {
 
 bool NoContinue(const Player& p) { return p.Score % 10 == 0; }
 
-void AddScore(Player& p, std::int64_t points) {
-  const std::int64_t sum = static_cast<std::int64_t>(p.Score) + points;
-  p.Score = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
-}
-
 }  // namespace
 
 int ClearVoiceSlot(const Player& p0, const Player& p1) {

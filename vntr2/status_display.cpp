@@ -102,8 +102,8 @@ void CGameScene::ContinueMenu(int n) {
       PutRect(0, 288, p.Type == 1 ? 64 : 80, 96, 16, x0 + 64, 16 + (p.AnimCounter / 3) % 3);
       p.AnimCounter += 1;
       if (Fresh(HOLD_BUTTON1, n) || p.AnimCounter == 480) {
-        // The score's last digit counts the continues used.
-        if (p.Score % 10 != 9) p.Score += 1;
+        // The score's last digit counts the continues used (a score held at the limit stays).
+        if (p.Score % 10 != 9) AddScore(p, 1);
         InitPlayer(n, p.Character, 0);
         std::memset(BukiTable[n], 0, sizeof BukiTable[n]);
         Play(64 + 4 * p.Character, 0);

@@ -16,6 +16,7 @@
 #include "platform/gdi/display.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/desktop.h"
+#include "standin/glyphs.h"
 #include "standin/vntr2_picture_tables.h"
 #include "standin/wave_writer.h"
 
@@ -95,6 +96,7 @@ TEST_F(Vntr2TreeTest, CellsLieInsideTheirPicturesAndAreDrawn) {
       // Cells whose table runs past the edge; the game cuts them to the picture.
       const bool cut =
           (name == "chr_st4.bmp" && c.number == 1183) || (name == "endfont.bmp" && c.number == 307);
+      if (name == "default.bmp" && c.number == 800 + '@') continue;  // the font's blank
       if (!cut) {
         EXPECT_LE(c.x + c.w, 640) << name << " cell " << c.number;
         EXPECT_LE(c.y + c.h, 480) << name << " cell " << c.number;
@@ -107,6 +109,64 @@ TEST_F(Vntr2TreeTest, CellsLieInsideTheirPicturesAndAreDrawn) {
     }
   }
   EXPECT_GT(cells, 1500);
+}
+
+Vntr2Cell CellOf(std::string_view picture, int number) {
+  for (const Vntr2Cell& c : hako::standin::Vntr2PictureCells(picture))
+    if (c.number == number) return c;
+  ADD_FAILURE() << picture << " has no cell " << number;
+  return {};
+}
+
+// The pixels of a cell, row by row.
+std::vector<std::uint8_t> PixelsOf(const hako::standin::Picture8& p, const Vntr2Cell& c) {
+  std::vector<std::uint8_t> out;
+  for (int y = c.y; y < c.y + c.h; ++y)
+    for (int x = c.x; x < c.x + c.w; ++x) out.push_back(p.At(x, y));
+  return out;
+}
+
+// Whether text drawn by the stand-in font at the given scale appears somewhere in the cell, its
+// letter pixels all of one colour and every pixel around them of another.
+bool ShowsText(const hako::standin::Picture8& p, const Vntr2Cell& c, std::string_view text, int scale) {
+  const int tw = static_cast<int>(text.size()) * 6 * scale - scale, th = 7 * scale;
+  hako::standin::Picture8 mask(tw, th);
+  hako::standin::DrawText(mask, 0, 0, text, 1, scale);
+  for (int oy = c.y; oy + th <= c.y + c.h; ++oy)
+    for (int ox = c.x; ox + tw <= c.x + c.w; ++ox) {
+      int ink = -1;
+      bool match = true;
+      for (int y = 0; y < th && match; ++y)
+        for (int x = 0; x < tw && match; ++x) {
+          const int colour = p.At(ox + x, oy + y);
+          if (ink < 0 && mask.At(x, y)) ink = colour;
+          if (ink >= 0) match = (colour == ink) == (mask.At(x, y) != 0);
+        }
+      if (match && ink >= 0) return true;
+    }
+  return false;
+}
+
+// The game font draws every letter of the name-entry set as its own glyph, the blank "@" as nothing;
+// the ranking mark of type 1 (cell 180) reads "TYPE B" and that of type 0 (cell 181) "TYPE A".
+TEST_F(Vntr2TreeTest, FontLettersAndRankingMarksAreReadable) {
+  const hako::standin::Picture8 picture = hako::standin::MakeVntr2Picture("default.bmp");
+  std::set<std::vector<std::uint8_t>> glyphs;
+  for (char letter : std::string_view("0123456789;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[^_")) {
+    const std::vector<std::uint8_t> pixels = PixelsOf(picture, CellOf("default.bmp", 800 + letter));
+    const bool empty = std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t v) { return v == 0; });
+    EXPECT_EQ(empty, letter == '@') << letter;
+    EXPECT_TRUE(glyphs.insert(pixels).second) << letter << " looks like another letter";
+  }
+  const struct {
+    int cell;
+    const char *shows, *not_shows;
+  } marks[] = {{180, "TYPE B", "TYPE A"}, {181, "TYPE A", "TYPE B"}};
+  for (const auto& m : marks) {
+    const Vntr2Cell cell = CellOf("default.bmp", m.cell);
+    EXPECT_TRUE(ShowsText(picture, cell, m.shows, 2)) << m.cell;
+    EXPECT_FALSE(ShowsText(picture, cell, m.not_shows, 2)) << m.cell;
+  }
 }
 
 // Every enemy cell of the stage pictures' table is carried by at least one enemy or boss picture.

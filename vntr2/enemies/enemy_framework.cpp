@@ -50,12 +50,6 @@ int BonusPopupType(int bonus) {
   }
 }
 
-// A score never wraps: it is counted in 64 bits and held to the 32-bit range.
-void PayScore(Player& p, std::int64_t points) {
-  const std::int64_t sum = static_cast<std::int64_t>(p.Score) + points;
-  p.Score = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
-}
-
 // The death of the enemy in slot, shot down by player owner (pays) or timed out (pays nothing).
 // hx, hy is its hit-box centre.
 void Die(CGameScene& s, int slot, int owner, bool pays, std::int32_t hx, std::int32_t hy) {
@@ -71,7 +65,7 @@ void Die(CGameScene& s, int slot, int owner, bool pays, std::int32_t hx, std::in
     if (ev->Killed == ev->Total) {
       ev->Tick = 0;
       if (pays) {
-        PayScore(player, ev->Bonus);
+        AddScore(player, ev->Bonus);
         s.Play(21, 0);
         if (const int popup = BonusPopupType(ev->Bonus)) s.CreateEnemy(hx, hy, popup, 0, 0, -1, -1);
       }
@@ -80,7 +74,7 @@ void Die(CGameScene& s, int slot, int owner, bool pays, std::int32_t hx, std::in
   }
   e.Event = -1;
   if (pays) {
-    PayScore(player, e.Score);
+    AddScore(player, e.Score);
     if (flags & EF_SPEEDBONUS) {
       const std::int32_t b = ((flags & EF_BOSS) ? 128 : 8) + e.MaxHp / 200;
       std::int32_t k = Div(Sub(e.Age, Mul(3, b)), b);
@@ -88,7 +82,7 @@ void Die(CGameScene& s, int slot, int owner, bool pays, std::int32_t hx, std::in
       if (k > 9) k = 9;
       const std::int32_t m = 9 - k;
       s.CreateEnemy(e.X, e.Y, 40, m, 0, -1, -1);
-      PayScore(player, static_cast<std::int64_t>(e.Score) * m);
+      AddScore(player, static_cast<std::int64_t>(e.Score) * m);
     }
   }
   if (flags & EF_BIGBLAST) {
@@ -243,7 +237,7 @@ void CommonTail(CGameScene& s, int slot, bool& hitSound, LiveBukis& live) {
     if (Distance(hx, player.X) >= e.HitW || Distance(hy, player.Y) >= e.HitH) continue;
     if (e.Flags & EF_ITEM) {
       s.Play(23, 0);
-      PayScore(player, e.Score);
+      AddScore(player, e.Score);
       if (s.SmallItemType <= e.Type && e.Type < 7) s.SmallItemType = e.Type + 1;
       if (s.LargeItemType <= e.Type && e.Type < 17) s.LargeItemType = e.Type + 1;
       if (e.Type < 8) {
@@ -320,7 +314,7 @@ void CommonTail(CGameScene& s, int slot, bool& hitSound, LiveBukis& live) {
         break;
       }
       hitSound = true;
-      if (b.Cancel == 0) PayScore(s.Players[p], 10);
+      if (b.Cancel == 0) AddScore(s.Players[p], 10);
     }
   }
   // A death link may have put a new enemy (age 0) into this very slot: its hit points were never

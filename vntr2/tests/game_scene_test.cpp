@@ -200,6 +200,14 @@ TEST_F(ContinueFrames, ContinueMenusTakeACreditAndAcceptAfter480Frames) {
   PressJoy(0);
   EXPECT_EQ(game_->Players[1].State, PLAYER_ENTER);
   EXPECT_EQ(game_->Players[1].Score, 79);
+  // A score held at the 32-bit limit stays there rather than wrapping.
+  StartCountdown(3);
+  game_->Players[1].Score = INT32_MAX;
+  PressJoy(0);
+  PressJoy(0);
+  PressJoy(0);
+  EXPECT_EQ(game_->Players[1].State, PLAYER_ENTER);
+  EXPECT_EQ(game_->Players[1].Score, INT32_MAX);
 }
 
 TEST_F(ContinueFrames, GameOverReturnsToTheTitleAt241AndTheEndingAt401) {

@@ -1,5 +1,6 @@
 // vntr2's ranking: the default tables and file image, the combined table, ranks and insertion,
-// the save/load round trip, and damaged files that are read as far as they go and never replaced.
+// the save/load round trip, longer files whose tail is kept, and short or unreadable files that are
+// read as far as they go, moved aside and replaced by a whole file.
 #include "vntr2/ranking.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,6 @@ class RankingTest : public ShellTest {};
 
 TEST_F(RankingTest, FirstConstructionWritesTheDefaultsAndBuildsTheCombinedTable) {
   CRanking r;
-  EXPECT_EQ(r.Writable(), 1);
   const std::string file = Work("vntr2.sco");
   ASSERT_EQ(file.size(), 912u);
   EXPECT_EQ(file, DefaultImage());
@@ -138,44 +138,75 @@ TEST_F(RankingTest, SaveAndLoadRoundTrip) {
   EXPECT_FALSE(std::filesystem::exists(work_ + "/vntr2.sco.new"));
 }
 
-TEST_F(RankingTest, DamagedFilesAreReadAsFarAsTheyGoAndNeverReplaced) {
+TEST_F(RankingTest, FilesOfOtherSizesKeepEveryNewScore) {
   // A file of the right layout with recognisable values; cut or lengthened below.
   std::string whole = DefaultImage();
   PutInt32(whole, 0, 999999);
   PutInt32(whole, 884, 7);
+  const char name[10] = {'A', '@', '@', '@', '@', '@', '@', '@', 0, 1};
   for (std::size_t size : {0u, 879u, 880u, 911u, 1000u}) {
+    std::filesystem::remove(work_ + "/vntr2.sco.bad");
     std::string bytes = whole.substr(0, std::min<std::size_t>(size, 912));
     bytes.resize(size, '\xEE');
     WriteFile(work_ + "/vntr2.sco", bytes);
     {
       CRanking r;
-      EXPECT_EQ(r.Writable(), 0) << size;
       EXPECT_EQ(r.Tables[0].Score[0], size >= 880 ? 999999 : 500000) << size;
       EXPECT_EQ(r.Hidden.CreditStock, size >= 912 ? 7 : 3) << size;
       EXPECT_EQ(r.Tables[4].Score[0], size >= 880 ? 999999 : 500000) << size;
-      EXPECT_EQ(r.SaveScore(), 0) << size;
-      char name[10] = {'A', '@', '@', '@', '@', '@', '@', '@', 0, 1};
+      r.Hidden.CreditStock = 5;
       r.InsertScore(0, 0, 2000000, 0, name);
     }
-    EXPECT_EQ(Work("vntr2.sco"), bytes) << size;
+    const std::string file = Work("vntr2.sco");
+    ASSERT_EQ(file.size(), std::max<std::size_t>(size, 912)) << size;
+    EXPECT_EQ(Int32At(file, 0), 2000000) << size;
+    EXPECT_EQ(Int32At(file, 884), 5) << size;
     EXPECT_FALSE(std::filesystem::exists(work_ + "/vntr2.sco.new")) << size;
-    EXPECT_NE(hako::debug::Captured().find("CRanking::LoadScore() Damaged file kept"), std::string::npos)
-        << size;
+    const std::string debug = hako::debug::Captured();
+    if (size < 912) {
+      // Moved aside whole before the first save; the ranking file is complete again.
+      EXPECT_EQ(Work("vntr2.sco.bad"), bytes) << size;
+      EXPECT_NE(debug.find("Damaged file moved to vntr2.sco.bad"), std::string::npos) << size;
+      EXPECT_EQ(CRanking().Tables[0].Score[0], 2000000) << size;
+    } else {
+      EXPECT_EQ(file.substr(912), bytes.substr(912)) << size;  // the tail stays
+      EXPECT_FALSE(std::filesystem::exists(work_ + "/vntr2.sco.bad")) << size;
+      EXPECT_EQ(debug.find("Damaged"), std::string::npos) << size;
+    }
     if (size >= 880 && size < 912) {
-      EXPECT_NE(hako::debug::Captured().find("CRanking::LoadScore() Invalid Hidden"), std::string::npos)
-          << size;
+      EXPECT_NE(debug.find("CRanking::LoadScore() Invalid Hidden"), std::string::npos) << size;
     }
     hako::debug::Clear();
   }
-  // A whole run of the program keeps the damaged file too (the title's own ranking and the hidden
-  // block saves included).
+}
+
+TEST_F(RankingTest, DamagedFilesNeverReplaceOneSetAsideBefore) {
+  WriteFile(work_ + "/vntr2.sco.bad", "first");
+  WriteFile(work_ + "/vntr2.sco.bad1", "second");
+  WriteFile(work_ + "/vntr2.sco", std::string(100, '\x01'));
+  { CRanking r; }
+  EXPECT_EQ(Work("vntr2.sco.bad"), "first");
+  EXPECT_EQ(Work("vntr2.sco.bad1"), "second");
+  EXPECT_EQ(Work("vntr2.sco.bad2"), std::string(100, '\x01'));
+  EXPECT_EQ(Work("vntr2.sco"), DefaultImage());
+
+  // Something that cannot be read as a file at all is moved aside the same way.
+  std::filesystem::remove(work_ + "/vntr2.sco");
+  std::filesystem::create_directory(work_ + "/vntr2.sco");
+  { CRanking r; }
+  EXPECT_TRUE(std::filesystem::is_directory(work_ + "/vntr2.sco.bad3"));
+  EXPECT_EQ(Work("vntr2.sco"), DefaultImage());
+}
+
+TEST_F(RankingTest, AWholeRunReplacesACutFileOnce) {
   WriteFile(work_ + "/vntr2.sco", std::string(879, '\x01'));
   EXPECT_EQ(Run("", 60), 0);
-  EXPECT_EQ(Work("vntr2.sco"), std::string(879, '\x01'));
-  // Once the damaged file is gone, the program creates a new one.
-  std::filesystem::remove(work_ + "/vntr2.sco");
+  EXPECT_EQ(Work("vntr2.sco"), DefaultImage());
+  EXPECT_EQ(Work("vntr2.sco.bad"), std::string(879, '\x01'));
+  // The next run finds a whole file and sets nothing more aside.
   EXPECT_EQ(Run("", 60), 0);
   EXPECT_EQ(Work("vntr2.sco"), DefaultImage());
+  EXPECT_FALSE(std::filesystem::exists(work_ + "/vntr2.sco.bad1"));
 }
 
 }  // namespace

@@ -164,12 +164,21 @@ TEST_P(StageScriptData, ReachesItsBossAfterAFewMinutesOfPlay) {
   EXPECT_LT(frames + waits, 40 * 210);
 }
 
-// Stages 3 to 6 use each command as often as their design lists it (the end mark aside).
-TEST(StageScriptCommands, StagesThreeToSixUseTheirListedCommandCounts) {
+// Every stage uses each command as often as its design lists it (the end mark aside).
+TEST(StageScriptCommands, EveryStageUsesItsListedCommandCounts) {
   struct Count {
     int command, times;
   };
   const std::vector<std::vector<Count>> kCounts = {
+      {{81, 3},    {97, 3},     {98, 1},      {101, 7},     {106, 2},     {109, 1},     {114, 7},
+       {115, 3},   {117, 4},    {120, 11},    {5001, 4},    {5002, 9},    {5003, 2},    {5004, 2},
+       {5005, 2},  {5006, 2},   {5007, 2},    {5008, 2},    {5009, 5},    {5011, 5},    {25001, 1},
+       {90000, 2}, {190000, 1}, {1399999, 1}, {1400000, 1}, {1400001, 1}, {1400002, 1}, {1500001, 1}},
+      {{96, 4},     {97, 1},      {98, 1},      {99, 1},      {124, 10},    {126, 6},    {127, 2},
+       {129, 5},    {135, 1},     {5002, 7},    {5006, 1},    {5007, 3},    {5009, 2},   {5012, 5},
+       {5013, 5},   {5014, 4},    {5015, 5},    {5016, 3},    {5017, 1},    {5018, 8},   {5019, 5},
+       {5020, 3},   {5023, 1},    {5037, 6},    {90000, 1},   {290002, 1},  {290003, 1}, {290004, 4},
+       {290005, 1}, {1399999, 1}, {1400000, 1}, {1400001, 1}, {1400002, 1}, {1500002, 1}},
       {{81, 4},     {97, 2},      {98, 7},      {141, 2},     {144, 10},    {146, 7},
        {147, 7},    {149, 2},     {150, 10},    {152, 1},     {5001, 2},    {5002, 5},
        {5007, 2},   {5009, 6},    {5012, 5},    {5021, 15},   {5022, 10},   {90000, 2},
@@ -199,16 +208,44 @@ TEST(StageScriptCommands, StagesThreeToSixUseTheirListedCommandCounts) {
        {252, 1},    {90000, 4},   {600001, 4},  {600002, 22}, {600003, 3},  {600005, 3},  {600008, 1},
        {600018, 1}, {1399999, 1}, {1400000, 1}, {1400001, 1}, {1400002, 1}, {1500006, 1}, {1500016, 1}},
   };
-  for (int stage = 2; stage < STAGE_SCRIPT_COUNT; ++stage) {
+  for (int stage = 0; stage < STAGE_SCRIPT_COUNT; ++stage) {
     SCOPED_TRACE(stage);
     std::map<int, int> used;
     for (int i = 0; i < kStageScriptLengths[stage] - 1; ++i) used[kStageScripts[stage][i].Command] += 1;
     std::map<int, int> listed;
-    for (const Count& c : kCounts[stage - 2]) listed[c.command] = c.times;
+    for (const Count& c : kCounts[stage]) listed[c.command] = c.times;
     EXPECT_EQ(used, listed);
   }
   // Stage 4's structure comes in with the second entry.
   EXPECT_EQ(kStageScripts[3][1].Command, 400001);
+}
+
+// Entries that bring enemies on: placements (the do-nothing section marks 115 and 120 aside) and
+// formations.
+bool BringsEnemies(int command) {
+  return (command < 300 && command != 115 && command != 120) || (command >= 5001 && command <= 5038);
+}
+
+// The first two stages open lighter and grow denser toward the warning: at every difficulty, the
+// last third of the script frames before the warning brings on enemies at least half as often
+// again as the first third.
+TEST(StageScriptCommands, TheFirstTwoStagesGrowDenserTowardTheirWarnings) {
+  for (int stage = 0; stage < 2; ++stage) {
+    const StageScript& script = kStageScripts[stage];
+    int warning = 0;  // the script frame of the warning
+    for (int i = 0; i == 0 || script[i - 1].Command != 1400001; ++i) warning += script[i].Delay;
+    for (int difficulty = 0; difficulty < 4; ++difficulty) {
+      SCOPED_TRACE(testing::Message() << "stage " << stage + 1 << " difficulty " << difficulty);
+      int thirds[3] = {}, frame = 0;
+      for (int i = 0; script[i].Command != 1400001; ++i) {
+        frame += script[i].Delay;
+        if (BringsEnemies(script[i].Command) && script[i].MinDifficulty <= difficulty)
+          ++thirds[std::min(2, frame * 3 / warning)];
+      }
+      EXPECT_GT(thirds[0], 8);  // the opening is not empty
+      EXPECT_GT(2 * thirds[2], 3 * thirds[0]);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllStages, StageScriptData, ::testing::Range(0, STAGE_SCRIPT_COUNT));
