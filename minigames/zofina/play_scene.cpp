@@ -37,9 +37,12 @@ void CZofinaPlayScene::Init() {
   playFrames = 0;
   flyerSpawnTimer = 0;
   gameOverCounter = 0;
-  for (Item& item : items) {
-    item.motion = ITEM_FREE;
-    item.picture = 0;
+  // UpdateItems passes over free items, so the last game's pictures are hidden here or they would
+  // hang in the sky until their slots are taken again.
+  for (int n = 0; n < kItems; ++n) {
+    items[n].motion = ITEM_FREE;
+    items[n].picture = 0;
+    Hide(ENTRY_ITEM + n);
   }
   for (Flyer& flyer : flyers) flyer.state = FLYER_FREE;
   for (Bullet& bullet : bullets) bullet.kind = 0;
