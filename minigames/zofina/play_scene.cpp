@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "gamelib/wrap_math.h"
 #include "minigames/zofina/zofina.h"
 #include "minigames/zofina/zofina_tables.h"
 
@@ -18,9 +19,7 @@ void CZofinaPlayScene::Hide(int entry) {
   SetSprite(entry, e.x, e.y, e.cell, 0, 0);
 }
 
-void CZofinaPlayScene::AddScore(std::int32_t points) {
-  score = points > kScoreCap - score ? kScoreCap : score + points;
-}
+void CZofinaPlayScene::AddScore(std::int32_t points) { score = AddHeld(score, points); }
 
 void CZofinaPlayScene::Init() {
   for (const CellDef& c : kPlayCells) SetCell(c.cell, c.x, c.y, c.width, c.height, c.slot);
