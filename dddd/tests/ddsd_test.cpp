@@ -87,6 +87,11 @@ class SoundTest : public hako::testing::CoreTest {
     hako::dddd::ResetLogsForTests();
     CoreTest::TearDown();
   }
+  // The wave of that name from vse.qda, or from the file of that name.
+  static std::unique_ptr<TDDSDGenWave> LoadWave(TDDSD* sound, const char* name, bool fromArchive) {
+    if (fromArchive) return std::make_unique<TDDSDWaveData>(sound, "vse.qda", name);
+    return std::make_unique<TDDSDGenWave>(sound, name, false);
+  }
   // The component as the game places it: on a form, initialised when loaded.
   TDDSD* MakeSound(int channels = 2, bool use3D = false) {
     form_ = new vcl::TForm(nullptr);
@@ -382,11 +387,7 @@ TEST_F(SoundTest, DamagedWavesAreLoggedAndLeaveTheWaveAndItsChannelSilent) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (fromArchive ? " in the archive" : " as a file"));
       hako::dddd::ResetLogsForTests();
-      std::unique_ptr<TDDSDGenWave> wave;
-      if (fromArchive)
-        wave = std::make_unique<TDDSDWaveData>(sound, "vse.qda", c.name);
-      else
-        wave = std::make_unique<TDDSDGenWave>(sound, c.name, false);
+      std::unique_ptr<TDDSDGenWave> wave = LoadWave(sound, c.name, fromArchive);
       EXPECT_EQ(wave->Buffer, nullptr);
       EXPECT_EQ(Utf8(Log()), std::string("debug#00001 ... ") + c.name + c.message + "\r\n");
       ch->setWaveData(wave.get());
@@ -430,11 +431,7 @@ TEST_F(SoundTest, ADataChunkClaimingMoreThanTheFileHoldsGivesTheSamplesThatAreTh
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (fromArchive ? " in the archive" : " as a file"));
       hako::dddd::ResetLogsForTests();
-      std::unique_ptr<TDDSDGenWave> wave;
-      if (fromArchive)
-        wave = std::make_unique<TDDSDWaveData>(sound, "vse.qda", c.name);
-      else
-        wave = std::make_unique<TDDSDGenWave>(sound, c.name, false);
+      std::unique_ptr<TDDSDGenWave> wave = LoadWave(sound, c.name, fromArchive);
       ASSERT_NE(wave->Buffer, nullptr);
       EXPECT_EQ(wave->DataSize, c.size);
       EXPECT_EQ(Log(), "");

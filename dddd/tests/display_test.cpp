@@ -96,14 +96,18 @@ std::vector<std::uint8_t> Bmp24(int w, int h, std::uint32_t rgb) {
   return b;
 }
 
-TEST_F(DisplayTest, GenericPathDecodesAndStretchesOtherPictures) {
-  // Grey palette on the display, so colour 0x404040 maps to index 0x40.
-  DisplayForm* form = Open();
-  TDDDD* d = form->DDDD;
+// A grey palette on the display, so colour 0x404040 maps to index 0x40.
+void UseGreyPalette(TDDDD* d) {
   for (int i = 0; i < 256; ++i)
     d->Palette[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i),
                      4};
   d->UpdatePalette();
+}
+
+TEST_F(DisplayTest, GenericPathDecodesAndStretchesOtherPictures) {
+  DisplayForm* form = Open();
+  TDDDD* d = form->DDDD;
+  UseGreyPalette(d);
   // Run-length 8-bit picture 4x2: row 0 (bottom) = run of 4 x index 2, row 1 = run of 4 x index 1.
   hako::standin::Bytes rle;
   hako::standin::Put16(rle, 0x4D42);
@@ -134,10 +138,7 @@ TEST_F(DisplayTest, GenericPathDecodesAndStretchesOtherPictures) {
 TEST_F(DisplayTest, CoreHeaderPictureGoesThroughTheDecoder) {
   DisplayForm* form = Open();
   TDDDD* d = form->DDDD;
-  for (int i = 0; i < 256; ++i)
-    d->Palette[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i),
-                     4};
-  d->UpdatePalette();
+  UseGreyPalette(d);
   // An 8-bit picture 4x2 with the 12-byte header; its first colours (0x080808, black, black) sit
   // where a 40-byte header keeps the bit count 8 and no compression.
   hako::standin::Bytes core;
