@@ -18,7 +18,7 @@ using hako::standin::Put32;
 
 // A w x h picture, bottom-up rows padded to 4 bytes, with a core header (3-byte colour entries)
 // or a 40-byte information header (4-byte entries). `value` gives a pixel's table index, or its
-// 0xRRGGBB colour at 24 bits.
+// colour above 8 bits.
 Bytes Encode(bool core, int w, int h, int bits, const std::vector<std::uint32_t>& table,
              const std::function<std::uint32_t(int, int)>& value) {
   const int header = core ? 12 : 40;
@@ -51,8 +51,9 @@ Bytes Encode(bool core, int w, int h, int bits, const std::vector<std::uint32_t>
     Bytes row(static_cast<std::size_t>(stride), 0);
     for (int x = 0; x < w; ++x) {
       const std::uint32_t v = value(x, y);
-      if (bits == 24) {
-        for (int i = 0; i < 3; ++i) row[3 * x + i] = static_cast<std::uint8_t>(v >> (8 * i));
+      if (bits >= 16) {
+        const int bytes = bits / 8;
+        for (int i = 0; i < bytes; ++i) row[bytes * x + i] = static_cast<std::uint8_t>(v >> (8 * i));
       } else {
         const int bit = x * bits;
         row[bit / 8] |= static_cast<std::uint8_t>(v << (8 - bits - bit % 8));
