@@ -12,6 +12,7 @@ std::uint32_t Get16(const std::uint8_t* p) { return p[0] | static_cast<std::uint
 std::uint32_t Get32(const std::uint8_t* p) { return Get16(p) | Get16(p + 2) << 16; }
 
 constexpr int kMaxSide = 16384;
+constexpr std::uint32_t kCoreHeaderSize = 12;
 
 // One channel scaled from its mask to 8 bits.
 std::uint32_t Channel(std::uint32_t v, std::uint32_t mask) {
@@ -25,18 +26,23 @@ std::uint32_t Channel(std::uint32_t v, std::uint32_t mask) {
 }  // namespace
 
 bool DecodeBmp(const std::uint8_t* data, std::size_t size, DecodedBmp* out) {
-  if (size < 14 + 40 || data[0] != 'B' || data[1] != 'M') return false;
+  if (size < 14 + kCoreHeaderSize || data[0] != 'B' || data[1] != 'M') return false;
   const std::uint32_t offBits = Get32(data + 10);
   const std::uint8_t* info = data + 14;
   const std::uint32_t headerSize = Get32(info);
-  if (headerSize < 40 || headerSize > size - 14) return false;
-  const std::int32_t width = static_cast<std::int32_t>(Get32(info + 4));
-  const std::int32_t rawHeight = static_cast<std::int32_t>(Get32(info + 8));
-  const int bits = static_cast<int>(Get16(info + 14));
-  const std::uint32_t compression = Get32(info + 16);
-  std::uint32_t used = Get32(info + 32);
+  const bool core = headerSize == kCoreHeaderSize;
+  if ((!core && headerSize < 40) || headerSize > size - 14) return false;
+  // The old core header: 16-bit sides (always bottom-up), no compression, no colour count, and
+  // a colour table of 3-byte entries.
+  const std::int32_t width = static_cast<std::int32_t>(core ? Get16(info + 4) : Get32(info + 4));
+  const std::int32_t rawHeight = static_cast<std::int32_t>(core ? Get16(info + 6) : Get32(info + 8));
+  const int bits = static_cast<int>(Get16(info + (core ? 10 : 14)));
+  const std::uint32_t compression = core ? 0 : Get32(info + 16);
+  std::uint32_t used = core ? 0 : Get32(info + 32);
+  const std::size_t entrySize = core ? 3 : 4;
   if (width <= 0 || width > kMaxSide || rawHeight == 0 || rawHeight < -kMaxSide || rawHeight > kMaxSide)
     return false;
+  if (core && bits != 1 && bits != 4 && bits != 8 && bits != 24) return false;
   const bool topDown = rawHeight < 0;
   const int height = topDown ? -rawHeight : rawHeight;
   // Colour table: after the header (and the three masks of a 40-byte bit-field header).
@@ -57,9 +63,12 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, DecodedBmp* out) {
   if (bits <= 8) {
     const std::uint32_t max = 1u << bits;
     if (used == 0 || used > max) used = max;
-    if (tableAt + static_cast<std::size_t>(used) * 4 > size) return false;
+    if (tableAt + static_cast<std::size_t>(used) * entrySize > size) return false;
     table.assign(max, 0);
-    for (std::uint32_t i = 0; i < used; ++i) table[i] = Get32(data + tableAt + i * 4) & 0xFFFFFF;
+    for (std::uint32_t i = 0; i < used; ++i) {
+      const std::uint8_t* e = data + tableAt + i * entrySize;
+      table[i] = e[0] | e[1] << 8 | static_cast<std::uint32_t>(e[2]) << 16;
+    }
   }
   if (offBits >= size) return false;
   const std::uint8_t* px = data + offBits;
@@ -67,6 +76,8 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, DecodedBmp* out) {
 
   out->width = width;
   out->height = height;
+  out->bits = bits;
+  out->table = table;
   out->pixels.assign(static_cast<std::size_t>(width) * height, 0);
   auto put = [&](int x, int fileRow, std::uint32_t colour) {
     if (x < 0 || x >= width || fileRow < 0 || fileRow >= height) return;

@@ -365,14 +365,12 @@ void TDDDDTexture::LoadBitmap(const vcl::AnsiString& name, const std::vector<std
                               int keyY) {
   if (!HasDevice()) return;
   hako::dddd::DecodedBmp decoded;
-  BmpInfo info;
   const bool headerOk = bmp.size() >= 30 && bmp[0] == 'B' && bmp[1] == 'M';
   if (!headerOk || !hako::dddd::DecodeBmp(bmp.data(), bmp.size(), &decoded)) {
     DDDDCheck(1, name + "がビットマップファイルとして開けません");
     return;
   }
-  const int bits = static_cast<int>(ReadLE(bmp, 28, 2));
-  ReadBmpInfo(bmp, &info);  // the colour table, when the picture has one
+  const int bits = decoded.bits;
   FreeSurfaces();
   Loaded = false;
 
@@ -389,7 +387,10 @@ void TDDDDTexture::LoadBitmap(const vcl::AnsiString& name, const std::vector<std
                         Format.dwBBitMask));
   if (!CreateSurfaces(decoded.width, decoded.height)) return;
   const bool indexed = Format.dwRGBBitCount <= 8;
-  std::vector<win::PALETTEENTRY> table = info.colours;
+  std::vector<win::PALETTEENTRY> table;
+  for (std::uint32_t c : decoded.table)
+    table.push_back({static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                     static_cast<std::uint8_t>(c), 0});
   if (indexed) {
     if (table.empty()) table.assign(256, win::PALETTEENTRY{});
     table.resize(256);

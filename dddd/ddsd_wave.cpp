@@ -1,5 +1,6 @@
 // Waves of the sound component: a RIFF WAVE image, from a file or an archive member in memory, read
 // into a static secondary buffer. Every file problem is logged and leaves the wave without a buffer.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -113,12 +114,14 @@ void TDDSDGenWave::Load(mm::HMMIO file, const vcl::AnsiString& name, bool use3D)
     DDSDDebugLog(name + kMsgNoData);
     return;
   }
-  // The samples must lie inside the file and fit a static buffer.
+  // A chunk claiming more than the file holds (a cut file, or the size 0xFFFFFFFF of a writer that
+  // streams) gives the samples that are there; they must fit a static buffer.
   const win::LONG here = mm::mmioSeek(file, 0, SEEK_CUR);
   const win::LONG end = mm::mmioSeek(file, 0, SEEK_END);
   mm::mmioSeek(file, here, SEEK_SET);
-  if (data.cksize < kMinBufferBytes || data.cksize > kMaxBufferBytes ||
-      static_cast<std::int64_t>(data.cksize) > static_cast<std::int64_t>(end) - here) {
+  const std::int64_t held = std::max<std::int64_t>(0, static_cast<std::int64_t>(end) - here);
+  const win::DWORD bytes = static_cast<win::DWORD>(std::min<std::int64_t>(data.cksize, held));
+  if (bytes < kMinBufferBytes || bytes > kMaxBufferBytes) {
     DDSDDebugLog(name + kMsgBadData);
     return;
   }
@@ -127,13 +130,13 @@ void TDDSDGenWave::Load(mm::HMMIO file, const vcl::AnsiString& name, bool use3D)
   desc.dwFlags = ds::DSBCAPS_STATIC | ds::DSBCAPS_CTRLVOLUME | ds::DSBCAPS_CTRLFREQUENCY |
                  (use3D ? ds::DSBCAPS_CTRL3D : ds::DSBCAPS_CTRLPAN) |
                  (Owner->StickyFocus ? ds::DSBCAPS_STICKYFOCUS : 0);
-  desc.dwBufferBytes = data.cksize;
+  desc.dwBufferBytes = bytes;
   desc.lpwfxFormat = &WaveFormat;
   if (DDSDCheck(Owner->DirectSound->CreateSoundBuffer(&desc, &Buffer, nullptr), kMsgBufferCreate) != 0) {
     Buffer = nullptr;
     return;
   }
-  DataSize = data.cksize;
+  DataSize = bytes;
 
   void* part1 = nullptr;
   void* part2 = nullptr;

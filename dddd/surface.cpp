@@ -265,8 +265,11 @@ void TDDDDGenSurface::LoadBMP(vcl::TStream& stream) {
   const int bits = info[14] | info[15] << 8;
   const std::uint32_t compression = Get32(info + 16);
   const int desktop = TDDDD::GetDesktopBitCount();
-  // Run-length and other layouts go through the decoder even on an 8-bit display.
-  if (bits == 8 && compression == 0 && desktop >= 8 && desktop <= 15) {
+  // Run-length and other layouts go through the decoder even on an 8-bit display, and so do
+  // pictures with the 12-byte core header, whose fields sit elsewhere (the bytes read above as
+  // the bit count are its colour table's).
+  if (Get32(info) >= static_cast<std::uint32_t>(kInfoHeaderSize) && bits == 8 && compression == 0 &&
+      desktop >= 8 && desktop <= 15) {
     LoadDirect(stream, fileHeader, info);
     return;
   }

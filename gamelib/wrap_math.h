@@ -1,5 +1,5 @@
-// 32-bit machine arithmetic shared by the games: sums, differences and products that wrap instead
-// of overflowing, a division that never traps, and doubles truncated into 32 bits.
+// 32-bit machine arithmetic shared by the games: wrapping sums, differences and products, sums held
+// at the limits, a division that never traps, and doubles truncated into 32 bits.
 #pragma once
 #include <cmath>
 #include <cstdint>
@@ -16,6 +16,15 @@ constexpr std::int32_t WrapMul(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 constexpr std::int32_t WrapNeg(std::int32_t a) { return WrapSub(0, a); }
+
+// a + b held at the 32-bit limits instead of wrapping: a score that reaches 2147483647 stays there.
+constexpr std::int32_t AddHeld(std::int32_t a, std::int64_t b) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+  if (b > kMax - a) return static_cast<std::int32_t>(kMax);
+  if (b < kMin - a) return static_cast<std::int32_t>(kMin);
+  return static_cast<std::int32_t>(a + b);
+}
 
 // a / b truncated toward zero; a divisor of 0 gives 0 and the one overflowing quotient wraps.
 constexpr std::int32_t Div(std::int32_t a, std::int32_t b) {

@@ -1,9 +1,11 @@
 // Writes the stand-in data tree of every program below the folder given as the first argument;
-// "--resources PROGRAM DIR" writes a program's built-in resources instead (used by the build).
+// "--resources PROGRAM DIR" writes a program's built-in resources instead, "--icon PROGRAM DIR" its
+// icon (both used by the build).
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include "standin/icon_writer.h"
 #include "standin/klopin_medium.h"
 #include "standin/pelune_tree.h"
 #include "standin/qormgame_tree.h"
@@ -26,8 +28,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "standin: no resources for '%s'\n", argv[2]);
     return 2;
   }
+  if (argc == 4 && std::strcmp(argv[1], "--icon") == 0)
+    return hako::standin::WriteProgramIcon(argv[2], argv[3]) ? 0 : 1;
   if (argc < 2) {
-    std::fprintf(stderr, "usage: standin OUTPUT_DIR | standin --resources PROGRAM DIR\n");
+    std::fprintf(
+        stderr, "usage: standin OUTPUT_DIR | standin --resources PROGRAM DIR | standin --icon PROGRAM DIR\n");
     return 2;
   }
   const std::string root = argv[1];

@@ -87,6 +87,11 @@ class SoundTest : public hako::testing::CoreTest {
     hako::dddd::ResetLogsForTests();
     CoreTest::TearDown();
   }
+  // The wave of that name from vse.qda, or from the file of that name.
+  static std::unique_ptr<TDDSDGenWave> LoadWave(TDDSD* sound, const char* name, bool fromArchive) {
+    if (fromArchive) return std::make_unique<TDDSDWaveData>(sound, "vse.qda", name);
+    return std::make_unique<TDDSDGenWave>(sound, name, false);
+  }
   // The component as the game places it: on a form, initialised when loaded.
   TDDSD* MakeSound(int channels = 2, bool use3D = false) {
     form_ = new vcl::TForm(nullptr);
@@ -349,9 +354,7 @@ TEST_F(SoundTest, DamagedWavesAreLoggedAndLeaveTheWaveAndItsChannelSilent) {
   const Bytes fmt = Chunk("fmt ", Fmt(1, 1, 11025, 8));
   const Bytes data = Chunk("data", Bytes(1000, kHigh));
   Bytes dataPastEnd = Riff({fmt, data});
-  dataPastEnd.resize(dataPastEnd.size() - 400);
-  Bytes hugeData = Riff({fmt, data});
-  hako::standin::Set32(hugeData, hugeData.size() - 1000 - 4, 0xFFFFFFFFu);
+  dataPastEnd.resize(dataPastEnd.size() - 997);  // three bytes of samples are left
   Bytes shortFmt = Riff({fmt});
   shortFmt.resize(shortFmt.size() - 6);  // the file ends inside the format record
   struct Case {
@@ -372,7 +375,6 @@ TEST_F(SoundTest, DamagedWavesAreLoggedAndLeaveTheWaveAndItsChannelSilent) {
       {"rate0.wav", Riff({Chunk("fmt ", Fmt(1, 1, 0, 8)), data}), "のfmtチャンクが不正です"},
       {"nodata.wav", Riff({fmt}), "には、dataチャンクが有りません"},
       {"pastend.wav", dataPastEnd, "のdataチャンクが不正です"},
-      {"huge.wav", hugeData, "のdataチャンクが不正です"},
       {"tiny.wav", Riff({fmt, Chunk("data", Bytes(3, kHigh))}), "のdataチャンクが不正です"},
   };
   std::vector<hako::standin::QdaMember> members;
@@ -385,11 +387,7 @@ TEST_F(SoundTest, DamagedWavesAreLoggedAndLeaveTheWaveAndItsChannelSilent) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (fromArchive ? " in the archive" : " as a file"));
       hako::dddd::ResetLogsForTests();
-      std::unique_ptr<TDDSDGenWave> wave;
-      if (fromArchive)
-        wave = std::make_unique<TDDSDWaveData>(sound, "vse.qda", c.name);
-      else
-        wave = std::make_unique<TDDSDGenWave>(sound, c.name, false);
+      std::unique_ptr<TDDSDGenWave> wave = LoadWave(sound, c.name, fromArchive);
       EXPECT_EQ(wave->Buffer, nullptr);
       EXPECT_EQ(Utf8(Log()), std::string("debug#00001 ... ") + c.name + c.message + "\r\n");
       ch->setWaveData(wave.get());
@@ -403,6 +401,51 @@ TEST_F(SoundTest, DamagedWavesAreLoggedAndLeaveTheWaveAndItsChannelSilent) {
   EXPECT_EQ(missing.Buffer, nullptr);
   EXPECT_EQ(Utf8(Log()), "debug#00001 ... absent.wavが、見つかりません\r\n");
   EXPECT_EQ(halt_.Count(), 0);
+}
+
+TEST_F(SoundTest, ADataChunkClaimingMoreThanTheFileHoldsGivesTheSamplesThatAreThere) {
+  const Bytes fmt = Chunk("fmt ", Fmt(1, 1, 11025, 8));
+  Bytes samples(1000, kHigh);
+  samples.back() = kLow;
+  Bytes cut = Riff({fmt, Chunk("data", samples)});
+  cut.resize(cut.size() - 400);
+  // A writer that streams leaves the sizes of RIFF and data at 0xFFFFFFFF.
+  Bytes streamed = Riff({fmt, Chunk("data", samples)});
+  hako::standin::Set32(streamed, 4, 0xFFFFFFFFu);
+  hako::standin::Set32(streamed, streamed.size() - 1000 - 4, 0xFFFFFFFFu);
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    std::uint32_t size;
+    std::uint8_t last;
+  };
+  const Case cases[] = {{"cut.wav", cut, 600, kHigh}, {"streamed.wav", streamed, 1000, kLow}};
+  std::vector<hako::standin::QdaMember> members;
+  for (const Case& c : cases) {
+    members.push_back({c.name, c.bytes});
+    WriteWork(c.name, c.bytes);
+  }
+  WriteArchive(members);
+  TDDSD* sound = MakeSound();
+  for (bool fromArchive : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (fromArchive ? " in the archive" : " as a file"));
+      hako::dddd::ResetLogsForTests();
+      std::unique_ptr<TDDSDGenWave> wave = LoadWave(sound, c.name, fromArchive);
+      ASSERT_NE(wave->Buffer, nullptr);
+      EXPECT_EQ(wave->DataSize, c.size);
+      EXPECT_EQ(Log(), "");
+      void* part1 = nullptr;
+      void* part2 = nullptr;
+      ds::DWORD bytes1 = 0, bytes2 = 0;
+      ASSERT_EQ(wave->Buffer->Lock(0, c.size, &part1, &bytes1, &part2, &bytes2, 0), ds::DS_OK);
+      ASSERT_EQ(bytes1, c.size);
+      const auto* p = static_cast<const std::uint8_t*>(part1);
+      EXPECT_EQ(p[0], kHigh);
+      EXPECT_EQ(p[c.size - 1], c.last);
+      wave->Buffer->Unlock(part1, bytes1, part2, bytes2);
+    }
+  }
 }
 
 TEST_F(SoundTest, AChannelOutlivesItsWaveAndAWaveOutlivesItsComponent) {

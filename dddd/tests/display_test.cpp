@@ -96,14 +96,18 @@ std::vector<std::uint8_t> Bmp24(int w, int h, std::uint32_t rgb) {
   return b;
 }
 
-TEST_F(DisplayTest, GenericPathDecodesAndStretchesOtherPictures) {
-  // Grey palette on the display, so colour 0x404040 maps to index 0x40.
-  DisplayForm* form = Open();
-  TDDDD* d = form->DDDD;
+// A grey palette on the display, so colour 0x404040 maps to index 0x40.
+void UseGreyPalette(TDDDD* d) {
   for (int i = 0; i < 256; ++i)
     d->Palette[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i),
                      4};
   d->UpdatePalette();
+}
+
+TEST_F(DisplayTest, GenericPathDecodesAndStretchesOtherPictures) {
+  DisplayForm* form = Open();
+  TDDDD* d = form->DDDD;
+  UseGreyPalette(d);
   // Run-length 8-bit picture 4x2: row 0 (bottom) = run of 4 x index 2, row 1 = run of 4 x index 1.
   hako::standin::Bytes rle;
   hako::standin::Put16(rle, 0x4D42);
@@ -129,6 +133,33 @@ TEST_F(DisplayTest, GenericPathDecodesAndStretchesOtherPictures) {
   EXPECT_EQ(s.GetPixel(0, 0), 0x40u);
   EXPECT_EQ(s.ColorMatch(0x00808080), 0x80u);
   EXPECT_EQ(s.GetPixel(0, 0), 0x40u);  // ColorMatch leaves pixel (0, 0) as it was
+}
+
+TEST_F(DisplayTest, CoreHeaderPictureGoesThroughTheDecoder) {
+  DisplayForm* form = Open();
+  TDDDD* d = form->DDDD;
+  UseGreyPalette(d);
+  // An 8-bit picture 4x2 with the 12-byte header; its first colours (0x080808, black, black) sit
+  // where a 40-byte header keeps the bit count 8 and no compression.
+  hako::standin::Bytes core;
+  hako::standin::Put16(core, 0x4D42);
+  hako::standin::Put32(core, 0);
+  hako::standin::Put32(core, 0);
+  hako::standin::Put32(core, 14 + 12 + 256 * 3);
+  hako::standin::Put32(core, 12);
+  for (std::uint32_t v : {4u, 2u, 1u, 8u}) hako::standin::Put16(core, v);
+  for (int i = 0; i < 256; ++i) {
+    const std::uint8_t grey = i == 0 ? 8 : i < 3 ? 0 : static_cast<std::uint8_t>(i);
+    core.insert(core.end(), 3, grey);
+  }
+  for (int v : {0, 0x40, 0x40, 0x40, 0x80, 0x80, 0x80, 0}) core.push_back(static_cast<std::uint8_t>(v));
+  WriteArchive({{"core.bmp", core}});
+  TDDDDSurface s(d, 4, 2, 0);
+  s.LoadFromArchive("pics.qda", "core.bmp");
+  EXPECT_EQ(s.GetPixel(0, 1), 0x08u);
+  EXPECT_EQ(s.GetPixel(1, 1), 0x40u);
+  EXPECT_EQ(s.GetPixel(2, 0), 0x80u);
+  EXPECT_EQ(s.GetPixel(3, 0), 0x08u);
 }
 
 TEST_F(DisplayTest, PixelsOutsideAreLoggedAndIgnored) {

@@ -4,13 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "gamelib/wrap_math.h"
 #include "minigames/wispo/ghost_shapes.h"
-
-namespace {
-
-std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
-
-}  // namespace
 
 CGhostGame::CGhostGame(win::HWND window, int mode)
     : Rime256(Rime256Edition::Older, window, mode), CSoundPlayer(window, SoundPlayForm::Plain) {
@@ -93,8 +88,7 @@ void CGhostGame::Arrive() {
     }
   } else {
     ++m_Combo;
-    m_Score =
-        Wrap(static_cast<std::int64_t>(m_Score) + static_cast<std::int64_t>(m_Swing + 8) * m_Combo * 100);
+    m_Score = AddHeld(m_Score, static_cast<std::int64_t>(m_Swing + 8) * m_Combo * 100);
     if (m_Score > m_HiScore) m_HiScore = m_Score;
     if (m_Combo > m_BestCombo) m_BestCombo = m_Combo;
     m_Pose = POSE_HIT;

@@ -1,6 +1,7 @@
 // Enemy shots of zelkou: graze scoring by the player's state, items from grazes while rising, hits.
 #include <cmath>
 
+#include "gamelib/wrap_math.h"
 #include "minigames/zelkou/objects.h"
 #include "minigames/zelkou/zelkou.h"
 
@@ -25,7 +26,7 @@ int CBullet::Step() {
   if (r & HITBOX_GRAZE) {
     switch (player->m_State) {
       case PLAYER_WALKING:
-        g_Zelkou.score = AddScore(g_Zelkou.score, g_Zelkou.rate);
+        g_Zelkou.score = AddHeld(g_Zelkou.score, g_Zelkou.rate);
         break;
       case PLAYER_RISING: {
         int value = 12 - (m_Position.y / PIXEL) / 15;
@@ -36,7 +37,7 @@ int CBullet::Step() {
         break;
       }
       case PLAYER_FALLING:
-        g_Zelkou.score = AddScore(g_Zelkou.score, AddScore(g_Zelkou.rate, g_Zelkou.rate));
+        g_Zelkou.score = AddHeld(g_Zelkou.score, AddHeld(g_Zelkou.rate, g_Zelkou.rate));
         break;
       default:
         break;

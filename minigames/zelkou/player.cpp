@@ -1,4 +1,5 @@
 // The player of zelkou: walking, the jump's rise, the fall with its flap, and the death sequence.
+#include "gamelib/wrap_math.h"
 #include "minigames/zelkou/objects.h"
 #include "minigames/zelkou/zelkou.h"
 
@@ -51,7 +52,7 @@ int CPlayer::Step() {
         m_HitType[0] = HITBOX_NONE;
         m_Velocity.y = -6144;
       }
-      g_Zelkou.score = AddScore(g_Zelkou.score, g_Zelkou.rate);
+      g_Zelkou.score = AddHeld(g_Zelkou.score, g_Zelkou.rate);
       break;
     }
     case JUMP_RISE:
@@ -83,7 +84,7 @@ int CPlayer::Step() {
         m_Velocity.y = 0;
         m_Jump = JUMP_WALK;
       }
-      g_Zelkou.score = AddScore(g_Zelkou.score, g_Zelkou.rate);
+      g_Zelkou.score = AddHeld(g_Zelkou.score, g_Zelkou.rate);
       break;
     case JUMP_DYING:
       m_HitType[0] = HITBOX_NONE;

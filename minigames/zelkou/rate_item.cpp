@@ -1,4 +1,5 @@
 // RATE items of zelkou: thrown up from a grazed shot, collected by the player's core for RATE.
+#include "gamelib/wrap_math.h"
 #include "minigames/zelkou/objects.h"
 #include "minigames/zelkou/zelkou.h"
 
@@ -15,7 +16,7 @@ int CRateItem::Step() {
   m_Velocity.y += 108;
   if (!m_Collected) {
     if (HitTest(g_Zelkou.player) == HITBOX_HIT) {
-      g_Zelkou.rate = AddScore(g_Zelkou.rate, m_Value + 1);
+      g_Zelkou.rate = AddHeld(g_Zelkou.rate, m_Value + 1);
       m_HitType[0] = HITBOX_NONE;
       m_Collected = 1;
     }

@@ -34,10 +34,6 @@ extern ZelkouGlobals g_Zelkou;
 
 // The program's random generator (0..32767).
 inline int Rand() { return g_Zelkou.random.Rand(); }
-// Wrapping addition of scores.
-inline std::int32_t AddScore(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
 
 int WinMain(win::HINSTANCE instance, win::HINSTANCE previous, char* commandLine, int show);
 int CreateMainWindow(win::HINSTANCE instance);

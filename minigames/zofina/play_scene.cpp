@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "gamelib/wrap_math.h"
 #include "minigames/zofina/zofina.h"
 #include "minigames/zofina/zofina_tables.h"
 
@@ -18,9 +19,7 @@ void CZofinaPlayScene::Hide(int entry) {
   SetSprite(entry, e.x, e.y, e.cell, 0, 0);
 }
 
-void CZofinaPlayScene::AddScore(std::int32_t points) {
-  score = points > kScoreCap - score ? kScoreCap : score + points;
-}
+void CZofinaPlayScene::AddScore(std::int32_t points) { score = AddHeld(score, points); }
 
 void CZofinaPlayScene::Init() {
   for (const CellDef& c : kPlayCells) SetCell(c.cell, c.x, c.y, c.width, c.height, c.slot);
@@ -37,9 +36,12 @@ void CZofinaPlayScene::Init() {
   playFrames = 0;
   flyerSpawnTimer = 0;
   gameOverCounter = 0;
-  for (Item& item : items) {
-    item.motion = ITEM_FREE;
-    item.picture = 0;
+  // UpdateItems passes over free items, so the last game's pictures are hidden here or they would
+  // hang in the sky until their slots are taken again.
+  for (int n = 0; n < kItems; ++n) {
+    items[n].motion = ITEM_FREE;
+    items[n].picture = 0;
+    Hide(ENTRY_ITEM + n);
   }
   for (Flyer& flyer : flyers) flyer.state = FLYER_FREE;
   for (Bullet& bullet : bullets) bullet.kind = 0;

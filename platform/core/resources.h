@@ -1,4 +1,4 @@
-// Resources embedded in a program: bitmaps, "WAVE" data and strings, found by type and id.
+// Resources embedded in a program: bitmaps, icons, "WAVE" data and strings, found by type and id.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -12,8 +12,10 @@ namespace win {
 inline const char* MAKEINTRESOURCE(std::uintptr_t id) { return reinterpret_cast<const char*>(id); }
 inline bool IS_INTRESOURCE(const char* p) { return (reinterpret_cast<std::uintptr_t>(p) >> 16) == 0; }
 inline const char* const RT_BITMAP = MAKEINTRESOURCE(2);
+inline const char* const RT_ICON = MAKEINTRESOURCE(3);  // one icon image: a DIB of doubled height
 inline const char* const RT_STRING = MAKEINTRESOURCE(6);
 inline const char* const RT_RCDATA = MAKEINTRESOURCE(10);
+inline const char* const RT_GROUP_ICON = MAKEINTRESOURCE(14);  // directory of an icon's images
 
 HMODULE GetModuleHandle(const char* name);  // null: the program
 HRSRC FindResource(HMODULE module, const char* name, const char* type);

@@ -5,6 +5,7 @@
 #if defined(HAKO_GDI_WITH_WIN) && __has_include("platform/win/desktop.h")
 #include "platform/win/desktop.h"
 #include "platform/win/dialog.h"
+#include "platform/win/icon.h"
 #include "platform/win/window.h"
 #define HAKO_GDI_LINKED_WIN 1
 #include <SDL.h>
@@ -58,7 +59,10 @@ bool ToolkitCanvas(win::HWND window, PixelTarget* target) {
 
 void ToolkitPainted(win::HWND window) { hako::dialogs::CanvasPainted(window); }
 
-void HostWindow(SDL_Window* window) { hako::desktop::SetHostWindow(window); }
+void HostWindow(SDL_Window* window) {
+  hako::desktop::SetHostWindow(window);
+  hako::icons::ShowOnSdlWindow(window, MainWindow());
+}
 
 void InstallHooks() {
   hako::desktop::PaintHooks hooks;

@@ -18,7 +18,8 @@ win::HWND MainWindow();
 std::string Title(win::HWND window);
 // Tells the window family that the desktop changed size.
 void DesktopResized(int width, int height);
-// Tells the window family which SDL window the display presents into (null: none now).
+// Tells the window family which SDL window the display presents into (null: none now); the
+// window shows the class icon of the main window.
 void HostWindow(SDL_Window* window);
 // A window drawn by the dialog toolkit: the 32-bit memory its device contexts paint into, with
 // its client origin and clip; false for every other window.

@@ -1,4 +1,4 @@
-// The cursor's display counter, cursor and icon handles, and the cursor position.
+// The cursor's display counter, cursor handles, and the cursor position.
 #include "platform/win/cursor.h"
 
 #include <atomic>
@@ -13,7 +13,7 @@ namespace hako::winimpl {
 namespace {
 std::atomic<int> cursorCount{0};
 
-// One token per (kind, module, name): what a handle stands for is never drawn here.
+// One token per (kind, module, name): what a cursor handle stands for is never drawn here.
 void* Token(char kind, win::HINSTANCE instance, const char* name) {
   static std::mutex mutex;
   static std::map<std::string, std::unique_ptr<char>> tokens;
@@ -51,8 +51,6 @@ int ShowCursor(BOOL show) {
 }
 
 HCURSOR LoadCursor(HINSTANCE instance, const char* name) { return Token('c', instance, name ? name : ""); }
-
-HICON LoadIcon(HINSTANCE instance, const char* name) { return Token('i', instance, name ? name : ""); }
 
 HCURSOR SetCursor(HCURSOR cursor) {
   Lock lock(S().mutex);

@@ -1,7 +1,8 @@
-// Mouse cursor and icons: the display counter of ShowCursor, cursor and icon handles, the position.
+// Mouse cursor: the display counter of ShowCursor, cursor handles, the position (icons: icon.h).
 #pragma once
 #include "platform/core/resources.h"
 #include "platform/core/wintypes.h"
+#include "platform/win/icon.h"
 
 namespace win {
 
@@ -22,7 +23,6 @@ int ShowCursor(BOOL show);
 // Handles are never null for any name or id (the pictures themselves are not kept); the same
 // name or id gives the same handle.
 HCURSOR LoadCursor(HINSTANCE instance, const char* name);
-HICON LoadIcon(HINSTANCE instance, const char* name);
 HCURSOR SetCursor(HCURSOR cursor);  // returns the previous cursor
 HCURSOR GetCursor();
 BOOL GetCursorPos(POINT* point);  // screen coordinates of the emulated desktop

@@ -120,6 +120,20 @@ TEST_F(WispoTest, HitsScoreByTheSwingCounterTimesTheCombo) {
   EXPECT_EQ(g.m_Lives, 3);
 }
 
+TEST_F(WispoTest, ScoreHoldsAtTheLimit) {
+  constexpr int kMax = 2147483647;
+  for (int start : {kMax - 1000, kMax}) {
+    CGhostGame& g = Game();
+    g.m_Score = start;
+    g.m_Combo = 4;
+    Step(1);
+    g.m_Arrival = 1;
+    Step(0);
+    EXPECT_EQ(g.m_Score, kMax) << start;
+    EXPECT_EQ(g.m_HiScore, kMax) << start;
+  }
+}
+
 TEST_F(WispoTest, CatchZoneReachesFurtherDuringASwing) {
   struct Case {
     int xPixels;

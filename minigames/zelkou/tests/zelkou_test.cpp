@@ -213,6 +213,41 @@ TEST_F(ZelkouFrames, SpawnScheduleAndDifficulty) {
   EXPECT_EQ(g_Zelkou.T, T_MAX);
 }
 
+TEST_F(ZelkouFrames, ScoreAndRateHoldAtTheLimit) {
+  constexpr std::int32_t kMax = 2147483647;
+  Press();
+  Frame();
+  g_Zelkou.spawn = -100000000;
+  ASSERT_EQ(g_Zelkou.player->m_Jump, JUMP_WALK);
+  // Walking at RATE 5, three below the limit.
+  g_Zelkou.score = kMax - 3;
+  g_Zelkou.rate = 5;
+  Frame();
+  EXPECT_EQ(g_Zelkou.score, kMax);
+  EXPECT_EQ(g_Zelkou.highScore, kMax);
+  // Falling past a shot with a RATE whose double passes the limit by itself.
+  CPlayer& player = *g_Zelkou.player;
+  g_Zelkou.score = 0;
+  g_Zelkou.rate = kMax / 2 + 10;
+  player.m_State = PLAYER_FALLING;
+  player.m_Jump = JUMP_FALL;
+  player.m_Position.y = 100 * PIXEL;
+  SpawnBullet(player.m_Position.x + 19 * PIXEL, player.m_Position.y, 0, 0, 0);
+  Frame();
+  EXPECT_EQ(g_Zelkou.score, kMax);
+  // A collected item raises RATE only to the limit.
+  SpawnItem(player.m_Position.x, player.m_Position.y, 9);
+  for (CGameObject* o : g_Zelkou.objects)
+    if (auto* item = dynamic_cast<CRateItem*>(o)) {
+      item->m_Position = player.m_Position;
+      item->m_Velocity = {};
+    }
+  g_Zelkou.rate = kMax - 3;
+  player.m_HitType[0] = HITBOX_GRAZE;
+  StepObjects();
+  EXPECT_EQ(g_Zelkou.rate, kMax);
+}
+
 TEST_F(ZelkouFrames, GrazeScoringItemsAndTheFullTable) {
   Press();
   Frame();

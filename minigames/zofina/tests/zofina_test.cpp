@@ -359,6 +359,23 @@ TEST_F(ZofinaTest, StandingStillEndsInGameOver) {
   EXPECT_GE(play_->gameOverCounter, 1);
 }
 
+TEST_F(ZofinaTest, NewGameShowsNoItemOfTheLastOne) {
+  OpenScenes();
+  Quiet();
+  // Items falling and a burst flying when the last game ended.
+  play_->items[0] = {100, 120, 0, 0, 0, 2};
+  play_->items[5] = {400, 60, 13, 0, 2, 6};
+  play_->items[63] = {200, 200, 0, 3, ITEM_BURST, 9};
+  play_->Frame();
+  ASSERT_EQ(play_->GetSprite(ENTRY_ITEM).visible, 1);
+  ASSERT_EQ(play_->GetSprite(ENTRY_ITEM + 63).visible, 1);
+  play_->Init();
+  Quiet();
+  play_->Frame();
+  for (int n = 0; n < CZofinaPlayScene::kItems; ++n)
+    EXPECT_EQ(play_->GetSprite(ENTRY_ITEM + n).visible, 0) << n;
+}
+
 TEST_F(ZofinaTest, FlyersFireDownAndAfterFrameThousandASecondShot) {
   struct Case {
     int playFrames;

@@ -309,7 +309,7 @@ TEST_F(WinTest, CursorCounterAndHandles) {
   EXPECT_NE(arrow, nullptr);
   EXPECT_EQ(LoadCursor(nullptr, IDC_ARROW), arrow);
   EXPECT_NE(LoadCursor(nullptr, IDC_WAIT), arrow);
-  EXPECT_NE(LoadIcon(nullptr, "IDI_ICON1"), nullptr);
+  EXPECT_NE(LoadIcon(nullptr, IDI_APPLICATION), nullptr);
   EXPECT_EQ(SetCursor(arrow), nullptr);
   EXPECT_EQ(SetCursor(nullptr), arrow);
 }

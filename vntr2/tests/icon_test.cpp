@@ -1,0 +1,6 @@
+// vntr2's icon, built in under the name its window class asks for.
+#include <gtest/gtest.h>
+
+#include "platform/testing/program_icon.h"
+
+TEST(Vntr2Icon, TheWindowClassIconIsBuiltIn) { hako::testing::ExpectProgramIcon("IDI_ICON1"); }
