@@ -2,8 +2,9 @@
 // "--resources PROGRAM DIR" writes a program's built-in resources instead, "--icon PROGRAM DIR" its
 // icon (both used by the build).
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "standin/icon_writer.h"
 #include "standin/klopin_medium.h"
@@ -17,36 +18,66 @@
 #include "standin/zlmx_tree.h"
 #include "standin/zofina_tree.h"
 
+namespace {
+
+using namespace hako::standin;
+
+// One row a program: the folder of its data tree, and the writers of that tree and of its
+// built-in resources (none where the program builds in none from here).
+struct Program {
+  std::string_view name;
+  bool (*writeTree)(const std::string& folder);
+  bool (*writeResources)(const std::string& folder);
+};
+
+constexpr Program kPrograms[] = {
+    {"zelkou", WriteZelkouTree, WriteZelkouResources},
+    {"wispo", [](const std::string& folder) { return WriteWispoTree(folder); }, nullptr},
+    {"vntr2", WriteVntr2Tree, WriteVntr2Resources},
+    {"pelune", WritePeluneTree, nullptr},
+    {"setup", WriteQormgameMedium, nullptr},
+    {"klopin32", WriteKlopinMedium, nullptr},
+    {"qormgame", WriteQormgameTree, WriteQormgameResources},
+    {"rollomon", WriteRollomonTree, WriteRollomonResources},
+    {"zofina", WriteZofinaTree, WriteZofinaResources},
+    {"zlmx", WriteZlmxTree, WriteZlmxResources},
+};
+
+const Program* FindProgram(std::string_view name) {
+  for (const Program& program : kPrograms)
+    if (program.name == name) return &program;
+  return nullptr;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: standin OUTPUT_DIR\n"
+               "       standin --resources PROGRAM DIR\n"
+               "       standin --icon PROGRAM DIR\n");
+  return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--resources") == 0) {
-    if (std::strcmp(argv[2], "zelkou") == 0) return hako::standin::WriteZelkouResources(argv[3]) ? 0 : 1;
-    if (std::strcmp(argv[2], "vntr2") == 0) return hako::standin::WriteVntr2Resources(argv[3]) ? 0 : 1;
-    if (std::strcmp(argv[2], "qormgame") == 0) return hako::standin::WriteQormgameResources(argv[3]) ? 0 : 1;
-    if (std::strcmp(argv[2], "rollomon") == 0) return hako::standin::WriteRollomonResources(argv[3]) ? 0 : 1;
-    if (std::strcmp(argv[2], "zofina") == 0) return hako::standin::WriteZofinaResources(argv[3]) ? 0 : 1;
-    if (std::strcmp(argv[2], "zlmx") == 0) return hako::standin::WriteZlmxResources(argv[3]) ? 0 : 1;
-    std::fprintf(stderr, "standin: no resources for '%s'\n", argv[2]);
-    return 2;
+  if (argc < 2) return Usage();
+  const std::string_view first = argv[1];
+  if (first == "--resources" && argc == 4) {
+    const Program* program = FindProgram(argv[2]);
+    if (!program || !program->writeResources) {
+      std::fprintf(stderr, "standin: no resources for '%s'\n", argv[2]);
+      return 2;
+    }
+    return program->writeResources(argv[3]) ? 0 : 1;
   }
-  if (argc == 4 && std::strcmp(argv[1], "--icon") == 0)
-    return hako::standin::WriteProgramIcon(argv[2], argv[3]) ? 0 : 1;
-  if (argc < 2) {
-    std::fprintf(
-        stderr, "usage: standin OUTPUT_DIR | standin --resources PROGRAM DIR | standin --icon PROGRAM DIR\n");
-    return 2;
-  }
+  if (first == "--icon" && argc == 4) return WriteProgramIcon(argv[2], argv[3]) ? 0 : 1;
+  // Anything else that looks like an option (--help among them) is refused, never taken as a folder.
+  if (first.starts_with("-") || argc != 2) return Usage();
+
   const std::string root = argv[1];
   std::filesystem::create_directories(root);
   bool ok = true;
-  ok = hako::standin::WriteZelkouTree(root + "/zelkou") && ok;
-  ok = hako::standin::WriteWispoTree(root + "/wispo") && ok;
-  ok = hako::standin::WriteVntr2Tree(root + "/vntr2") && ok;
-  ok = hako::standin::WritePeluneTree(root + "/pelune") && ok;
-  ok = hako::standin::WriteQormgameMedium(root + "/setup") && ok;
-  ok = hako::standin::WriteKlopinMedium(root + "/klopin32") && ok;
-  ok = hako::standin::WriteQormgameTree(root + "/qormgame") && ok;
-  ok = hako::standin::WriteRollomonTree(root + "/rollomon") && ok;
-  ok = hako::standin::WriteZofinaTree(root + "/zofina") && ok;
-  ok = hako::standin::WriteZlmxTree(root + "/zlmx") && ok;
+  for (const Program& program : kPrograms)
+    ok = program.writeTree(root + "/" + std::string(program.name)) && ok;
   return ok ? 0 : 1;
 }
