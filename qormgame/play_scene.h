@@ -3,10 +3,10 @@
 #pragma once
 #include <cstdint>
 
+#include "gamelib/simple_input.h"
 #include "qormgame/objects.h"
 #include "qormgame/ranking_table.h"
 #include "qormgame/scene_base.h"
-#include "qormgame/simple_input.h"
 #include "qormgame/sprite_board.h"
 #include "qormgame/stage_timeline.h"
 
