@@ -33,7 +33,7 @@ void CPlayScene::InitKindTable() {
     o.dx = 0;
     o.dy = 0;
     o.formation = 0;
-    o.flags = 3;
+    o.flags = OBJF_INERT;
     o.age = 0;
   }
   for (KindInfo& k : kinds) k = kDefaultKindRow;
