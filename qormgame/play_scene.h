@@ -73,6 +73,17 @@ class CPlayScene : public CSpriteBoard {
   int Frame();
   // 1 when this frame is skipped because the game is paused.
   std::int32_t CheckPause();
+  // The steps of a frame (play_frame.cpp).
+  void ShipEnterStep();
+  void ShipPlayStep();
+  void ShipFallStep();
+  void GameOverStep();
+  bool StageExitStep();
+  void DrawStatus();
+  void CheckShipHit();
+  void GiveExtends();
+  void DrawShip();
+  int NameEntryAndRankingStep();
   // value right-aligned with its units digit at (x, y), in display slots group*10 .. group*10+9.
   void DrawNumber(std::int32_t value, std::int32_t x, std::int32_t y, std::int32_t group, std::int32_t step);
 
