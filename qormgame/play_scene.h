@@ -127,6 +127,37 @@ class CPlayScene : public CSpriteBoard {
   void UpdateBossStage4(const ObjectStep& step);          // 270-273
   void UpdateLastBossFirstForm(const ObjectStep& step);   // 290, 295
   void UpdateLastBossSecondForm(const ObjectStep& step);  // 291, 294
+  // One step per kind of kinds 20 to 43 (enemies_20_43.cpp).
+  void StepTwinGunner(const ObjectStep& step);
+  void StepPodCarrier(const ObjectStep& step);
+  void StepPod(const ObjectStep& step);
+  void StepMortar(const ObjectStep& step);
+  void StepShell(const ObjectStep& step);
+  void StepTrailFlier(const ObjectStep& step);
+  void StepExhaustPuff(const ObjectStep& step);
+  void StepTwoWayTurret(const ObjectStep& step);
+  void StepLift(const ObjectStep& step);
+  void StepSpark(const ObjectStep& step);
+  void StepBulletShield(const ObjectStep& step);
+  void StepZigzag(const ObjectStep& step);
+  void StepSplittingMines(const ObjectStep& step);
+  void StepBeamTurret(const ObjectStep& step);
+  void StepArmouredDrone(const ObjectStep& step);
+  void StepHopper(const ObjectStep& step);
+  // One step per kind of kinds 46 to 66 (enemies_46_66.cpp).
+  void StepBoomerang(const ObjectStep& step);
+  void StepMaterialisingDart(const ObjectStep& step);
+  void StepHoverer(const ObjectStep& step);
+  void StepStoppingSniper(const ObjectStep& step);
+  void StepFloatingFortress(const ObjectStep& step);
+  void StepTransport(const ObjectStep& step);
+  void StepTurret(const ObjectStep& step);
+  void StepDeckGunner(const ObjectStep& step);
+  void StepRocket(const ObjectStep& step);
+  void StepGunboatWithABeam(const ObjectStep& step);
+  void StepDivingBattery(const ObjectStep& step);
+  void StepCirclers(const ObjectStep& step);
+  void StepDasher(const ObjectStep& step);
 
   // --- Stage timeline, formations and banners.
   void StartStage(int stage);
