@@ -158,6 +158,20 @@ class CPlayScene : public CSpriteBoard {
   void StepDivingBattery(const ObjectStep& step);
   void StepCirclers(const ObjectStep& step);
   void StepDasher(const ObjectStep& step);
+  // The last boss's satellite and the second form's phases (last_boss_second.cpp).
+  void StepSatellite(const ObjectStep& step);
+  void SecondFormArrival(const ObjectStep& step);
+  void SecondFormFigure(const ObjectStep& step);
+  void SecondFormPose(const ObjectStep& step);
+  void SecondFormSpray(const ObjectStep& step);
+  void SecondFormChase(const ObjectStep& step);
+  void SecondFormFlames(const ObjectStep& step);
+  void SecondFormCannons(const ObjectStep& step);
+  void SecondFormDance(const ObjectStep& step);
+  void SecondFormSatellites(const ObjectStep& step);
+  void SecondFormApproach(const ObjectStep& step);
+  void SecondFormCharge(const ObjectStep& step);
+  void SecondFormReturn(const ObjectStep& step);
 
   // --- Stage timeline, formations and banners.
   void StartStage(int stage);
