@@ -46,13 +46,14 @@ std::int32_t Aim(const SpawnCall& s, std::int32_t p) {
 // A start value that a row leaves as the slot's previous object had it.
 constexpr std::int32_t KEEP = INT32_MIN;
 
-// A kind's start: constant values (KEEP: not written), whether it starts the boss clock, and the
-// step that works out the rest, run after the constants are written.
+// A kind's start: constant values (KEEP: not written), whether it starts the boss clock, the field
+// that keeps the spawn's param, and the step that works out the rest, run after those are written.
 struct StartRow {
   std::int32_t kind = 0;
   std::int32_t dx = KEEP, dy = KEEP, p0 = KEEP, p1 = KEEP, p2 = KEEP, p3 = KEEP, q0 = KEEP, q1 = KEEP;
   std::int32_t age = KEEP, pattern = KEEP;
   bool bossClock = false;
+  std::int32_t GameObject::*param = nullptr;  // the field that keeps the spawn's param
   void (*start)(SpawnCall&) = nullptr;
 };
 
@@ -231,11 +232,10 @@ void StartSplittingMine36(SpawnCall& s) {
   o.dy = AlongY(o.p0, v);
 }
 
-// Fast shot (40): left faster with the rank; p0 keeps param.
+// Fast shot (40): left faster with the rank.
 void StartFastShot40(SpawnCall& s) {
   GameObject& o = s.o;
   o.dx = WrapSub(-32768, Div(s.rank, 8));
-  o.p0 = s.param;
 }
 
 // Armoured drone (42): p0 by the rank; q0 keeps its full hit points.
@@ -290,7 +290,6 @@ void StartTrailSpark48(SpawnCall& s) {
     o.dx = TruncToInt(std::cos(a * 0.0002) * WrapAdd(Div(s.rank, 16), 32768));
     o.dy = TruncToInt(std::sin(a * 0.0002) * WrapAdd(Div(s.rank, 16), 16384));
   }
-  o.p1 = s.param;
 }
 
 // Fireball (49): left faster with the rank, a random height drift.
@@ -316,11 +315,10 @@ void StartStoppingSniper53(SpawnCall& s) {
   o.p1 = Rand() % 320 + 160;
 }
 
-// Deck gunner (57): p0 by the rank; p3 keeps param.
+// Deck gunner (57): p0 by the rank.
 void StartDeckGunner57(SpawnCall& s) {
   GameObject& o = s.o;
   o.p0 = WrapSub(WrapNeg(Div(s.rank, 128)), 6953);
-  o.p3 = s.param;
 }
 
 // Rocket (58): rises faster with the rank.
@@ -343,31 +341,16 @@ void StartMissileTrail61(SpawnCall& s) {
   o.p1 = WrapAdd(Div(s.rank, 12343), 12);
 }
 
-// Diving battery (62): falls faster for a larger param, which it keeps.
+// Diving battery (62): falls faster for a larger param.
 void StartDivingBattery62(SpawnCall& s) {
   GameObject& o = s.o;
   o.dy = WrapAdd(WrapMul(128, s.param), 8387);
-  o.p3 = s.param;
 }
 
-// Dust puff (65): drifts by param.
-void StartDustPuff65(SpawnCall& s) {
-  GameObject& o = s.o;
-  o.dx = s.param;
-}
-
-// Quick-kill bonus display (161): kept inside the field; the multiplier in param.
+// Quick-kill bonus display (161): kept inside the field.
 void StartQuickKillBonusDisplay161(SpawnCall& s) {
-  GameObject& o = s.o;
   s.x = s.x < 0 ? 0 : (s.x > 608 ? 608 : s.x);
   s.y = s.y < 16 ? 16 : (s.y > 448 ? 448 : s.y);
-  o.p1 = s.param;
-}
-
-// Boss wreck (180): shows the pattern param.
-void StartBossWreck180(SpawnCall& s) {
-  GameObject& o = s.o;
-  o.pattern = s.param;
 }
 
 // Shock particle (181): a random speed and angle; p0 random, either sign.
@@ -393,11 +376,10 @@ void StartSatellite294(SpawnCall& s) {
   o.p3 = Rand() % 96 + 64;
 }
 
-// Arrival column (295): rises by param, which it keeps.
+// Arrival column (295): rises by param.
 void StartArrivalColumn295(SpawnCall& s) {
   GameObject& o = s.o;
   o.dy = WrapMul(-256, s.param);
-  o.p1 = s.param;
 }
 
 constexpr StartRow kStartRows[] = {
@@ -432,14 +414,14 @@ constexpr StartRow kStartRows[] = {
     {.kind = 37, .start = StartSplittingMine36},                                       // splitting mine
     {.kind = 38, .start = StartSplittingMine36},                                       // splitting mine
     {.kind = 39, .dx = -8192, .dy = -32768, .p0 = 181, .p1 = 0},                       // beam turret
-    {.kind = 40, .dy = 0, .start = StartFastShot40},                                   // fast shot
+    {.kind = 40, .dy = 0, .param = &GameObject::p0, .start = StartFastShot40},         // fast shot
     {.kind = 42, .dx = -2048, .dy = 0, .start = StartArmouredDrone42},                 // armoured drone
     {.kind = 43, .dx = -8192, .dy = 0, .p0 = 0, .p1 = 0, .p2 = 0, .start = StartHopper43},  // hopper
     {.kind = 44, .p1 = 0, .p2 = 0, .start = StartBomb44},                                   // bomb
     {.kind = 45, .dx = 0, .dy = 0, .p1 = 16, .start = StartBeamEmitter45},                  // beam emitter
     {.kind = 46, .p2 = 0, .start = StartBoomerang46},                                       // boomerang
     {.kind = 47, .dx = 0, .dy = 0, .p0 = 0, .p1 = 0},                                       // needle
-    {.kind = 48, .p0 = 0, .start = StartTrailSpark48},                                      // trail spark
+    {.kind = 48, .p0 = 0, .param = &GameObject::p1, .start = StartTrailSpark48},            // trail spark
     {.kind = 49, .p0 = 0, .start = StartFireball49},                                        // fireball
     {.kind = 50, .dx = 0, .dy = 0, .p0 = 0},                                                // portal
     {.kind = 51, .dx = 0, .dy = 0, .p0 = 0, .p1 = 0, .start = StartMaterialisingDart51},    // materialising
@@ -449,8 +431,15 @@ constexpr StartRow kStartRows[] = {
     {.kind = 54, .dx = -6218, .dy = 266, .p0 = 112, .p1 = 0},                    // floating fortress
     {.kind = 55, .dx = -17141, .dy = 0},                                         // transport
     {.kind = 56, .dx = -17141, .dy = 0, .p0 = 0, .p1 = 0, .p2 = 0, .p3 = 0},     // turret
-    {.kind = 57, .dx = 0, .dy = 0, .p1 = 0, .p2 = 0, .q0 = 0, .start = StartDeckGunner57},  // deck gunner
-    {.kind = 58, .dx = 0, .p1 = 0, .p2 = 0, .q0 = 0, .start = StartRocket58},               // rocket
+    {.kind = 57,
+     .dx = 0,
+     .dy = 0,
+     .p1 = 0,
+     .p2 = 0,
+     .q0 = 0,
+     .param = &GameObject::p3,
+     .start = StartDeckGunner57},                                                    // deck gunner
+    {.kind = 58, .dx = 0, .p1 = 0, .p2 = 0, .q0 = 0, .start = StartRocket58},        // rocket
     {.kind = 59, .dx = -9516, .dy = 0, .p0 = 0},                                     // gunboat with a beam
     {.kind = 60, .p0 = 0, .p1 = 400, .p2 = 8, .start = StartHomingMissile60},        // homing missile
     {.kind = 61, .dx = 0, .dy = 0, .p0 = 0, .p2 = 0, .start = StartMissileTrail61},  // missile trail
@@ -460,10 +449,11 @@ constexpr StartRow kStartRows[] = {
      .p1 = 0,
      .p2 = 0,
      .pattern = 311,
+     .param = &GameObject::p3,
      .start = StartDivingBattery62},                                                        // diving battery
     {.kind = 63, .dx = 0, .dy = 17192, .p0 = 135, .p1 = 0, .p2 = 0},                        // circler
     {.kind = 64, .dx = 0, .dy = 27192, .p0 = 45, .p1 = 0, .p2 = 0},                         // circler
-    {.kind = 65, .dy = 0, .p0 = 0, .p1 = 0, .p2 = 0, .start = StartDustPuff65},             // dust puff
+    {.kind = 65, .dy = 0, .p0 = 0, .p1 = 0, .p2 = 0, .param = &GameObject::dx},             // dust puff
     {.kind = 66, .dx = -28595, .dy = 0, .p0 = 0, .p1 = 0, .p2 = 1},                         // dasher
     {.kind = 151, .dx = -40000, .dy = 0, .p0 = 0, .p1 = 0, .p2 = 0, .p3 = 0, .age = 4000},  // stage 1 boss,
                                                                                             // first form
@@ -484,9 +474,10 @@ constexpr StartRow kStartRows[] = {
      .dx = 0,
      .dy = -11222,
      .p0 = 40,
-     .start = StartQuickKillBonusDisplay161},                                    // quick-kill bonus display
-    {.kind = 180, .dx = 4326, .dy = 7092, .p0 = 0, .start = StartBossWreck180},  // boss wreck
-    {.kind = 181, .p1 = 5000, .pattern = 392, .start = StartShockParticle181},   // shock particle
+     .param = &GameObject::p1,
+     .start = StartQuickKillBonusDisplay161},  // quick-kill bonus display
+    {.kind = 180, .dx = 4326, .dy = 7092, .p0 = 0, .param = &GameObject::pattern},  // boss wreck
+    {.kind = 181, .p1 = 5000, .pattern = 392, .start = StartShockParticle181},      // shock particle
     {.kind = 200,
      .dx = 0,
      .dy = 0,
@@ -533,7 +524,12 @@ constexpr StartRow kStartRows[] = {
      .bossClock = true},                                         // last boss, second form
     {.kind = 292, .dx = 0, .dy = 0, .p0 = 0, .p1 = 0, .p2 = 0},  // flame
     {.kind = 294, .dx = 0, .dy = 0, .p0 = 180, .p1 = 0, .p2 = 0, .start = StartSatellite294},  // satellite
-    {.kind = 295, .dx = 0, .p0 = 0, .p2 = 0, .start = StartArrivalColumn295},  // arrival column
+    {.kind = 295,
+     .dx = 0,
+     .p0 = 0,
+     .p2 = 0,
+     .param = &GameObject::p1,
+     .start = StartArrivalColumn295},  // arrival column
 };
 
 constexpr int kKindCount = 296;
@@ -562,6 +558,7 @@ void Start(const StartRow& row, SpawnCall& s) {
     if (value != KEEP) *field = value;
   }
   if (row.bossClock) s.scene.bossClock = 1;
+  if (row.param) o.*row.param = s.param;
   if (row.start) row.start(s);
 }
 
