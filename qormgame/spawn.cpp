@@ -43,6 +43,11 @@ std::int32_t Aim(const SpawnCall& s, std::int32_t p) {
   return TruncToInt(GetPointAngle(s.x, s.y, s.scene.playerCentreX, s.scene.playerCentreY) * 4096.0 / kPi);
 }
 
+// A leftward speed of base, faster by the rank / divisor.
+std::int32_t LeftByRank(const SpawnCall& s, std::int32_t base, std::int32_t divisor) {
+  return WrapNeg(WrapAdd(base, Div(s.rank, divisor)));
+}
+
 // A start value that a row leaves as the slot's previous object had it.
 constexpr std::int32_t KEEP = INT32_MIN;
 
@@ -88,7 +93,7 @@ void StartExplosionFragment4(SpawnCall& s) {
 // Wave flier (5): left and down faster with the rank; p1 keeps its start height.
 void StartWaveFlier5(SpawnCall& s) {
   GameObject& o = s.o;
-  o.dx = WrapNeg(WrapAdd(12288, Div(s.rank, 16)));
+  o.dx = LeftByRank(s, 12288, 16);
   o.dy = WrapAdd(16384, Div(s.rank, 16));
   o.p0 = Div(s.rank, 8);
   o.p1 = s.y;
@@ -103,13 +108,13 @@ void StartDiver6(SpawnCall& s) {
 // Homer (8): left faster with the rank.
 void StartHomer8(SpawnCall& s) {
   GameObject& o = s.o;
-  o.dx = WrapNeg(WrapAdd(4096, Div(s.rank, 16)));
+  o.dx = LeftByRank(s, 4096, 16);
 }
 
 // Curver (9): left faster with the rank; p1 the side of the ship it starts on.
 void StartCurver9(SpawnCall& s) {
   GameObject& o = s.o;
-  o.dx = WrapNeg(WrapAdd(16384, Div(s.rank, 16)));
+  o.dx = LeftByRank(s, 16384, 16);
   o.p0 = Div(s.rank, 16);
   o.p1 = s.y > s.scene.playerY ? -1 : 1;
 }
@@ -117,13 +122,13 @@ void StartCurver9(SpawnCall& s) {
 // Hovering battery (10): left faster with the rank.
 void StartHoveringBattery10(SpawnCall& s) {
   GameObject& o = s.o;
-  o.dx = WrapNeg(WrapAdd(65536, Div(s.rank, 4)));
+  o.dx = LeftByRank(s, 65536, 4);
 }
 
 // Turner (11): left faster with the rank; p0 by the rank.
 void StartTurner11(SpawnCall& s) {
   GameObject& o = s.o;
-  o.dx = WrapNeg(WrapAdd(32768, Div(s.rank, 16)));
+  o.dx = LeftByRank(s, 32768, 16);
   o.p0 = Div(s.rank, 12);
 }
 
