@@ -136,7 +136,7 @@ void CPlayScene::UpdateEffectObject(const ObjectStep& step) {
         }
       }
       if (px < 96) {
-        o.flags = 3;
+        o.flags = OBJF_INERT;
         o.dx = -131072;
         o.p0 -= 1;
         if (o.p0 <= 0) FreeObject(o);
@@ -146,7 +146,7 @@ void CPlayScene::UpdateEffectObject(const ObjectStep& step) {
     case 48:  // trail spark; one with p1 not 0 never frees itself
       o.pattern = Div(o.p0, 4) + 260;
       o.p0 += 1;
-      if (o.p0 >= 25) o.flags = 3;
+      if (o.p0 >= 25) o.flags = OBJF_INERT;
       if (o.p0 > 32) {
         o.p0 = 16;
         if (o.p1 == 0) FreeObject(o);

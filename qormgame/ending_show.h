@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "qormgame/simple_input.h"
+#include "gamelib/simple_input.h"
 #include "qormgame/sprite_board.h"
 
 class CMidiStreamPlayer;

@@ -15,8 +15,11 @@
 
 namespace {
 
-// Largest buffer size accepted: far above any tune's, so a damaged size cannot ask for gigabytes.
+// Limits far above any tune's, so that a damaged file cannot ask for more than a few megabytes:
+// the largest buffer, the file itself and the memory of all its buffers.
 constexpr std::uint32_t kMaxBufferLimit = 1u << 20;
+constexpr std::uint32_t kMaxImageBytes = 1u << 20;
+constexpr std::size_t kMaxBufferMemory = std::size_t{4} << 20;
 constexpr std::size_t kHeaderBytes = (sizeof(mm::MIDIHDR) + 7) & ~std::size_t{7};
 
 std::vector<CMidiStreamPlayer*>& Players() {
@@ -61,12 +64,10 @@ CMidiStreamPlayer::~CMidiStreamPlayer() {
   players.erase(std::remove(players.begin(), players.end(), this), players.end());
 }
 
-std::size_t CMidiStreamPlayer::Stride() const { return kHeaderBytes + ((m_Format.maxBuffer + 7) & ~7u); }
-
 const mm::MIDIHDR* CMidiStreamPlayer::Header(std::uint32_t k) const {
   if (!m_BufferMemory || k >= m_BufferCount) return nullptr;
   return reinterpret_cast<const mm::MIDIHDR*>(reinterpret_cast<const std::uint8_t*>(m_BufferMemory.get()) +
-                                              k * Stride());
+                                              m_Offsets[k]);
 }
 
 int CMidiStreamPlayer::LoadFile(const char* fileName) {
@@ -77,7 +78,7 @@ int CMidiStreamPlayer::LoadFile(const char* fileName) {
   const win::DWORD size = win::GetFileSize(file, nullptr);
   std::vector<std::uint8_t> image;
   win::DWORD read = 0;
-  bool ok = size != win::INVALID_FILE_SIZE && size <= 0x4000000u;
+  bool ok = size != win::INVALID_FILE_SIZE && size <= kMaxImageBytes;
   if (ok) {
     image.resize(size);
     ok = win::ReadFile(file, image.data(), size, &read, nullptr) && read == size;
@@ -107,7 +108,8 @@ int CMidiStreamPlayer::LoadResource(int resourceId, win::HMODULE module) {
 }
 
 int CMidiStreamPlayer::LoadImage(const std::uint8_t* image, std::uint32_t size) {
-  if (ReadFormat(image, size) && ReadBuffers(image, size)) return 1;
+  m_LoadBytes = 0;
+  if (size <= kMaxImageBytes && ReadFormat(image, size) && ReadBuffers(image, size)) return 1;
   win::OutputDebugString("CMidiStreamPlayer: damaged MIDI stream file\n");
   Unload();
   return 0;
@@ -137,27 +139,50 @@ int CMidiStreamPlayer::ReadBuffers(const std::uint8_t* image, std::uint32_t size
   CMmioFile file(&info);
   CRiffSubChunk chunk('d', 'a', 't', 'a');
   if (!file.Handle() || !FindChunk(file, &chunk) || chunk.cksize < 4) return 0;
+  // The chunk's size is only believed as far as the image holds it.
+  if (chunk.dwDataOffset > size || chunk.cksize > size - chunk.dwDataOffset) return 0;
   std::vector<std::uint8_t> work(chunk.cksize);
   if (file.Read(work.data(), static_cast<win::LONG>(work.size())) != static_cast<win::LONG>(work.size()))
     return 0;
+  m_LoadBytes = work.size();
   const std::uint32_t count = Get32(work.data());
   // Every buffer needs its 8-byte header inside the chunk.
   if (count == 0 || count > (work.size() - 4) / sizeof(MidsBuffer)) return 0;
-  m_BufferCount = count;
-  const std::size_t stride = Stride();
-  m_BufferMemory.reset(new (std::nothrow) std::uint64_t[count * stride / 8]());
-  if (!m_BufferMemory) return 0;
+
+  // First the place of each buffer: its header and room for its events, widened where they carry
+  // no stream id (8 bytes become 12, parameters stay as they are), never more than the largest
+  // buffer. So a tune costs what its events take.
+  const bool widen = (m_Format.flags & MDS_NOSTREAMID) != 0;
+  std::vector<std::size_t> offsets(count);
+  std::vector<std::uint32_t> rooms(count);
   std::size_t at = 4;
-  auto* memory = reinterpret_cast<std::uint8_t*>(m_BufferMemory.get());
+  std::size_t total = 0;
   for (std::uint32_t k = 0; k < count; ++k) {
-    auto* header = new (memory + k * stride) mm::MIDIHDR;
-    header->lpData = reinterpret_cast<char*>(memory + k * stride + kHeaderBytes);
-    header->dwBufferLength = m_Format.maxBuffer;
     if (work.size() - at < sizeof(MidsBuffer)) return 0;
     const std::uint32_t bytes = Get32(work.data() + at + 4);
     at += sizeof(MidsBuffer);
     if (bytes > work.size() - at) return 0;
-    if (m_Format.flags & MDS_NOSTREAMID) {
+    at += bytes;
+    rooms[k] = std::min(widen ? bytes + bytes / 2 : bytes, m_Format.maxBuffer);
+    offsets[k] = total;
+    total += kHeaderBytes + ((std::size_t{rooms[k]} + 7) & ~std::size_t{7});
+    if (total > kMaxBufferMemory) return 0;
+  }
+  m_BufferMemory.reset(new (std::nothrow) std::uint64_t[total / 8]());
+  if (!m_BufferMemory) return 0;
+  m_BufferCount = count;
+  m_Offsets = std::move(offsets);
+  m_LoadBytes += total + count * (sizeof(std::size_t) + sizeof(std::uint32_t));
+
+  at = 4;
+  auto* memory = reinterpret_cast<std::uint8_t*>(m_BufferMemory.get());
+  for (std::uint32_t k = 0; k < count; ++k) {
+    auto* header = new (memory + m_Offsets[k]) mm::MIDIHDR;
+    header->lpData = reinterpret_cast<char*>(memory + m_Offsets[k] + kHeaderBytes);
+    header->dwBufferLength = rooms[k];
+    const std::uint32_t bytes = Get32(work.data() + at + 4);
+    at += sizeof(MidsBuffer);
+    if (widen) {
       if (!AddStreamIds(header, work.data() + at, bytes)) return 0;
     } else {
       if (bytes > m_Format.maxBuffer || bytes % 4 != 0) return 0;
@@ -264,6 +289,7 @@ void CMidiStreamPlayer::Unload() {
   Stop();
   if (m_Stream) CloseDevice();  // a play that failed half way left its stream open
   m_BufferMemory.reset();
+  m_Offsets.clear();
   m_BufferCount = 0;
   m_Format = {};
 }

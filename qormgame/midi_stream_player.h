@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/wintypes.h"
 #include "platform/mm/midi_stream.h"
@@ -59,18 +60,22 @@ class CMidiStreamPlayer {
   std::uint32_t DoneCount() const { return m_DoneCount.load(); }
   std::uint32_t BufferCount() const { return m_BufferCount; }
   const mm::MIDIHDR* Header(std::uint32_t k) const;
+  // Tests: the bytes the last load allocated for the file's events and buffers (the file's own
+  // image aside).
+  std::size_t LoadBytes() const { return m_LoadBytes; }
 
  private:
   // Load from an image in memory: 1 when format and buffers are sound, else the player is empty.
   int LoadImage(const std::uint8_t* image, std::uint32_t size);
-  std::size_t Stride() const;
 
   mm::HMIDISTRM m_Stream = nullptr;
   win::UINT m_DeviceId = mm::MIDI_MAPPER;
   MidsFormat m_Format{};
   std::uint32_t m_BufferCount = 0;
-  // For each buffer: its MIDIHDR followed by maxBuffer bytes of events.
+  // For each buffer: its MIDIHDR followed by room for its events, at m_Offsets[k].
   std::unique_ptr<std::uint64_t[]> m_BufferMemory;
+  std::vector<std::size_t> m_Offsets;
+  std::size_t m_LoadBytes = 0;
   // Shared with the MIDI callback.
   std::atomic<std::uint32_t> m_DoneCount{0};
   std::atomic<int> m_Playing{0};

@@ -19,6 +19,8 @@ constexpr std::int32_t OBJF_LARGE = 8;          // debris and the quick-kill bon
 constexpr std::int32_t OBJF_KEEP_OUTSIDE = 16;  // not removed when it leaves the field
 constexpr std::int32_t OBJF_TIMED = 32;         // age counts down; destroyed without score at 0
 constexpr std::int32_t OBJF_WRECK = 64;         // leaves a kind-180 wreck with its last pattern
+// Neither hurts the ship nor can be shot: effects, bonus displays and free slots.
+constexpr std::int32_t OBJF_INERT = OBJF_HARMLESS | OBJF_UNSHOOTABLE;
 
 // One slot of CPlayScene::objects; kind 0 is a free slot.
 struct GameObject {

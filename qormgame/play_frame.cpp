@@ -21,6 +21,28 @@ constexpr std::int32_t kLifeIcons = 4;
 
 constexpr std::int32_t kGaugeMax = 512;
 
+// What a control mode asks of the charge gauge: the ring burst of a fresh button 2 and the charged
+// shot of a fresh button 1 (cost 0: the mode has none), each followed by frames in which the gauge
+// does not fill; and a free charged shot in frame heldShotAt of every heldShotEvery frames the fire
+// is held (every 0: none).
+struct ControlMode {
+  std::int32_t burstCost, burstHoldOff;
+  std::int32_t shotCost, shotHoldOff;
+  std::int32_t heldShotEvery, heldShotAt;
+};
+constexpr ControlMode kControlModes[] = {
+    {511, 48, 0, 0, 20, 15},  // 0: the burst, and a charged shot in every 20 frames of held fire
+    {319, 48, 32, 8, 0, 0},   // 1: a cheaper burst and charged shots on demand
+    {0, 0, 16, 10, 0, 0},     // 2: cheaper charged shots, no burst
+};
+constexpr ControlMode kNoControlMode = {0, 0, 0, 0, 0, 0};
+
+const ControlMode& ModeOf(std::int32_t controlMode) {
+  return controlMode >= 0 && controlMode < static_cast<std::int32_t>(std::size(kControlModes))
+             ? kControlModes[controlMode]
+             : kNoControlMode;
+}
+
 }  // namespace
 
 std::int32_t CPlayScene::CheckPause() {
@@ -74,129 +96,19 @@ int CPlayScene::Frame() {
       playerState = SHIP_ENTER;
       [[fallthrough]];
     case SHIP_ENTER:
-      chargeGauge = 480;
-      gaugeHoldOff = 0;
-      fireHoldTimer = 0;
-      fireHoldFrames = 0;
-      playerY -= 8;
-      playerX += playerSpeed;
-      playerSpeed -= 1;
-      if (playerY < 240) {
-        playerState = SHIP_PLAY;
-        playerTimer = 80;
-      }
+      ShipEnterStep();
       break;
-    case SHIP_PLAY: {
-      inputBits = ReadControls();
-      MovePlayer(inputBits);
-      // Fresh presses are taken before the charged shot and the ring burst poll again.
-      const bool button1Fresh = input.button1 == 1;
-      const bool button2Fresh = input.button2 == 1;
-      if (input.button1 != 0) {
-        fireHoldTimer = 8;
-      } else if (fireHoldTimer > 0) {
-        fireHoldTimer -= 1;
-      }
-      if (fireHoldTimer == 0) {
-        fireHoldFrames = 0;
-        chargeGauge += 1;
-      } else {
-        fireHoldFrames = SatAdd(fireHoldFrames, 1);
-        FireStream();
-      }
-      if (button2Fresh) {
-        bool burst = false;
-        if (controlMode == 1 && chargeGauge > 319) {
-          chargeGauge -= 319;
-          burst = true;
-        } else if (controlMode == 0 && chargeGauge > 511) {
-          chargeGauge -= 511;
-          burst = true;
-        }
-        if (burst) {
-          gaugeHoldOff = 48;
-          FireRingBurst();
-        }
-      }
-      const bool charged = (button1Fresh && ((controlMode == 1 && chargeGauge > 32) ||
-                                             (controlMode == 2 && chargeGauge > 16))) ||
-                           (controlMode == 0 && fireHoldFrames % 20 == 15);
-      if (charged) {
-        FireShot();
-        if (controlMode == 1) {
-          chargeGauge -= 32;
-          gaugeHoldOff = 8;
-        } else if (controlMode == 2) {
-          chargeGauge -= 16;
-          gaugeHoldOff = 10;
-        }
-        PlaySoundEffect(3 + shipType, playerCentreX);
-      }
-      if (playerTimer > 0) playerTimer -= 1;
+    case SHIP_PLAY:
+      ShipPlayStep();
       break;
-    }
     case SHIP_FALL:
-      playerY += playerSpeed;
-      playerSpeed += 1;
-      noMiss = 0;
-      if (playerY > 480) {
-        playerX = 0;
-        playerY = 450;
-        playerSpeed = 20;
-        if (lives == 0) {
-          DeleteTune();
-          playerState = SHIP_GAMEOVER;
-          playerTimer = 250;
-          playerY = 500;
-        } else {
-          playerState = SHIP_ENTER;
-          lives -= 1;
-          PlaySoundEffect(11, 0);
-        }
-      }
+      ShipFallStep();
       break;
-    case SHIP_GAMEOVER: {
-      const std::int32_t y = 450 - std::max(2 * playerTimer, 250);
-      for (int i = 0; i < 8; ++i) SetSprite(80 + i, (i < 4 ? 188 : 196) + 32 * i, y, 980 + i, 1);
-      if (playerTimer == 225) PlaySoundEffect(51, 320);
-      if (playerTimer == 0) {
-        ranking.Insert(score, shipType);
-        playerState = SHIP_NAMEENTRY;
-        PlayTune("name.mds");
-      } else {
-        playerTimer -= 1;
-      }
+    case SHIP_GAMEOVER:
+      GameOverStep();
       break;
-    }
     case SHIP_STAGEEXIT:
-      DrawClearBanner();
-      playerX += exitSpeed / 8;
-      exitSpeed += 1;
-      if (exitSpeed > 0) exitSpeed += 2;
-      if (playerX > 640) {
-        // The banner's count is taken at or below 0, so the exit goes on even when the ship
-        // passes the edge after the banner's last frame.
-        if (g_Render.fadeCounter == 0 && clearBannerTimer <= 0) {
-          if (round > 1 && g_Qorm.currentStage >= 5) {
-            round = 9999;
-            ranking.Insert(score, shipType);
-            playerState = SHIP_NAMEENTRY;
-          } else {
-            StartFadeOut();
-          }
-        }
-        if (g_Render.fadeCounter > 15) {
-          if (g_Qorm.currentStage >= 5) {
-            g_Qorm.currentStage = 1;
-            rank = SatAdd(rank, WrapMul(level + 1, 25000));
-            round += 1;
-          } else {
-            g_Qorm.currentStage += 1;
-            if (noMiss == 1) score = SatAdd(score, WrapMul(level, 100000));
-          }
-          return SCENE_LOADSTAGE;
-        }
-      }
+      if (StageExitStep()) return SCENE_LOADSTAGE;
       break;
     default:
       break;
@@ -210,7 +122,144 @@ int CPlayScene::Frame() {
   rank = SatAdd(rank, level);
   if (rank > 320000) rank = 280000;
   if (score > hiScore) hiScore = score;
+  DrawStatus();
 
+  objectHit = UpdateObjects();
+  bulletHit = UpdateBullets();
+  CheckShipHit();
+  GiveExtends();
+  DrawShip();
+
+  g_Render.bgScroll = WrapAdd(g_Render.bgScroll, scrollSpeed);
+  g_Render.bgOff = bgMode;
+  return NameEntryAndRankingStep();
+}
+
+// The fly-in from the lower left: the gauge starts almost full and play begins above y 240.
+void CPlayScene::ShipEnterStep() {
+  chargeGauge = 480;
+  gaugeHoldOff = 0;
+  fireHoldTimer = 0;
+  fireHoldFrames = 0;
+  playerY -= 8;
+  playerX += playerSpeed;
+  playerSpeed -= 1;
+  if (playerY < 240) {
+    playerState = SHIP_PLAY;
+    playerTimer = 80;
+  }
+}
+
+// Play: the ship moves, the held button streams shots, and the control mode decides the ring
+// burst and the charged shot.
+void CPlayScene::ShipPlayStep() {
+  inputBits = ReadControls();
+  MovePlayer(inputBits);
+  // Fresh presses are taken before the charged shot and the ring burst poll again.
+  const bool button1Fresh = input.button1 == 1;
+  const bool button2Fresh = input.button2 == 1;
+  if (input.button1 != 0) {
+    fireHoldTimer = 8;
+  } else if (fireHoldTimer > 0) {
+    fireHoldTimer -= 1;
+  }
+  if (fireHoldTimer == 0) {
+    fireHoldFrames = 0;
+    chargeGauge += 1;
+  } else {
+    fireHoldFrames = SatAdd(fireHoldFrames, 1);
+    FireStream();
+  }
+  const ControlMode& mode = ModeOf(controlMode);
+  if (button2Fresh && mode.burstCost > 0 && chargeGauge > mode.burstCost) {
+    chargeGauge -= mode.burstCost;
+    gaugeHoldOff = mode.burstHoldOff;
+    FireRingBurst();
+  }
+  const bool charged = (button1Fresh && mode.shotCost > 0 && chargeGauge > mode.shotCost) ||
+                       (mode.heldShotEvery > 0 && fireHoldFrames % mode.heldShotEvery == mode.heldShotAt);
+  if (charged) {
+    FireShot();
+    if (mode.shotCost > 0) {
+      chargeGauge -= mode.shotCost;
+      gaugeHoldOff = mode.shotHoldOff;
+    }
+    PlaySoundEffect(3 + shipType, playerCentreX);
+  }
+  if (playerTimer > 0) playerTimer -= 1;
+}
+
+// The fall after a hit: below the screen a life is spent, or the game is over.
+void CPlayScene::ShipFallStep() {
+  playerY += playerSpeed;
+  playerSpeed += 1;
+  noMiss = 0;
+  if (playerY > 480) {
+    playerX = 0;
+    playerY = 450;
+    playerSpeed = 20;
+    if (lives == 0) {
+      DeleteTune();
+      playerState = SHIP_GAMEOVER;
+      playerTimer = 250;
+      playerY = 500;
+    } else {
+      playerState = SHIP_ENTER;
+      lives -= 1;
+      PlaySoundEffect(11, 0);
+    }
+  }
+}
+
+// The game-over letters rise; at the end of the count the score goes into the ranking.
+void CPlayScene::GameOverStep() {
+  const std::int32_t y = 450 - std::max(2 * playerTimer, 250);
+  for (int i = 0; i < 8; ++i) SetSprite(80 + i, (i < 4 ? 188 : 196) + 32 * i, y, 980 + i, 1);
+  if (playerTimer == 225) PlaySoundEffect(51, 320);
+  if (playerTimer == 0) {
+    ranking.Insert(score, shipType);
+    playerState = SHIP_NAMEENTRY;
+    PlayTune("name.mds");
+  } else {
+    playerTimer -= 1;
+  }
+}
+
+// The stage-clear exit to the right; true when the next stage is to be loaded.
+bool CPlayScene::StageExitStep() {
+  DrawClearBanner();
+  playerX += exitSpeed / 8;
+  exitSpeed += 1;
+  if (exitSpeed > 0) exitSpeed += 2;
+  if (playerX > 640) {
+    // The banner's count is taken at or below 0, so the exit goes on even when the ship
+    // passes the edge after the banner's last frame.
+    if (g_Render.fadeCounter == 0 && clearBannerTimer <= 0) {
+      if (round > 1 && g_Qorm.currentStage >= 5) {
+        round = 9999;
+        ranking.Insert(score, shipType);
+        playerState = SHIP_NAMEENTRY;
+      } else {
+        StartFadeOut();
+      }
+    }
+    if (g_Render.fadeCounter > 15) {
+      if (g_Qorm.currentStage >= 5) {
+        g_Qorm.currentStage = 1;
+        rank = SatAdd(rank, WrapMul(level + 1, 25000));
+        round += 1;
+      } else {
+        g_Qorm.currentStage += 1;
+        if (noMiss == 1) score = SatAdd(score, WrapMul(level, 100000));
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+// The scores, the life icons and the charge gauge; the gauge fills unless held off.
+void CPlayScene::DrawStatus() {
   DrawNumber(score, 160, 12, 0, 16);
   SetSprite(91, 70, 0, 911, 1);
   DrawNumber(hiScore, 360, 12, 1, 16);
@@ -233,10 +282,10 @@ int CPlayScene::Frame() {
   scoreMultiplier = 1;
   SetPattern(921, 0, 224, chargeGauge / 2, 8, 0);
   SetSprite(94, 84, 468, 921, 1);
+}
 
-  objectHit = UpdateObjects();
-  bulletHit = UpdateBullets();
-
+// A touch by an object or a bullet while the ship can be hit: it explodes and falls.
+void CPlayScene::CheckShipHit() {
   if ((objectHit == 1 || bulletHit == 1) && playerTimer == 0 && playerState == SHIP_PLAY) {
     SpawnExplosion(playerX, playerY);
     rank -= 3000;
@@ -245,7 +294,10 @@ int CPlayScene::Frame() {
     playerSpeed = -8;
     PlaySoundEffect(34 + shipType, playerCentreX);
   }
+}
 
+// A life for each extend score passed.
+void CPlayScene::GiveExtends() {
   for (int n = 0; n < 3; ++n) {
     if (extendsGiven == n && score > kExtendScores[n]) {
       lives = SatAdd(lives, 1);
@@ -253,7 +305,10 @@ int CPlayScene::Frame() {
       PlaySoundEffect(15, 320);
     }
   }
+}
 
+// The ship: its falling picture, or blinking while it cannot be hit.
+void CPlayScene::DrawShip() {
   std::int32_t shipPattern = shipType;
   if (playerState == SHIP_FALL) {
     shipPattern = 18 + shipType;
@@ -261,10 +316,10 @@ int CPlayScene::Frame() {
     shipPattern = 16 + shipType;
   }
   SetSprite(400, playerX, playerY, shipPattern, 1);
+}
 
-  g_Render.bgScroll = WrapAdd(g_Render.bgScroll, scrollSpeed);
-  g_Render.bgOff = bgMode;
-
+// Name entry after the game, then the ranking until it fades out; the scene code of the frame.
+int CPlayScene::NameEntryAndRankingStep() {
   if (playerState == SHIP_NAMEENTRY) {
     for (int i = 0; i < 200; ++i) SetSprite(i, 0, 0, 0, 0);
     ReadControls();

@@ -3,10 +3,10 @@
 #pragma once
 #include <cstdint>
 
+#include "gamelib/simple_input.h"
 #include "qormgame/objects.h"
 #include "qormgame/ranking_table.h"
 #include "qormgame/scene_base.h"
-#include "qormgame/simple_input.h"
 #include "qormgame/sprite_board.h"
 #include "qormgame/stage_timeline.h"
 
@@ -73,6 +73,17 @@ class CPlayScene : public CSpriteBoard {
   int Frame();
   // 1 when this frame is skipped because the game is paused.
   std::int32_t CheckPause();
+  // The steps of a frame (play_frame.cpp).
+  void ShipEnterStep();
+  void ShipPlayStep();
+  void ShipFallStep();
+  void GameOverStep();
+  bool StageExitStep();
+  void DrawStatus();
+  void CheckShipHit();
+  void GiveExtends();
+  void DrawShip();
+  int NameEntryAndRankingStep();
   // value right-aligned with its units digit at (x, y), in display slots group*10 .. group*10+9.
   void DrawNumber(std::int32_t value, std::int32_t x, std::int32_t y, std::int32_t group, std::int32_t step);
 
@@ -116,6 +127,51 @@ class CPlayScene : public CSpriteBoard {
   void UpdateBossStage4(const ObjectStep& step);          // 270-273
   void UpdateLastBossFirstForm(const ObjectStep& step);   // 290, 295
   void UpdateLastBossSecondForm(const ObjectStep& step);  // 291, 294
+  // One step per kind of kinds 20 to 43 (enemies_20_43.cpp).
+  void StepTwinGunner(const ObjectStep& step);
+  void StepPodCarrier(const ObjectStep& step);
+  void StepPod(const ObjectStep& step);
+  void StepMortar(const ObjectStep& step);
+  void StepShell(const ObjectStep& step);
+  void StepTrailFlier(const ObjectStep& step);
+  void StepExhaustPuff(const ObjectStep& step);
+  void StepTwoWayTurret(const ObjectStep& step);
+  void StepLift(const ObjectStep& step);
+  void StepSpark(const ObjectStep& step);
+  void StepBulletShield(const ObjectStep& step);
+  void StepZigzag(const ObjectStep& step);
+  void StepSplittingMines(const ObjectStep& step);
+  void StepBeamTurret(const ObjectStep& step);
+  void StepArmouredDrone(const ObjectStep& step);
+  void StepHopper(const ObjectStep& step);
+  // One step per kind of kinds 46 to 66 (enemies_46_66.cpp).
+  void StepBoomerang(const ObjectStep& step);
+  void StepMaterialisingDart(const ObjectStep& step);
+  void StepHoverer(const ObjectStep& step);
+  void StepStoppingSniper(const ObjectStep& step);
+  void StepFloatingFortress(const ObjectStep& step);
+  void StepTransport(const ObjectStep& step);
+  void StepTurret(const ObjectStep& step);
+  void StepDeckGunner(const ObjectStep& step);
+  void StepRocket(const ObjectStep& step);
+  void StepGunboatWithABeam(const ObjectStep& step);
+  void StepDivingBattery(const ObjectStep& step);
+  void StepCirclers(const ObjectStep& step);
+  void StepDasher(const ObjectStep& step);
+  // The last boss's satellite and the second form's phases (last_boss_second.cpp).
+  void StepSatellite(const ObjectStep& step);
+  void SecondFormArrival(const ObjectStep& step);
+  void SecondFormFigure(const ObjectStep& step);
+  void SecondFormPose(const ObjectStep& step);
+  void SecondFormSpray(const ObjectStep& step);
+  void SecondFormChase(const ObjectStep& step);
+  void SecondFormFlames(const ObjectStep& step);
+  void SecondFormCannons(const ObjectStep& step);
+  void SecondFormDance(const ObjectStep& step);
+  void SecondFormSatellites(const ObjectStep& step);
+  void SecondFormApproach(const ObjectStep& step);
+  void SecondFormCharge(const ObjectStep& step);
+  void SecondFormReturn(const ObjectStep& step);
 
   // --- Stage timeline, formations and banners.
   void StartStage(int stage);

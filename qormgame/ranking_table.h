@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "gamelib/simple_input.h"
 #include "qormgame/scene_base.h"
-#include "qormgame/simple_input.h"
 #include "qormgame/sprite_board.h"
 
 // One row of the table and one 12-byte record of the file.

@@ -293,7 +293,7 @@ std::int32_t CPlayScene::FindTarget(std::int32_t start) {
   for (std::int32_t i = start; i < OBJECT_SLOTS; ++i) {
     const GameObject& o = objects[i];
     if (o.kind == 0 || o.kind < 0 || o.kind >= KIND_ROWS) continue;
-    if (kinds[o.kind].flags & 2) continue;
+    if (kinds[o.kind].flags & OBJF_UNSHOOTABLE) continue;
     if (o.hitPoints > 65536 || o.x > 2621440) continue;
     return i;
   }

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "gamelib/simple_input.h"
 #include "qormgame/scene_base.h"
-#include "qormgame/simple_input.h"
 #include "qormgame/sprite_board.h"
 
 class CMidiStreamPlayer;

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "gamelib/game_random.h"
+#include "gamelib/simple_input.h"
 #include "gamelib/sound_player.h"
 #include "gamelib/sprite_table.h"
-#include "qormgame/simple_input.h"
 
 enum GameState : int { STATE_TITLE = 1000, STATE_PLAY = 1001, STATE_GAME_OVER = 1002, STATE_PAUSE = 1003 };
 enum FaceState : int { FACE_CALM = 800, FACE_HAPPY = 801, FACE_DIZZY = 802, FACE_GAME_OVER = 803 };

@@ -6,11 +6,11 @@
 
 #include "gamelib/game_random.h"
 #include "gamelib/qorm_dd.h"
+#include "gamelib/simple_input.h"
 #include "gamelib/sound_player.h"
 #include "gamelib/sprite_table.h"
 #include "minigames/zlmx/zlmx_tables.h"
 #include "platform/core/wintypes.h"
-#include "qormgame/simple_input.h"
 
 namespace zlmx {
 

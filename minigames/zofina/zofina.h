@@ -7,11 +7,11 @@
 
 #include "gamelib/game_random.h"
 #include "gamelib/qorm_dd.h"
+#include "gamelib/simple_input.h"
 #include "gamelib/sprite_table.h"
 #include "gamelib/wave_data.h"
 #include "platform/core/wintypes.h"
 #include "platform/win/window.h"
-#include "qormgame/simple_input.h"
 
 class CZofinaTitleScene : public CSpriteTableMini {
  public:

@@ -71,9 +71,9 @@ TEST_F(MidiStreamPlayerTest, TwoWordEventsAreWidenedAndThreeWordEventsCopied) {
   // Insert 8 parameter bytes after the event word and fix the sizes.
   const std::size_t eventEnd = image.size();
   image.insert(image.end(), {1, 2, 3, 4, 5, 0, 0, 0});
-  hako::standin::Set32(image, eventEnd - 8 - 4, 16);                 // buffer byte count
-  hako::standin::Set32(image, 24, 12 + 8);  // largest buffer
-  hako::standin::Set32(image, 36, 4 + 8 + 16);  // data chunk size
+  hako::standin::Set32(image, eventEnd - 8 - 4, 16);  // buffer byte count
+  hako::standin::Set32(image, 24, 12 + 8);            // largest buffer
+  hako::standin::Set32(image, 36, 4 + 8 + 16);        // data chunk size
   hako::standin::Set32(image, 4, static_cast<std::uint32_t>(image.size() - 8));
   Write("long.mds", image);
   CMidiStreamPlayer player("long.mds");
@@ -127,6 +127,82 @@ TEST_F(MidiStreamPlayerTest, DamagedFilesAreRefusedWhole) {
   CMidiStreamPlayer player;
   EXPECT_EQ(player.LoadFile("bad.mds"), 0);
   EXPECT_EQ(player.LoadFile("good.mds"), 1);
+}
+
+// A file of `count` buffers of `eventsEach` two-word note-offs each, its "fmt " naming
+// `largestBuffer`.
+std::vector<std::uint8_t> ManyBuffers(std::uint32_t count, std::uint32_t eventsEach,
+                                      std::uint32_t largestBuffer) {
+  using namespace hako::standin;
+  Bytes data;
+  Put32(data, count);
+  for (std::uint32_t k = 0; k < count; ++k) {
+    Put32(data, k);
+    Put32(data, 8 * eventsEach);
+    for (std::uint32_t e = 0; e < eventsEach; ++e) {
+      Put32(data, 1);
+      Put32(data, MdsShort(0x80, 60, 0));
+    }
+  }
+  Bytes file;
+  PutId(file, "RIFF");
+  Put32(file, 0);
+  PutId(file, "MIDS");
+  PutId(file, "fmt ");
+  Put32(file, 12);
+  Put32(file, 96);
+  Put32(file, largestBuffer);
+  Put32(file, MDS_NOSTREAMID);
+  PutId(file, "data");
+  Put32(file, static_cast<std::uint32_t>(data.size()));
+  file.insert(file.end(), data.begin(), data.end());
+  Set32(file, 4, static_cast<std::uint32_t>(file.size() - 8));
+  return file;
+}
+
+TEST_F(MidiStreamPlayerTest, ATuneCostsWhatItsEventsTakeAndDamagedSizesAreNotBelieved) {
+  // A small tune whose "data" chunk claims almost 4 GB is refused before anything is allocated.
+  MdsOptions o;
+  o.eventsPerBuffer = 16;
+  std::vector<MdsEvent> notes;
+  for (std::uint32_t i = 0; i < 256; ++i) notes.push_back({12 * i, MdsShort(0x90, 40 + int(i % 40), 90)});
+  std::vector<std::uint8_t> claims = hako::standin::MakeMds(notes, o);
+  ASSERT_GT(claims.size(), 2000u);
+  hako::standin::Set32(claims, 36, 0xFFFFFFF0u);
+  Write("claims.mds", claims);
+  CMidiStreamPlayer refused("claims.mds");
+  EXPECT_EQ(refused.IsLoaded(), 0);
+  EXPECT_EQ(refused.LoadBytes(), 0u);
+  EXPECT_EQ(refused.Play(1), 0);
+
+  // 2,000 empty buffers (16 KB) under a 1 MB largest buffer: a header each, no room for events.
+  Write("empty.mds", ManyBuffers(2000, 0, 1u << 20));
+  CMidiStreamPlayer empty("empty.mds");
+  ASSERT_EQ(empty.IsLoaded(), 1);
+  EXPECT_EQ(empty.BufferCount(), 2000u);
+  EXPECT_LT(empty.LoadBytes(), 2000u * 200);
+  EXPECT_EQ(empty.Header(1999)->dwBytesRecorded, 0u);
+  EXPECT_EQ(empty.Play(1), 1);
+  EXPECT_EQ(empty.Stop(), 1);
+
+  // Buffers of three events are widened into rooms of 36 bytes, whatever the largest buffer says.
+  Write("small.mds", ManyBuffers(500, 3, 1u << 20));
+  CMidiStreamPlayer small("small.mds");
+  ASSERT_EQ(small.IsLoaded(), 1);
+  EXPECT_LT(small.LoadBytes(), 500u * 300);
+  for (std::uint32_t k : {0u, 499u}) {
+    EXPECT_EQ(small.Header(k)->dwBufferLength, 36u);
+    EXPECT_EQ(small.Header(k)->dwBytesRecorded, 36u);
+    mm::DWORD words[9];
+    std::memcpy(words, small.Header(k)->lpData, sizeof(words));
+    EXPECT_EQ(words[8], MdsShort(0x80, 60, 0));
+  }
+
+  // A file of 1 MB of empty buffers would ask for megabytes of headers: refused.
+  Write("headers.mds", ManyBuffers(130000, 0, 12));
+  CMidiStreamPlayer headers("headers.mds");
+  EXPECT_EQ(headers.IsLoaded(), 0);
+  EXPECT_LT(headers.LoadBytes(), 2u << 20);
 }
 
 TEST_F(MidiStreamPlayerTest, ALoopingTuneStartsAgainFromItsFirstBufferOnTheMainThread) {

@@ -1,5 +1,5 @@
 // One player's keyboard and first joystick: calibration and the per-frame hold counters.
-#include "qormgame/simple_input.h"
+#include "gamelib/simple_input.h"
 
 #include "platform/win/keys.h"
 

@@ -1,17 +1,31 @@
 // The one-player input in its four forms: key and stick counters, the 30000 limit, dead ranges,
 // joystick buttons per form, and a stick that stops answering.
-#include "qormgame/simple_input.h"
+#include "gamelib/simple_input.h"
 
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/core/tests/core_fixture.h"
+#include "platform/testing/feed_input.h"
+#include "platform/testing/platform_reset.h"
 #include "platform/win/keys.h"
-#include "qormgame/tests/qormgame_fixture.h"
 
-namespace qormgame_test {
 namespace {
 
 using Kind = hako::input::Event::Kind;
 
-class SimpleInputTest : public QormTest {
+class SimpleInputTest : public hako::testing::CoreTest {
  protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    hako::testing::ResetPlatform();
+  }
+  void TearDown() override {
+    hako::testing::ResetPlatform();
+    CoreTest::TearDown();
+  }
+  static void Key(int vk, bool down) { hako::testing::FeedKey(vk, down); }
   static void Joy(Kind kind, int axis = 0, int value = 0, int button = 0) {
     hako::input::Event e;
     e.kind = kind;
@@ -177,4 +191,3 @@ TEST_F(SimpleInputTest, CopyKeepsTheCounters) {
 }
 
 }  // namespace
-}  // namespace qormgame_test
