@@ -42,24 +42,73 @@ TEST(Real48, RoundsToNearestEvenAndSaturates) {
   EXPECT_EQ(ToReal48(NAN), TReal48{});
 }
 
-TEST(NameNumber, DefaultNameDecodesToItsCodes) {
-  const int codes[5] = {32, 15, 22, 21, 56};
-  TReal48 name = MakeNameNumber(codes);
-  // 32152221.5656566 held at 6-byte precision.
-  EXPECT_EQ(NameNumberText(name), "32152221.5656433");
+std::vector<int> Decoded(const TReal48& name) {
   int out[5];
   DecodeNameNumber(name, out);
-  EXPECT_EQ(std::vector<int>(out, out + 5), std::vector<int>(codes, codes + 5));
+  return std::vector<int>(out, out + 5);
 }
 
-TEST(NameNumber, EveryCodeRoundTrips) {
-  // Each place takes every character code; the others vary with it.
-  for (int c = 11; c <= 56; ++c) {
-    const int codes[5] = {c, 67 - c, c, 67 - c, c};
-    int out[5];
-    DecodeNameNumber(MakeNameNumber(codes), out);
-    EXPECT_EQ(std::vector<int>(out, out + 5), std::vector<int>(codes, codes + 5)) << c;
+TEST(NameNumber, DefaultNameDecodesToItsCodes) {
+  const std::vector<int> codes = {32, 15, 22, 21, 56};
+  // The default tables hold 32152221.56, whose 15-digit text ends in ...5599976: read from the
+  // digits it was typed with, the fifth code is the blank.
+  FillDefaultTables();
+  const TReal48 stored = ScoreTables[0][0].Name;
+  EXPECT_EQ(stored, ToReal48(32152221.56L));
+  EXPECT_EQ(NameNumberText(stored), "32152221.5599976");
+  EXPECT_EQ(ShortestNameText(stored), "32152221.56");
+  EXPECT_EQ(Decoded(stored), codes);
+  // The same name entered by name entry: 32152221 + 56 / 99.
+  const TReal48 entered = MakeNameNumber(codes.data());
+  EXPECT_EQ(NameNumberText(entered), "32152221.5656433");
+  EXPECT_EQ(Decoded(entered), codes);
+}
+
+TEST(NameNumber, EveryNameEntryBuildsDecodesToItself) {
+  // Every first code with every last code (the integer part's size sets the precision the last
+  // code is held at), and each middle place through every code.
+  for (int first = 11; first <= 56; ++first) {
+    for (int last = 11; last <= 56; ++last) {
+      const int codes[5] = {first, 11 + (first + last) % 46, 11 + (first * 7 + last) % 46,
+                            11 + (first + last * 3) % 46, last};
+      ASSERT_EQ(Decoded(MakeNameNumber(codes)), std::vector<int>(codes, codes + 5))
+          << NameNumberText(MakeNameNumber(codes));
+    }
   }
+  for (int place = 1; place <= 3; ++place) {
+    for (int c = 11; c <= 56; ++c) {
+      int codes[5] = {56, 56, 56, 56, 56};
+      codes[place] = c;
+      ASSERT_EQ(Decoded(MakeNameNumber(codes)), std::vector<int>(codes, codes + 5)) << place;
+    }
+  }
+}
+
+TEST(NameNumber, NumbersNotTypedWithTwoDecimalsReadAsTheirFifteenDigits) {
+  // Sweep the stored values around names of each precision; only a value that is the nearest one to
+  // a number of at most two decimals may read otherwise than its 15-digit text.
+  int differing = 0;
+  for (long double base : {11111111.0L, 16777215.0L, 32152221.0L, 33554431.0L, 56565656.0L}) {
+    for (int hundredths = 0; hundredths < 100; ++hundredths) {
+      const TReal48 near = ToReal48(base + hundredths / 100.0L);
+      std::uint64_t f = 0;
+      for (int i = 1; i <= 5; ++i) f |= std::uint64_t{near[i]} << (8 * (i - 1));
+      for (int step = -3; step <= 3; ++step) {
+        TReal48 name = near;
+        const std::uint64_t g = f + static_cast<std::uint64_t>(step);
+        for (int i = 1; i <= 5; ++i) name[i] = static_cast<std::uint8_t>(g >> (8 * (i - 1)));
+        int old[5];
+        DecodeNameText(NameNumberText(name), old);
+        const std::string shortest = ShortestNameText(name);
+        if (shortest.size() > 11) {
+          EXPECT_EQ(Decoded(name), std::vector<int>(old, old + 5)) << shortest;
+        } else if (Decoded(name) != std::vector<int>(old, old + 5)) {
+          ++differing;
+        }
+      }
+    }
+  }
+  EXPECT_GT(differing, 0);  // the sweep meets the case it is about
 }
 
 TEST(NameNumber, UndecodableNumbersGiveBlanks) {
@@ -74,7 +123,9 @@ TEST(NameNumber, UndecodableNumbersGiveBlanks) {
       {1234.5L, {56, 56, 56, 56, 56}},            // too few digits
       {32152221.0L, {56, 56, 56, 56, 56}},        // no decimals
       {99152221.995L, {56, 15, 22, 21, 56}},      // codes outside the glyphs read as blanks
-      {32152221.5599823L, {32, 15, 22, 21, 55}},  // an older default name decodes as it is
+      {32152221.56L, {32, 15, 22, 21, 56}},       // the default name as score files store it
+      {32152221.5599823L, {32, 15, 22, 21, 56}},  // the same stored value
+      {32152221.5599670L, {32, 15, 22, 21, 55}},  // one step below it
   };
   for (const Case& c : cases) {
     int out[5];
@@ -93,9 +144,8 @@ TEST(ScoreFile, DefaultTablesBytes) {
             (std::vector<std::uint8_t>{0x50, 0xC3, 0, 0}));
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 190, bytes.begin() + 194),
             (std::vector<std::uint8_t>{0xA0, 0x86, 0x01, 0}));
-  // Every name is the default name's six bytes.
-  const int codes[5] = {32, 15, 22, 21, 56};
-  TReal48 name = MakeNameNumber(codes);
+  // Every name is the six bytes of 32152221.56.
+  const TReal48 name = ToReal48(32152221.56L);
   for (int t = 0; t < 2; ++t)
     for (int r = 0; r < 10; ++r)
       EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 100 * t + 10 * r + 4,
