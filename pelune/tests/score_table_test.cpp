@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -40,6 +41,124 @@ TEST(Real48, RoundsToNearestEvenAndSaturates) {
   EXPECT_EQ(big[0], 255);
   EXPECT_EQ(ToReal48(std::ldexp(1.0L, -200)), TReal48{});
   EXPECT_EQ(ToReal48(NAN), TReal48{});
+}
+
+// The conversion through the extended type's rounding, which the bit-level conversion replaces:
+// every result must stay the same, bit for bit.
+TReal48 ReferenceToReal48(long double value) {
+  TReal48 out{};
+  if (value == 0 || std::isnan(value)) return out;
+  bool negative = std::signbit(value);
+  long double a = std::fabs(value);
+  int k = 0;
+  long double m = std::frexp(a, &k);
+  int e = k + 128;
+  std::uint64_t f = 0;
+  if (std::isinf(a)) {
+    e = 256;
+  } else {
+    f = static_cast<std::uint64_t>(std::nearbyint((2 * m - 1) * 549755813888.0L));
+    if (f == (std::uint64_t{1} << 39)) {
+      f = 0;
+      ++e;
+    }
+  }
+  if (e < 1) return out;
+  if (e > 255) {
+    e = 255;
+    f = (std::uint64_t{1} << 39) - 1;
+  }
+  out[0] = static_cast<std::uint8_t>(e);
+  for (int i = 1; i <= 5; ++i) out[i] = static_cast<std::uint8_t>(f >> (8 * (i - 1)));
+  out[5] = static_cast<std::uint8_t>((out[5] & 0x7F) | (negative ? 0x80 : 0));
+  return out;
+}
+
+long double ReferenceFromReal48(const TReal48& bits) {
+  if (bits[0] == 0) return 0;
+  std::uint64_t f = 0;
+  for (int i = 1; i <= 5; ++i) f |= std::uint64_t{bits[i]} << (8 * (i - 1));
+  f &= (std::uint64_t{1} << 39) - 1;
+  long double v = std::ldexp(1 + static_cast<long double>(f) / 549755813888.0L, bits[0] - 129);
+  return (bits[5] & 0x80) ? -v : v;
+}
+
+// An extended value from its 64-bit significand and its sign-and-exponent word.
+long double Extended(std::uint64_t significand, std::uint16_t signExponent) {
+  unsigned char bytes[sizeof(long double)] = {};
+  std::memcpy(bytes, &significand, 8);
+  std::memcpy(bytes + 8, &signExponent, 2);
+  long double v;
+  std::memcpy(&v, bytes, sizeof v);
+  return v;
+}
+
+struct XorShift {
+  std::uint64_t s = 88172645463325252ull;
+  std::uint64_t operator()() {
+    s ^= s << 13;
+    s ^= s >> 7;
+    s ^= s << 17;
+    return s;
+  }
+};
+
+bool SameValue(long double a, long double b) {
+  return std::memcmp(&a, &b, 10) == 0;  // the 80 bits that hold the value
+}
+
+TEST(Real48, ConversionsMatchTheExtendedRounding) {
+  XorShift next;
+  std::vector<long double> values = {0.0L, -0.0L, INFINITY, -INFINITY, NAN, 32152221.56L, 1.0L / 3};
+  // Around every exponent the format holds and past both ends: random significands, and the
+  // ones whose cut-off bits are just below, at and just above one half with the kept fraction
+  // even and odd, and the largest, which rounds up to the next power of two.
+  const std::uint64_t lead = std::uint64_t{1} << 63;
+  for (int e = -140; e <= 140; ++e) {
+    for (std::uint16_t sign : {0, 0x8000}) {
+      const auto word = static_cast<std::uint16_t>(sign | (16383 + e));
+      for (int i = 0; i < 40; ++i) values.push_back(Extended(lead | next(), word));
+      for (std::uint64_t kept : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{0x7FFFFFFFFE},
+                                 std::uint64_t{0x7FFFFFFFFF}, next() & 0x7FFFFFFFFF})
+        for (std::uint64_t cut : {0x7FFFFFull, 0x800000ull, 0x800001ull, 0ull, 1ull, 0xFFFFFFull})
+          values.push_back(Extended(lead | kept << 24 | cut, word));
+    }
+  }
+  values.push_back(Extended(1, 0));                 // an extended denormal
+  values.push_back(Extended(lead | 5, 0x7FFF));     // NaN
+  values.push_back(Extended(lead, 16383 + 16000));  // far out of range
+  for (long double v : values) {
+    const TReal48 bits = ToReal48(v);
+    ASSERT_EQ(bits, ReferenceToReal48(v)) << static_cast<double>(v);
+    ASSERT_TRUE(SameValue(FromReal48(bits), ReferenceFromReal48(bits))) << static_cast<double>(v);
+  }
+  // Any six bytes read back as before, an exponent byte of 0 with a fraction too.
+  for (int i = 0; i < 100000; ++i) {
+    const std::uint64_t r = next();
+    TReal48 bits;
+    for (int b = 0; b < 6; ++b) bits[b] = static_cast<std::uint8_t>(r >> (8 * b));
+    if (i % 100 == 0) bits[0] = 0;
+    ASSERT_TRUE(SameValue(FromReal48(bits), ReferenceFromReal48(bits))) << i;
+  }
+}
+
+TEST(Real48, RoundedProductMatchesTheExtendedRounding) {
+  // Every amount a palette fade steps by, at every step; then random values and factors, ties
+  // included (halves times odd and even factors).
+  for (int d = -255; d <= 255; ++d) {
+    const TReal48 q = ToReal48(d / 255.0L);
+    for (int k = 0; k <= 255; ++k)
+      ASSERT_EQ(RoundedProduct(q, k), static_cast<std::int64_t>(std::nearbyint(FromReal48(q) * k)))
+          << d << " " << k;
+  }
+  XorShift next;
+  for (int i = 0; i < 100000; ++i) {
+    const long double v = std::ldexp(static_cast<long double>(next() % 2000001) - 1000000, -10);
+    const int k = static_cast<int>(next() % 2001) - 1000;
+    const TReal48 q = ToReal48(i % 3 == 0 ? std::nearbyint(v) + 0.5L : v);
+    ASSERT_EQ(RoundedProduct(q, k), static_cast<std::int64_t>(std::nearbyint(FromReal48(q) * k)))
+        << static_cast<double>(FromReal48(q)) << " " << k;
+  }
 }
 
 std::vector<int> Decoded(const TReal48& name) {
