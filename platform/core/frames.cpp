@@ -5,9 +5,13 @@
 #include <png.h>
 #include <sys/stat.h>
 
-// The hashing state lives on the stack.
+// The hashing state lives on the stack; on x86 the library picks the widest vector unit the
+// processor has (the hash is the same on every one).
 #define XXH_STATIC_LINKING_ONLY
 #include <xxhash.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <xxh_x86dispatch.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
