@@ -25,6 +25,8 @@
 namespace hako::frames {
 namespace {
 
+constexpr long kTraceBlock = 64;  // frames whose trace lines are written out together
+
 std::mutex g_mutex;
 long g_presented = 0;
 bool g_quitCalled = false;
@@ -132,7 +134,10 @@ void OnPresented(const Picture& picture) {
       if (g_trace != nullptr) {
         std::fprintf(g_trace, "%ld %u %016llx\n", frame, static_cast<unsigned>(clock::Peek()),
                      static_cast<unsigned long long>(Hash(picture)));
-        std::fflush(g_trace);
+        // Written out in blocks of frames (a write per frame costs more than its hash), from the
+        // frame limit on at every frame, and at the end of the run (Flush).
+        const long limit = env::FramesLimit();
+        if (frame % kTraceBlock == 0 || (limit > 0 && frame >= limit)) std::fflush(g_trace);
       }
     }
     const std::string shots = env::Get("HAKO_SHOTS");
@@ -165,6 +170,11 @@ void OnPresented(const Picture& picture) {
       input::Feed(e);
     }
   }
+}
+
+void Flush() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (g_trace != nullptr) std::fflush(g_trace);
 }
 
 long Presented() {

@@ -22,6 +22,9 @@ struct Picture {
 // input script's events due next, and calls the quit handler once the frame limit is reached.
 void OnPresented(const Picture& picture);
 long Presented();
+// Writes out the trace lines still buffered; called when a program's run ends (the lines are
+// written in blocks of frames).
+void Flush();
 // The trace hash: XXH3-64 of the width and height (32-bit little-endian), the picture's rows
 // (without the pitch's padding) and the palette's red, green and blue bytes.
 std::uint64_t Hash(const Picture& picture);
