@@ -124,21 +124,21 @@ void OnPresented(const Picture& picture) {
   {
     std::lock_guard<std::mutex> lock(g_mutex);
     frame = ++g_presented;
-    const std::string tracePath = env::Get("HAKO_TRACE");
-    if (!tracePath.empty()) {
-      if (!g_traceOpened) {
+    if (!g_traceOpened) {
+      const std::string tracePath = env::Get("HAKO_TRACE");
+      if (!tracePath.empty()) {
         g_traceOpened = true;
         g_trace = std::fopen(tracePath.c_str(), "wb");  // a run's trace starts empty
         if (g_trace == nullptr) std::fprintf(stderr, "hako: cannot write trace %s\n", tracePath.c_str());
       }
-      if (g_trace != nullptr) {
-        std::fprintf(g_trace, "%ld %u %016llx\n", frame, static_cast<unsigned>(clock::Peek()),
-                     static_cast<unsigned long long>(Hash(picture)));
-        // Written out in blocks of frames (a write per frame costs more than its hash), from the
-        // frame limit on at every frame, and at the end of the run (Flush).
-        const long limit = env::FramesLimit();
-        if (frame % kTraceBlock == 0 || (limit > 0 && frame >= limit)) std::fflush(g_trace);
-      }
+    }
+    if (g_trace != nullptr) {
+      std::fprintf(g_trace, "%ld %u %016llx\n", frame, static_cast<unsigned>(clock::Peek()),
+                   static_cast<unsigned long long>(Hash(picture)));
+      // Written out in blocks of frames (a write per frame costs more than its hash), from the
+      // frame limit on at every frame, and at the end of the run (Flush).
+      const long limit = env::FramesLimit();
+      if (frame % kTraceBlock == 0 || (limit > 0 && frame >= limit)) std::fflush(g_trace);
     }
     const std::string shots = env::Get("HAKO_SHOTS");
     if (!shots.empty()) {
