@@ -11,3 +11,6 @@ TReal48 ToReal48(long double value);
 long double FromReal48(const TReal48& bits);
 // The value rounded through the 6-byte format.
 inline long double RoundReal48(long double value) { return FromReal48(ToReal48(value)); }
+// The nearest integer (ties to even) to the 6-byte value times k, computed exactly; for products
+// whose magnitude is below 2^62.
+std::int64_t RoundedProduct(const TReal48& bits, int k);

@@ -2,6 +2,8 @@
 #include "pelune/score_table.h"
 
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/vcl/sysutils.h"
 
@@ -11,7 +13,8 @@ std::int32_t NameLength = 0;
 
 namespace {
 
-constexpr int kDefaultCodes[5] = {32, 15, 22, 21, kBlankCode};
+// The codes 32, 15, 22, 21 and the blank, typed with two decimals.
+constexpr long double kDefaultName = 32152221.56L;
 
 std::uint32_t ReadLe32(const std::uint8_t* p) {
   return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
@@ -38,9 +41,19 @@ TReal48 MakeNameNumber(const int codes[5]) {
 
 std::string NameNumberText(const TReal48& name) { return vcl::FloatToStr(FromReal48(name)); }
 
-void DecodeNameNumber(const TReal48& name, int codes[5]) {
+std::string ShortestNameText(const TReal48& name) {
+  const long double value = FromReal48(name);
+  // Fifteen digits always read back; fewer do for a number that was typed with few decimals.
+  for (int digits = 1; digits < 15; ++digits) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*Lg", digits, value);
+    if (ToReal48(std::strtold(text, nullptr)) == name) return text;
+  }
+  return NameNumberText(name);
+}
+
+void DecodeNameText(std::string_view text, int codes[5]) {
   for (int k = 0; k < 5; ++k) codes[k] = kBlankCode;
-  std::string text = NameNumberText(name);
   // Eight digits, the decimal point, at least two decimals.
   if (text.size() < 11 || text[8] != '.') return;
   for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10})
@@ -52,8 +65,10 @@ void DecodeNameNumber(const TReal48& name, int codes[5]) {
   }
 }
 
+void DecodeNameNumber(const TReal48& name, int codes[5]) { DecodeNameText(ShortestNameText(name), codes); }
+
 void FillDefaultTables() {
-  TReal48 name = MakeNameNumber(kDefaultCodes);
+  const TReal48 name = ToReal48(kDefaultName);
   for (int r = 0; r < kRanks; ++r) {
     ScoreTables[0][r] = {50000 - 5000 * r, name};
     ScoreTables[1][r] = {1000000 - 100000 * r, name};

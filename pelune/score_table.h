@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pelune/real48.h"
@@ -24,11 +25,16 @@ extern std::int32_t NameLength;
 
 // The name number of five character codes: the digits of c1..c4 followed by c5 / 99.
 TReal48 MakeNameNumber(const int codes[5]);
-// The five codes of a name number; one that does not decode gives five blanks, and every code
-// outside the characters 11..56 reads as a blank.
+// The five codes of a name number, read from its shortest text; one that does not decode gives
+// five blanks, and every code outside the characters 11..56 reads as a blank.
 void DecodeNameNumber(const TReal48& name, int codes[5]);
-// The decimal text of a name number (15 significant digits).
+// The five codes at text positions 1-2, 3-4, 5-6, 7-8 and 10-11 of a name number's text.
+void DecodeNameText(std::string_view text, int codes[5]);
+// The decimal text of a name number (15 significant digits), as the settings file keeps it.
 std::string NameNumberText(const TReal48& name);
+// The shortest general decimal text that reads back to the same 6-byte value: the digits the
+// number was typed with (32152221.56 rather than 32152221.5599976).
+std::string ShortestNameText(const TReal48& name);
 
 // Both default tables.
 void FillDefaultTables();

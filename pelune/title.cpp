@@ -1,5 +1,6 @@
 // The intro (logo rows flying in, then a fade), the title menu with its credit display and slide,
 // the palette fades, the quit fade and the restart to the intro.
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -19,6 +20,16 @@ int MenuIndex(int state) {
   return -1;
 }
 
+// The per-step amount (s - c) / 255 of a fade, held at 6-byte precision, by s - c (-255..255).
+const TReal48& FadeAmount(int difference) {
+  static const std::array<TReal48, 511> amounts = [] {
+    std::array<TReal48, 511> a{};
+    for (int d = -255; d <= 255; ++d) a[static_cast<std::size_t>(d + 255)] = ToReal48(d / 255.0L);
+    return a;
+  }();
+  return amounts[static_cast<std::size_t>(difference + 255)];
+}
+
 // One fade step: every red, green and blue byte s of the saved palette, towards target c at step k
 // of 255, with the per-step amount held at 6-byte precision.
 void FadeStep(TFormMain& f, int r, int g, int b, int k) {
@@ -28,9 +39,8 @@ void FadeStep(TFormMain& f, int r, int g, int b, int k) {
     const int source[3] = {saved.Red, saved.Green, saved.Blue};
     std::uint8_t* out[3] = {&f.DDDD1->Palette[e].Red, &f.DDDD1->Palette[e].Green, &f.DDDD1->Palette[e].Blue};
     for (int c = 0; c < 3; ++c) {
-      long double q = RoundReal48(static_cast<long double>(source[c] - target[c]) / 255.0L);
-      long double n = std::nearbyint(q * k);
-      *out[c] = static_cast<std::uint8_t>(std::abs(source[c] - static_cast<int>(n)));
+      const auto n = static_cast<int>(RoundedProduct(FadeAmount(source[c] - target[c]), k));
+      *out[c] = static_cast<std::uint8_t>(std::abs(source[c] - n));
     }
   }
   f.DDDD1->UpdatePalette();

@@ -3,6 +3,7 @@
 #include "minigames/rime256/rime16.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -58,12 +59,14 @@ CRime16::~CRime16() { FreeLayers(); }
 
 std::uint8_t* CRime16::AllocLayer(int width, int height) {
   if (width <= 0 || height <= 0 || width > 640 || height > 480) return nullptr;
-  return new (std::nothrow) std::uint8_t[kLayerAlloc]();
+  // Zeroed by the allocator: a large block comes as untouched zero pages, so a layer's memory is
+  // only made when it is drawn on.
+  return static_cast<std::uint8_t*>(std::calloc(kLayerAlloc, 1));
 }
 
 int CRime16::FreeLayer(std::uint8_t* layer) {
   if (!layer) return 0;
-  delete[] layer;
+  std::free(layer);
   return 1;
 }
 

@@ -36,7 +36,7 @@ TEST_F(PeluneTest, IntroEndsByItselfOrByEitherButton) {
   EXPECT_EQ(Ini("OPTION", "Credit"), "0");
   EXPECT_EQ(Ini(kMode0, "SCORE"), "50000");
   EXPECT_EQ(Ini(kMode1, "SCORE"), "1000000");
-  EXPECT_EQ(Ini(kMode0, "NAME"), "32152221.5656433");
+  EXPECT_EQ(Ini(kMode0, "NAME"), "32152221.5599976");  // 32152221.56 at 15 digits
   EXPECT_EQ(Ini(kMode1, "TIME"), "00.00.00");
   EXPECT_EQ(ReadFile(work_ + "/pelune.sco").size(), 200u);
 }

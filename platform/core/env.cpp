@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -25,6 +26,9 @@ std::string CurrentFolder() {
 
 std::mutex g_mutex;
 std::map<std::string, std::string> g_cache;
+// The two settings asked for on every clock read and frame: -1 until read.
+std::atomic<int> g_headless{-1};
+std::atomic<long> g_framesLimit{-1};
 
 // Taken before main runs, so a program that changes its folder early still sees where it started.
 std::string& StartFolderLocked() {
@@ -63,19 +67,30 @@ std::string StartFolder() {
   return StartFolderLocked();
 }
 
-bool Headless() { return Get("HAKO_BACKEND") == "headless"; }
+bool Headless() {
+  int headless = g_headless.load(std::memory_order_relaxed);
+  if (headless < 0) {
+    headless = Get("HAKO_BACKEND") == "headless" ? 1 : 0;
+    g_headless.store(headless, std::memory_order_relaxed);
+  }
+  return headless != 0;
+}
 
 long FramesLimit() {
-  std::string text = Get("HAKO_FRAMES");
-  if (text.empty()) return 0;
-  char* end = nullptr;
-  long value = std::strtol(text.c_str(), &end, 10);
-  return value > 0 ? value : 0;
+  long limit = g_framesLimit.load(std::memory_order_relaxed);
+  if (limit < 0) {
+    const long value = std::strtol(Get("HAKO_FRAMES").c_str(), nullptr, 10);
+    limit = value > 0 ? value : 0;
+    g_framesLimit.store(limit, std::memory_order_relaxed);
+  }
+  return limit;
 }
 
 void ResetForTests() {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_cache.clear();
+  g_headless.store(-1, std::memory_order_relaxed);
+  g_framesLimit.store(-1, std::memory_order_relaxed);
   StartFolderLocked() = CurrentFolder();
 }
 

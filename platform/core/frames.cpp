@@ -5,6 +5,14 @@
 #include <png.h>
 #include <sys/stat.h>
 
+// The hashing state lives on the stack; on x86 the library picks the widest vector unit the
+// processor has (the hash is the same on every one).
+#define XXH_STATIC_LINKING_ONLY
+#include <xxhash.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <xxh_x86dispatch.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -16,6 +24,8 @@
 
 namespace hako::frames {
 namespace {
+
+constexpr long kTraceBlock = 64;  // frames whose trace lines are written out together
 
 std::mutex g_mutex;
 long g_presented = 0;
@@ -43,31 +53,36 @@ struct PngWriter {
 }  // namespace
 
 std::uint64_t Hash(const Picture& picture) {
-  std::uint64_t h = 0xcbf29ce484222325ull;
-  auto byte = [&h](std::uint8_t b) {
-    h ^= b;
-    h *= 0x100000001b3ull;
-  };
-  auto word = [&byte](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) byte(static_cast<std::uint8_t>(v >> (8 * i)));
-  };
+  XXH3_state_t state;
+  XXH3_INITSTATE(&state);
+  XXH3_64bits_reset(&state);
   const int width = picture.width > 0 ? picture.width : 0;
   const int height = picture.height > 0 ? picture.height : 0;
-  word(static_cast<std::uint32_t>(width));
-  word(static_cast<std::uint32_t>(height));
-  if (picture.pixels != nullptr) {
-    for (int y = 0; y < height; ++y) {
-      const std::uint8_t* row = picture.pixels + static_cast<std::ptrdiff_t>(y) * picture.pitch;
-      for (int x = 0; x < width; ++x) byte(row[x]);
+  std::uint8_t size[8];
+  for (int i = 0; i < 4; ++i) {
+    size[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(width) >> (8 * i));
+    size[4 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(height) >> (8 * i));
+  }
+  XXH3_64bits_update(&state, size, sizeof size);
+  if (picture.pixels != nullptr && width > 0) {
+    if (picture.pitch == width) {
+      XXH3_64bits_update(&state, picture.pixels, static_cast<std::size_t>(width) * height);
+    } else {
+      for (int y = 0; y < height; ++y)
+        XXH3_64bits_update(&state, picture.pixels + static_cast<std::ptrdiff_t>(y) * picture.pitch,
+                           static_cast<std::size_t>(width));
     }
   }
-  for (int i = 0; i < 256; ++i) {
-    win::PALETTEENTRY e = picture.palette != nullptr ? picture.palette[i] : win::PALETTEENTRY{};
-    byte(e.peRed);
-    byte(e.peGreen);
-    byte(e.peBlue);
+  std::uint8_t colours[256 * 3] = {};
+  if (picture.palette != nullptr) {
+    for (int i = 0; i < 256; ++i) {
+      colours[3 * i] = picture.palette[i].peRed;
+      colours[3 * i + 1] = picture.palette[i].peGreen;
+      colours[3 * i + 2] = picture.palette[i].peBlue;
+    }
   }
-  return h;
+  XXH3_64bits_update(&state, colours, sizeof colours);
+  return XXH3_64bits_digest(&state);
 }
 
 bool WritePng(const Picture& picture, const std::string& hostPath) {
@@ -109,18 +124,21 @@ void OnPresented(const Picture& picture) {
   {
     std::lock_guard<std::mutex> lock(g_mutex);
     frame = ++g_presented;
-    const std::string tracePath = env::Get("HAKO_TRACE");
-    if (!tracePath.empty()) {
-      if (!g_traceOpened) {
+    if (!g_traceOpened) {
+      const std::string tracePath = env::Get("HAKO_TRACE");
+      if (!tracePath.empty()) {
         g_traceOpened = true;
         g_trace = std::fopen(tracePath.c_str(), "wb");  // a run's trace starts empty
         if (g_trace == nullptr) std::fprintf(stderr, "hako: cannot write trace %s\n", tracePath.c_str());
       }
-      if (g_trace != nullptr) {
-        std::fprintf(g_trace, "%ld %u %016llx\n", frame, static_cast<unsigned>(clock::Peek()),
-                     static_cast<unsigned long long>(Hash(picture)));
-        std::fflush(g_trace);
-      }
+    }
+    if (g_trace != nullptr) {
+      std::fprintf(g_trace, "%ld %u %016llx\n", frame, static_cast<unsigned>(clock::Peek()),
+                   static_cast<unsigned long long>(Hash(picture)));
+      // Written out in blocks of frames (a write per frame costs more than its hash), from the
+      // frame limit on at every frame, and at the end of the run (Flush).
+      const long limit = env::FramesLimit();
+      if (frame % kTraceBlock == 0 || (limit > 0 && frame >= limit)) std::fflush(g_trace);
     }
     const std::string shots = env::Get("HAKO_SHOTS");
     if (!shots.empty()) {
@@ -152,6 +170,11 @@ void OnPresented(const Picture& picture) {
       input::Feed(e);
     }
   }
+}
+
+void Flush() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (g_trace != nullptr) std::fflush(g_trace);
 }
 
 long Presented() {

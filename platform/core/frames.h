@@ -22,7 +22,11 @@ struct Picture {
 // input script's events due next, and calls the quit handler once the frame limit is reached.
 void OnPresented(const Picture& picture);
 long Presented();
-// FNV-1a 64 of the picture's rows and palette colours: the trace hash.
+// Writes out the trace lines still buffered; called when a program's run ends (the lines are
+// written in blocks of frames).
+void Flush();
+// The trace hash: XXH3-64 of the width and height (32-bit little-endian), the picture's rows
+// (without the pitch's padding) and the palette's red, green and blue bytes.
 std::uint64_t Hash(const Picture& picture);
 // Writes the picture as an RGB PNG; false on failure.
 bool WritePng(const Picture& picture, const std::string& hostPath);

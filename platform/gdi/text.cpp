@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "platform/core/sjis.h"
 #include "platform/gdi/gdi.h"
@@ -82,11 +84,40 @@ std::string Utf8(const char* text, int length) {
   return sjis::ToUtf8(std::string_view(text, n));
 }
 
+// A line as the solid renderer gives it: its measured size and its glyph mask (non-zero = ink).
+struct RenderedLine {
+  bool measured = false;
+  int w = 0, h = 0;
+  bool rendered = false;
+  int maskW = 0, maskH = 0;
+  std::vector<std::uint8_t> mask;
+};
+
+// Lines are shaped and rendered once and kept, since programs draw the same texts frame after
+// frame (a status line, a score); the cache is emptied when it grows past a few hundred lines.
+std::map<std::pair<TTF_Font*, std::string>, RenderedLine>& LineCache() {
+  static std::map<std::pair<TTF_Font*, std::string>, RenderedLine> cache;
+  return cache;
+}
+
+RenderedLine& Cached(TTF_Font* font, const std::string& s) {
+  auto& cache = LineCache();
+  if (cache.size() >= 512) cache.clear();
+  return cache[{font, s}];
+}
+
 bool Measure(TTF_Font* font, const std::string& s, int* w, int* h) {
   *w = 0;
   *h = TTF_FontHeight(font);
   if (s.empty()) return true;
-  return TTF_SizeUTF8(font, s.c_str(), w, h) == 0;
+  RenderedLine& line = Cached(font, s);
+  if (!line.measured) {
+    if (TTF_SizeUTF8(font, s.c_str(), &line.w, &line.h) != 0) return false;
+    line.measured = true;
+  }
+  *w = line.w;
+  *h = line.h;
+  return true;
 }
 
 // Draws one line with its top-left at device x, y within the canvas clip.
@@ -95,18 +126,29 @@ void DrawLine(const Canvas& c, win::DeviceContext* dc, TTF_Font* font, const std
   Measure(font, s, &w, &h);
   if (dc->bkMode == ::gdi::OPAQUE) FillDeviceRect(c, x, y, x + w, y + h, ColourToPixel(c, dc->bkColour));
   if (s.empty()) return;
-  SDL_Surface* glyphs = TTF_RenderUTF8_Solid(font, s.c_str(), SDL_Color{255, 255, 255, 255});
-  if (!glyphs) return;
+  RenderedLine& line = Cached(font, s);
+  if (!line.rendered) {
+    SDL_Surface* glyphs = TTF_RenderUTF8_Solid(font, s.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!glyphs) return;
+    SDL_LockSurface(glyphs);
+    line.maskW = glyphs->w;
+    line.maskH = glyphs->h;
+    line.mask.resize(static_cast<std::size_t>(glyphs->w) * static_cast<std::size_t>(glyphs->h));
+    for (int gy = 0; gy < glyphs->h; ++gy)
+      std::memcpy(
+          line.mask.data() + static_cast<std::size_t>(gy) * glyphs->w,
+          static_cast<const std::uint8_t*>(glyphs->pixels) + static_cast<std::ptrdiff_t>(gy) * glyphs->pitch,
+          static_cast<std::size_t>(glyphs->w));
+    SDL_UnlockSurface(glyphs);
+    SDL_FreeSurface(glyphs);
+    line.rendered = true;
+  }
   const std::uint32_t ink = ColourToPixel(c, dc->textColour);
-  SDL_LockSurface(glyphs);
-  for (int gy = 0; gy < glyphs->h; ++gy) {
-    const auto* row =
-        static_cast<const std::uint8_t*>(glyphs->pixels) + static_cast<std::ptrdiff_t>(gy) * glyphs->pitch;
-    for (int gx = 0; gx < glyphs->w; ++gx)
+  for (int gy = 0; gy < line.maskH; ++gy) {
+    const std::uint8_t* row = line.mask.data() + static_cast<std::size_t>(gy) * line.maskW;
+    for (int gx = 0; gx < line.maskW; ++gx)
       if (row[gx]) PutPixel(c, x + gx, y + gy, ink);
   }
-  SDL_UnlockSurface(glyphs);
-  SDL_FreeSurface(glyphs);
 }
 
 std::vector<std::string> Lines(const std::string& s, bool single) {
@@ -135,6 +177,7 @@ std::vector<std::string> Lines(const std::string& s, bool single) {
 }  // namespace
 
 void CloseFonts() {
+  LineCache().clear();
   for (auto& [key, font] : F().open)
     if (font) TTF_CloseFont(font);
   F().open.clear();

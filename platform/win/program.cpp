@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/core/frames.h"
 #include "platform/core/resources.h"
 #include "platform/win/window.h"
 
@@ -27,7 +28,9 @@ int RunProgram(int argc, char** argv, ProgramEntry entry) {
   std::string line = CommandLineOf(argc, argv);
   std::vector<char> buffer(line.begin(), line.end());
   buffer.push_back('\0');  // the entry may write into its command line, as on Windows
-  return entry(win::GetModuleHandle(nullptr), nullptr, buffer.data(), win::SW_SHOWDEFAULT);
+  const int result = entry(win::GetModuleHandle(nullptr), nullptr, buffer.data(), win::SW_SHOWDEFAULT);
+  frames::Flush();  // the run's trace is whole when the program returns
+  return result;
 }
 
 }  // namespace hako

@@ -2,6 +2,7 @@
 #include "platform/core/frames.h"
 
 #include <png.h>
+#include <xxhash.h>
 
 #include <cstring>
 #include <vector>
@@ -29,9 +30,7 @@ class FramesTest : public CoreTest {
 };
 
 std::uint64_t ReferenceHash(const std::vector<std::uint8_t>& bytes) {
-  std::uint64_t h = 0xcbf29ce484222325ull;
-  for (std::uint8_t b : bytes) h = (h ^ b) * 0x100000001b3ull;
-  return h;
+  return XXH3_64bits(bytes.data(), bytes.size());
 }
 
 TEST_F(FramesTest, HashCoversSizeRowsAndPalette) {
@@ -40,6 +39,9 @@ TEST_F(FramesTest, HashCoversSizeRowsAndPalette) {
   for (int i = 0; i < 256; ++i)
     bytes.insert(bytes.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 7});
   EXPECT_EQ(frames::Hash(Picture()), ReferenceHash(bytes));
+  // Rows without padding, hashed as one run, give the same hash as rows hashed one by one.
+  std::vector<std::uint8_t> packed = {1, 2, 3, 4, 5, 6};
+  EXPECT_EQ(frames::Hash(frames::Picture{packed.data(), 3, 2, 3, palette_}), ReferenceHash(bytes));
   std::uint64_t before = frames::Hash(Picture());
   pixels_[3] = 0;  // padding
   EXPECT_EQ(frames::Hash(Picture()), before);
