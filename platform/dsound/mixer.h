@@ -1,5 +1,5 @@
 // The software mixer under DirectSound, PlaySound and the MIDI sequencer: voices over PCM sample
-// memory, resampled to 44,100 Hz 16-bit stereo, fed to SDL audio or, headless, to a clock task.
+// memory, resampled to 44,100 Hz 16-bit stereo. It has no device: one pulls from it (device.h).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -84,20 +84,6 @@ class Mixer {
   int m_NextSource = 1;
   std::uint64_t m_NextOrder = 0;
 };
-
-// The program's one output device and its mixer. Open counts users (DirectSound objects, PlaySound,
-// MCI devices); the first opens SDL audio or the headless clock task, the last closes it and
-// finishes the HAKO_AUDIO_OUT file.
-Mixer& DeviceMixer();
-bool OpenDevice();
-void CloseDevice();
-bool DeviceOpen();
-// Writes what was mixed so far to HAKO_AUDIO_OUT with a correct header (also done at exit).
-void FlushOutput();
-// Tests: make the device missing (every open fails) or present again.
-void SetDeviceMissingForTests(bool missing);
-// Tests: close the device whatever its users, drop every voice and source, reread the environment.
-void ResetForTests();
 
 // Writes 16-bit stereo samples as a WAVE file; false on failure.
 bool WriteWaveFile(const std::string& hostPath, const std::int16_t* stereo, std::size_t frames, int rate);

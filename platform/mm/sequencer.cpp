@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/core/env.h"
-#include "platform/dsound/mixer.h"
+#include "platform/dsound/device.h"
 
 namespace hako::midi {
 
