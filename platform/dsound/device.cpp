@@ -95,8 +95,19 @@ void PadToNow(Device& d) {
 void PullMixed(std::int16_t* stereo, int frames) {
   std::int16_t local[kHeadlessChunk * 2];
   if (!stereo) {
-    stereo = local;
     frames = std::min(frames, kHeadlessChunk);
+    bool recording;
+    {
+      Device& d = TheDevice();
+      std::lock_guard lock(d.lock);
+      recording = d.out != nullptr;
+    }
+    // Sound nobody hears or records is not made; everything else moves on exactly as if it were.
+    if (!recording) {
+      TheMixer().Skip(frames);
+      return;
+    }
+    stereo = local;
   }
   TheMixer().Render(stereo, frames);
   Device& d = TheDevice();

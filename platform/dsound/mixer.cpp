@@ -156,8 +156,23 @@ struct Fired {
 void Mixer::RenderCollect(std::int16_t* out, int frames, std::vector<win::HANDLE>* fired) {
   std::lock_guard lock(m_Lock);
   if (static_cast<int>(m_Accumulator.size()) < frames * 2) m_Accumulator.resize(frames * 2);
-  std::int32_t* acc = m_Accumulator.data();
-  std::memset(acc, 0, sizeof(std::int32_t) * frames * 2);
+  std::memset(m_Accumulator.data(), 0, sizeof(std::int32_t) * frames * 2);
+  Mix<true>(m_Accumulator.data(), frames, fired);
+  for (int i = 0; i < frames * 2; ++i)
+    out[i] = static_cast<std::int16_t>(std::clamp(m_Accumulator[i], -32768, 32767));
+}
+
+void Mixer::Skip(int frames) {
+  std::vector<win::HANDLE> fired;
+  {
+    std::lock_guard lock(m_Lock);
+    Mix<false>(nullptr, frames, &fired);
+  }
+  for (win::HANDLE e : fired) win::SetEvent(e);
+}
+
+template <bool Audible>
+void Mixer::Mix(std::int32_t* acc, int frames, std::vector<win::HANDLE>* fired) {
   std::vector<Fired> crossings;
 
   for (std::size_t vi = 0; vi < m_Playing.size();) {
@@ -185,7 +200,14 @@ void Mixer::RenderCollect(std::int16_t* out, int frames, std::vector<win::HANDLE
       if (v.position < lastPair) {
         const std::uint64_t room = (lastPair - 1 - v.position) / step + 1;
         k = static_cast<int>(std::min<std::uint64_t>(room, static_cast<std::uint64_t>(frames - done)));
-        span(acc + 2 * done, v.samples->data(), v.position, step, k, v.gainLeft, v.gainRight);
+        if constexpr (Audible) {
+          span(acc + 2 * done, v.samples->data(), v.position, step, k, v.gainLeft, v.gainRight);
+        } else {
+          v.position += step * static_cast<std::uint64_t>(k);
+        }
+      } else if constexpr (!Audible) {
+        v.position += step;
+        k = 1;
       } else {
         // The last frame blends toward the first when looping, else holds.
         std::int32_t l0, r0, l1, r1;
@@ -231,7 +253,6 @@ void Mixer::RenderCollect(std::int16_t* out, int frames, std::vector<win::HANDLE
     }
   }
   for (auto& [id, source] : m_Sources) source(acc, frames);
-  for (int i = 0; i < frames * 2; ++i) out[i] = static_cast<std::int16_t>(std::clamp(acc[i], -32768, 32767));
   std::stable_sort(crossings.begin(), crossings.end(), [](const Fired& a, const Fired& b) {
     if (a.when != b.when) return a.when < b.when;
     if (a.order != b.order) return a.order < b.order;

@@ -55,7 +55,9 @@ void GainsFor(std::int32_t volume, std::int32_t pan, std::int32_t* left, std::in
 // A mixer: voices plus extra sources (the MIDI synthesiser), rendering device frames.
 class Mixer {
  public:
-  using Source = std::function<void(std::int32_t* stereo, int frames)>;  // adds into the accumulator
+  // Adds `frames` frames into the accumulator; a null accumulator: nobody hears them, the source
+  // only moves on as if it had made them.
+  using Source = std::function<void(std::int32_t* stereo, int frames)>;
 
   std::shared_ptr<Voice> NewVoice(const PcmFormat& format, SampleMemory samples);
   // Starts (or keeps) the voice sounding from its current position.
@@ -71,12 +73,17 @@ class Mixer {
   void Render(std::int16_t* out, int frames);
   // The same without signalling: the events crossed are appended to `fired`.
   void RenderCollect(std::int16_t* out, int frames, std::vector<win::HANDLE>* fired);
+  // Moves every voice and source on by `frames` frames without making samples, exactly as Render
+  // would (positions, ends, position events), for an output nobody hears.
+  void Skip(int frames);
 
   std::recursive_mutex& Lock() { return m_Lock; }
   std::size_t PlayingCount();
   void Clear();  // drops every voice and source
 
  private:
+  template <bool Audible>
+  void Mix(std::int32_t* acc, int frames, std::vector<win::HANDLE>* fired);
   std::recursive_mutex m_Lock;
   std::vector<std::shared_ptr<Voice>> m_Playing;
   std::vector<std::pair<int, Source>> m_Sources;
