@@ -17,7 +17,7 @@
 #include "platform/core/files.h"
 #include "platform/core/sjis.h"
 #include "platform/core/tests/core_fixture.h"
-#include "platform/dsound/mixer.h"
+#include "platform/dsound/device.h"
 #include "platform/vcl/forms.h"
 #include "standin/qda_writer.h"
 #include "standin/wave_writer.h"

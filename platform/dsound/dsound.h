@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/wintypes.h"
-#include "platform/dsound/mixer.h"
+#include "platform/dsound/device.h"
 
 namespace ds {
 

@@ -1,18 +1,11 @@
-// The software mixer: integer resampling with linear interpolation into a 32-bit accumulator, the
-// device (SDL audio callback or a headless clock task) and the HAKO_AUDIO_OUT recording.
+// The software mixer: integer resampling with linear interpolation into a 32-bit accumulator.
 #include "platform/dsound/mixer.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-#include "platform/core/clock.h"
-#include "platform/core/env.h"
-#include "platform/core/leak_scope.h"
 #include "platform/core/sync.h"
 
 namespace hako::audio {
@@ -163,8 +156,23 @@ struct Fired {
 void Mixer::RenderCollect(std::int16_t* out, int frames, std::vector<win::HANDLE>* fired) {
   std::lock_guard lock(m_Lock);
   if (static_cast<int>(m_Accumulator.size()) < frames * 2) m_Accumulator.resize(frames * 2);
-  std::int32_t* acc = m_Accumulator.data();
-  std::memset(acc, 0, sizeof(std::int32_t) * frames * 2);
+  std::memset(m_Accumulator.data(), 0, sizeof(std::int32_t) * frames * 2);
+  Mix<true>(m_Accumulator.data(), frames, fired);
+  for (int i = 0; i < frames * 2; ++i)
+    out[i] = static_cast<std::int16_t>(std::clamp(m_Accumulator[i], -32768, 32767));
+}
+
+void Mixer::Skip(int frames) {
+  std::vector<win::HANDLE> fired;
+  {
+    std::lock_guard lock(m_Lock);
+    Mix<false>(nullptr, frames, &fired);
+  }
+  for (win::HANDLE e : fired) win::SetEvent(e);
+}
+
+template <bool Audible>
+void Mixer::Mix(std::int32_t* acc, int frames, std::vector<win::HANDLE>* fired) {
   std::vector<Fired> crossings;
 
   for (std::size_t vi = 0; vi < m_Playing.size();) {
@@ -192,7 +200,14 @@ void Mixer::RenderCollect(std::int16_t* out, int frames, std::vector<win::HANDLE
       if (v.position < lastPair) {
         const std::uint64_t room = (lastPair - 1 - v.position) / step + 1;
         k = static_cast<int>(std::min<std::uint64_t>(room, static_cast<std::uint64_t>(frames - done)));
-        span(acc + 2 * done, v.samples->data(), v.position, step, k, v.gainLeft, v.gainRight);
+        if constexpr (Audible) {
+          span(acc + 2 * done, v.samples->data(), v.position, step, k, v.gainLeft, v.gainRight);
+        } else {
+          v.position += step * static_cast<std::uint64_t>(k);
+        }
+      } else if constexpr (!Audible) {
+        v.position += step;
+        k = 1;
       } else {
         // The last frame blends toward the first when looping, else holds.
         std::int32_t l0, r0, l1, r1;
@@ -238,7 +253,6 @@ void Mixer::RenderCollect(std::int16_t* out, int frames, std::vector<win::HANDLE
     }
   }
   for (auto& [id, source] : m_Sources) source(acc, frames);
-  for (int i = 0; i < frames * 2; ++i) out[i] = static_cast<std::int16_t>(std::clamp(acc[i], -32768, 32767));
   std::stable_sort(crossings.begin(), crossings.end(), [](const Fired& a, const Fired& b) {
     if (a.when != b.when) return a.when < b.when;
     if (a.order != b.order) return a.order < b.order;
@@ -280,204 +294,6 @@ bool WriteWaveFile(const std::string& hostPath, const std::int16_t* stereo, std:
   u32(bytes);
   for (std::size_t i = 0; i < frames * 2; ++i) u16(static_cast<std::uint16_t>(stereo[i]));
   return std::fclose(f) == 0;
-}
-
-// ---- The device -------------------------------------------------------------------------------
-
-namespace {
-
-struct Device {
-  std::mutex lock;  // users, handles and the recording
-  int users = 0;
-  bool missing = false;
-  bool headless = false;
-  clock::TaskId task = 0;
-  SDL_AudioDeviceID sdl = 0;
-  std::FILE* out = nullptr;
-  std::string outPath;
-  std::uint64_t outFrames = 0;
-  bool atExitRegistered = false;
-};
-
-Device& TheDevice() {
-  static Device* device = new Device;  // outlives static destruction: the exit hook uses it
-  return *device;
-}
-
-Mixer& TheMixer() {
-  static Mixer* mixer = new Mixer;
-  return *mixer;
-}
-
-void PutU32(std::FILE* f, std::uint32_t v) {
-  const std::uint8_t b[4] = {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16),
-                             std::uint8_t(v >> 24)};
-  std::fwrite(b, 1, 4, f);
-}
-
-void WriteHeader(Device& d) {
-  const std::uint32_t bytes =
-      static_cast<std::uint32_t>(std::min<std::uint64_t>(d.outFrames * 4, 0xFFFFFFD0u));
-  std::fseek(d.out, 0, SEEK_SET);
-  std::fwrite("RIFF", 1, 4, d.out);
-  PutU32(d.out, 36 + bytes);
-  std::fwrite("WAVEfmt ", 1, 8, d.out);
-  PutU32(d.out, 16);
-  PutU32(d.out, 0x00020001u);  // PCM, two channels
-  PutU32(d.out, kDeviceRate);
-  PutU32(d.out, kDeviceRate * 4);
-  PutU32(d.out, 0x00100004u);  // block 4, 16 bits
-  std::fwrite("data", 1, 4, d.out);
-  PutU32(d.out, bytes);
-  std::fseek(d.out, 0, SEEK_END);
-  std::fflush(d.out);
-}
-
-// Appends mixed frames to the recording (caller holds the device lock).
-void Record(Device& d, const std::int16_t* stereo, int frames) {
-  if (!d.out) return;
-  std::fwrite(stereo, sizeof(std::int16_t), static_cast<std::size_t>(frames) * 2, d.out);
-  d.outFrames += static_cast<std::uint64_t>(frames);
-}
-
-void StartRecording(Device& d) {
-  if (d.out) return;
-  d.outPath = env::Get("HAKO_AUDIO_OUT");
-  if (d.outPath.empty()) return;
-  d.out = std::fopen(d.outPath.c_str(), "wb+");
-  d.outFrames = 0;
-  if (d.out) WriteHeader(d);
-}
-
-// Headless: the recording is aligned with virtual time, silence filling the gaps.
-void PadToNow(Device& d) {
-  if (!d.out || !d.headless) return;
-  const std::uint64_t now = static_cast<std::uint64_t>(clock::Peek()) * kDeviceRate / 1000;
-  static const std::int16_t zeros[2 * 1024] = {};
-  while (d.outFrames < now) {
-    const int n = static_cast<int>(std::min<std::uint64_t>(now - d.outFrames, 1024));
-    Record(d, zeros, n);
-  }
-}
-
-void HeadlessTick() {
-  std::int16_t buffer[kHeadlessChunk * 2];
-  TheMixer().Render(buffer, kHeadlessChunk);
-  Device& d = TheDevice();
-  std::lock_guard lock(d.lock);
-  Record(d, buffer, kHeadlessChunk);
-}
-
-void SdlCallback(void*, Uint8* stream, int bytes) {
-  const int frames = bytes / 4;
-  auto* out = reinterpret_cast<std::int16_t*>(stream);
-  TheMixer().Render(out, frames);
-  Device& d = TheDevice();
-  std::lock_guard lock(d.lock);
-  Record(d, out, frames);
-}
-
-void FlushAtExit() { FlushOutput(); }
-
-}  // namespace
-
-Mixer& DeviceMixer() { return TheMixer(); }
-
-bool OpenDevice() {
-  Device& d = TheDevice();
-  std::unique_lock lock(d.lock);
-  if (d.missing || env::Get("HAKO_AUDIO_DEVICE") == "none") return false;
-  if (d.users > 0) {
-    ++d.users;
-    return true;
-  }
-  d.headless = env::Headless();
-  if (!d.headless) {
-    [[maybe_unused]] SystemLibraryAllocations systemLibraries;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    SDL_AudioSpec want{}, have{};
-    want.freq = kDeviceRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = &SdlCallback;
-    d.sdl = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (d.sdl == 0) {
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      return false;
-    }
-  }
-  d.users = 1;
-  StartRecording(d);
-  PadToNow(d);
-  if (!d.atExitRegistered) {
-    d.atExitRegistered = true;
-    std::atexit(&FlushAtExit);
-  }
-  lock.unlock();
-  if (d.headless) {
-    const clock::TaskId id = clock::AddPeriodic(kHeadlessPeriodMs, &HeadlessTick);
-    std::lock_guard again(d.lock);
-    d.task = id;
-  } else {
-    SDL_PauseAudioDevice(d.sdl, 0);
-  }
-  return true;
-}
-
-void CloseDevice() {
-  Device& d = TheDevice();
-  std::unique_lock lock(d.lock);
-  if (d.users == 0 || --d.users > 0) return;
-  const clock::TaskId task = d.task;
-  const SDL_AudioDeviceID sdl = d.sdl;
-  d.task = 0;
-  d.sdl = 0;
-  lock.unlock();
-  if (task) clock::Remove(task);
-  if (sdl) {
-    SDL_CloseAudioDevice(sdl);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-  FlushOutput();
-}
-
-bool DeviceOpen() {
-  Device& d = TheDevice();
-  std::lock_guard lock(d.lock);
-  return d.users > 0;
-}
-
-void FlushOutput() {
-  Device& d = TheDevice();
-  std::lock_guard lock(d.lock);
-  if (d.out) WriteHeader(d);
-}
-
-void SetDeviceMissingForTests(bool missing) {
-  Device& d = TheDevice();
-  std::lock_guard lock(d.lock);
-  d.missing = missing;
-}
-
-void ResetForTests() {
-  Device& d = TheDevice();
-  {
-    std::lock_guard lock(d.lock);
-    if (d.users > 0) d.users = 1;
-  }
-  CloseDevice();
-  {
-    std::lock_guard lock(d.lock);
-    if (d.out) {
-      WriteHeader(d);
-      std::fclose(d.out);
-      d.out = nullptr;
-    }
-    d.outFrames = 0;
-    d.missing = false;
-  }
-  TheMixer().Clear();
 }
 
 }  // namespace hako::audio

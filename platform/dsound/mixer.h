@@ -1,5 +1,5 @@
 // The software mixer under DirectSound, PlaySound and the MIDI sequencer: voices over PCM sample
-// memory, resampled to 44,100 Hz 16-bit stereo, fed to SDL audio or, headless, to a clock task.
+// memory, resampled to 44,100 Hz 16-bit stereo. It has no device: one pulls from it (device.h).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -55,7 +55,9 @@ void GainsFor(std::int32_t volume, std::int32_t pan, std::int32_t* left, std::in
 // A mixer: voices plus extra sources (the MIDI synthesiser), rendering device frames.
 class Mixer {
  public:
-  using Source = std::function<void(std::int32_t* stereo, int frames)>;  // adds into the accumulator
+  // Adds `frames` frames into the accumulator; a null accumulator: nobody hears them, the source
+  // only moves on as if it had made them.
+  using Source = std::function<void(std::int32_t* stereo, int frames)>;
 
   std::shared_ptr<Voice> NewVoice(const PcmFormat& format, SampleMemory samples);
   // Starts (or keeps) the voice sounding from its current position.
@@ -71,12 +73,17 @@ class Mixer {
   void Render(std::int16_t* out, int frames);
   // The same without signalling: the events crossed are appended to `fired`.
   void RenderCollect(std::int16_t* out, int frames, std::vector<win::HANDLE>* fired);
+  // Moves every voice and source on by `frames` frames without making samples, exactly as Render
+  // would (positions, ends, position events), for an output nobody hears.
+  void Skip(int frames);
 
   std::recursive_mutex& Lock() { return m_Lock; }
   std::size_t PlayingCount();
   void Clear();  // drops every voice and source
 
  private:
+  template <bool Audible>
+  void Mix(std::int32_t* acc, int frames, std::vector<win::HANDLE>* fired);
   std::recursive_mutex m_Lock;
   std::vector<std::shared_ptr<Voice>> m_Playing;
   std::vector<std::pair<int, Source>> m_Sources;
@@ -84,20 +91,6 @@ class Mixer {
   int m_NextSource = 1;
   std::uint64_t m_NextOrder = 0;
 };
-
-// The program's one output device and its mixer. Open counts users (DirectSound objects, PlaySound,
-// MCI devices); the first opens SDL audio or the headless clock task, the last closes it and
-// finishes the HAKO_AUDIO_OUT file.
-Mixer& DeviceMixer();
-bool OpenDevice();
-void CloseDevice();
-bool DeviceOpen();
-// Writes what was mixed so far to HAKO_AUDIO_OUT with a correct header (also done at exit).
-void FlushOutput();
-// Tests: make the device missing (every open fails) or present again.
-void SetDeviceMissingForTests(bool missing);
-// Tests: close the device whatever its users, drop every voice and source, reread the environment.
-void ResetForTests();
 
 // Writes 16-bit stereo samples as a WAVE file; false on failure.
 bool WriteWaveFile(const std::string& hostPath, const std::int16_t* stereo, std::size_t frames, int rate);

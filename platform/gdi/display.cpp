@@ -1,9 +1,6 @@
-// The emulated desktop and its presentation: headless recording, or an SDL window showing the
-// 8-bit picture expanded through its palette, scaled up by a whole factor (nearest) and then to the
-// window with linear filtering, its shape kept with black bars.
+// The emulated desktop and its presentation: every presented picture is recorded (frames) and shown
+// on the backend's screen (an SDL window, or nothing when headless).
 #include "platform/gdi/display.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <array>
@@ -12,9 +9,9 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/env.h"
-#include "platform/core/leak_scope.h"
 #include "platform/core/sjis.h"
 #include "platform/gdi/display_internal.h"
+#include "platform/gdi/screen.h"
 #include "platform/gdi/win_link.h"
 
 namespace hako::display {
@@ -38,26 +35,6 @@ std::array<win::PALETTEENTRY, 256> StartPalette() {
   return p;
 }
 
-struct Sdl {
-  SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* picture = nullptr;  // the frame at its own size, streaming
-  SDL_Texture* scaled = nullptr;   // the frame scaled up by a whole factor (render target)
-  int pictureW = 0, pictureH = 0;
-  int scaledW = 0, scaledH = 0;
-  bool vsync = true;
-  bool fullscreen = false;
-  bool failed = false;
-  std::string title;
-  std::vector<std::uint32_t> rgba;
-  SDL_Rect dest{};  // where the picture went in the window
-  int originX = 0;  // desktop position of the picture's top-left pixel
-  int originY = 0;
-  int shownW = 0, shownH = 0;
-  std::vector<std::uint32_t> readBack;
-  int readBackW = 0, readBackH = 0;
-};
-
 struct State {
   int width = 640;
   int height = 480;
@@ -69,7 +46,6 @@ struct State {
   bool forceSdl = false;
   bool hooked = false;
   std::function<void()> focusLost;
-  Sdl sdl;
 };
 
 State& S() {
@@ -77,146 +53,14 @@ State& S() {
   return state;
 }
 
-bool UseSdl() { return S().forceSdl || !hako::env::Headless(); }
-
-void DestroySdl() {
-  Sdl& sdl = S().sdl;
-  if (sdl.scaled) SDL_DestroyTexture(sdl.scaled);
-  if (sdl.picture) SDL_DestroyTexture(sdl.picture);
-  if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
-  if (sdl.window) {
-    hako::gdi::winlink::HostWindow(nullptr);
-    SDL_DestroyWindow(sdl.window);
-  }
-  sdl = Sdl{};
-}
+// The screen pictures go to: chosen from HAKO_BACKEND (tests may force the SDL one).
+const Screen& TheScreen() { return S().forceSdl || !hako::env::Headless() ? SdlScreen() : HeadlessScreen(); }
 
 bool WantFullscreen() { return S().exclusive && hako::env::Get("HAKO_WINDOWED") != "1"; }
 
 std::string WindowTitle() {
   std::string title = hako::sjis::ToUtf8(hako::gdi::winlink::Title(hako::gdi::winlink::MainWindow()));
   return title.empty() ? std::string("hako") : title;
-}
-
-bool EnsureWindow(int w, int h) {
-  Sdl& sdl = S().sdl;
-  if (sdl.failed) return false;
-  if (!sdl.window) {
-    hako::SystemLibraryAllocations systemLibraries;
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      sdl.failed = true;
-      return false;
-    }
-    // The largest whole factor that fits the usable screen for the first window size.
-    int factor = 1;
-    SDL_Rect bounds;
-    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) {
-      while (w * (factor + 1) <= bounds.w * 9 / 10 && h * (factor + 1) <= bounds.h * 9 / 10) ++factor;
-    }
-    sdl.fullscreen = WantFullscreen();
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (sdl.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    sdl.title = WindowTitle();
-    sdl.window = SDL_CreateWindow(sdl.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  w * factor, h * factor, flags);
-    if (!sdl.window) {
-      sdl.failed = true;
-      return false;
-    }
-    hako::gdi::winlink::HostWindow(sdl.window);
-    sdl.renderer = SDL_CreateRenderer(
-        sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdl.renderer) {
-      DestroySdl();
-      S().sdl.failed = true;
-      return false;
-    }
-    sdl.vsync = true;
-  }
-  if (sdl.fullscreen != WantFullscreen()) {
-    sdl.fullscreen = WantFullscreen();
-    SDL_SetWindowFullscreen(sdl.window, sdl.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  }
-  std::string title = WindowTitle();
-  if (title != sdl.title) {
-    sdl.title = title;
-    SDL_SetWindowTitle(sdl.window, title.c_str());
-  }
-  return true;
-}
-
-void ShowSdl(const frames::Picture& picture, bool vsync) {
-  Sdl& sdl = S().sdl;
-  const int w = picture.width, h = picture.height;
-  if (!EnsureWindow(w, h)) return;
-  if (!sdl.picture || sdl.pictureW != w || sdl.pictureH != h) {
-    if (sdl.picture) SDL_DestroyTexture(sdl.picture);
-    sdl.picture =
-        SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (!sdl.picture) return;
-    SDL_SetTextureScaleMode(sdl.picture, SDL_ScaleModeNearest);
-    sdl.pictureW = w;
-    sdl.pictureH = h;
-  }
-  sdl.rgba.resize(static_cast<std::size_t>(w) * h);
-  Expand(picture, sdl.rgba.data(), w);
-  SDL_UpdateTexture(sdl.picture, nullptr, sdl.rgba.data(), w * 4);
-
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(sdl.renderer, &outW, &outH);
-  if (outW <= 0 || outH <= 0) return;
-  // Fit the picture's shape into the window; bars fill the rest.
-  SDL_Rect dest;
-  if (static_cast<long long>(outW) * h > static_cast<long long>(outH) * w) {
-    dest.h = outH;
-    dest.w = static_cast<int>(static_cast<long long>(outH) * w / h);
-  } else {
-    dest.w = outW;
-    dest.h = static_cast<int>(static_cast<long long>(outW) * h / w);
-  }
-  dest.x = (outW - dest.w) / 2;
-  dest.y = (outH - dest.h) / 2;
-  int factor = std::max(1, std::min(dest.w / w, dest.h / h));
-
-  SDL_Texture* source = sdl.picture;
-  if (SDL_RenderTargetSupported(sdl.renderer)) {
-    if (!sdl.scaled || sdl.scaledW != w * factor || sdl.scaledH != h * factor) {
-      if (sdl.scaled) SDL_DestroyTexture(sdl.scaled);
-      sdl.scaled = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                     w * factor, h * factor);
-      sdl.scaledW = w * factor;
-      sdl.scaledH = h * factor;
-      if (sdl.scaled) SDL_SetTextureScaleMode(sdl.scaled, SDL_ScaleModeLinear);
-    }
-    if (sdl.scaled && SDL_SetRenderTarget(sdl.renderer, sdl.scaled) == 0) {
-      SDL_RenderCopy(sdl.renderer, sdl.picture, nullptr, nullptr);
-      SDL_SetRenderTarget(sdl.renderer, nullptr);
-      source = sdl.scaled;
-    }
-  }
-  SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(sdl.renderer);
-  SDL_RenderCopy(sdl.renderer, source, nullptr, &dest);
-  sdl.dest = dest;
-  sdl.shownW = w;
-  sdl.shownH = h;
-  if (S().forceSdl) {
-    sdl.readBack.assign(static_cast<std::size_t>(outW) * outH, 0);
-    if (SDL_RenderReadPixels(sdl.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, sdl.readBack.data(),
-                             outW * 4) == 0) {
-      sdl.readBackW = outW;
-      sdl.readBackH = outH;
-    } else {
-      sdl.readBack.clear();
-      sdl.readBackW = sdl.readBackH = 0;
-    }
-  }
-  if (vsync != sdl.vsync) {
-    SDL_RenderSetVSync(sdl.renderer, vsync ? 1 : 0);
-    sdl.vsync = vsync;
-  }
-  SDL_RenderPresent(sdl.renderer);
 }
 
 // The part of the desktop a present shows, with its top-left position.
@@ -244,16 +88,32 @@ frames::Picture DesktopPicture(int* originX, int* originY) {
   return picture;
 }
 
+bool Showable(const frames::Picture& picture) {
+  return picture.pixels != nullptr && picture.width > 0 && picture.height > 0 && picture.palette != nullptr;
+}
+
+void PresentAt(const frames::Picture& picture, int originX, int originY, bool vsync) {
+  // The vertical blank is the platform's own steady 60 Hz, whatever the monitor's rate.
+  if (vsync) clock::WaitVerticalBlank();
+  if (!Showable(picture)) return;
+  const Screen& screen = TheScreen();
+  if (&screen != &HeadlessScreen()) {
+    Shown shown;
+    shown.picture = picture;
+    shown.originX = originX;
+    shown.originY = originY;
+    shown.fullscreen = WantFullscreen();
+    shown.title = WindowTitle();
+    shown.readBack = S().forceSdl;
+    screen.show(shown);
+  }
+  frames::OnPresented(picture);
+}
+
 void PresentDesktop(bool vsync) {
   int x = 0, y = 0;
-  frames::Picture picture = DesktopPicture(&x, &y);
-  if (picture.pixels == nullptr) {
-    if (vsync) clock::WaitVerticalBlank();
-    return;
-  }
-  S().sdl.originX = x;
-  S().sdl.originY = y;
-  Present(picture, vsync);
+  const frames::Picture picture = DesktopPicture(&x, &y);
+  PresentAt(picture, x, y, vsync);
 }
 
 }  // namespace
@@ -265,15 +125,7 @@ void EnsureHooks() {
 }
 
 void Present(const frames::Picture& picture, bool vsync) {
-  if (picture.pixels == nullptr || picture.width <= 0 || picture.height <= 0 || picture.palette == nullptr)
-    return;
-  if (UseSdl()) {
-    ShowSdl(picture, vsync);
-    if (S().sdl.failed && vsync) clock::WaitVerticalBlank();  // no display: keep the pace
-  } else if (vsync) {
-    clock::WaitVerticalBlank();
-  }
-  frames::OnPresented(picture);
+  if (Showable(picture)) PresentAt(picture, 0, 0, vsync);
 }
 
 int Width() { return S().width; }
@@ -367,54 +219,18 @@ void Expand(const frames::Picture& picture, std::uint32_t* out, int outPitch) {
   }
 }
 
-bool MapPointer(int x, int y, win::POINT* screen) {
-  const Sdl& sdl = S().sdl;
-  if (!sdl.window || sdl.dest.w <= 0 || sdl.dest.h <= 0 || screen == nullptr) return false;
-  // Window coordinates to renderer output (high-DPI windows differ).
-  int winW = 0, winH = 0, outW = 0, outH = 0;
-  SDL_GetWindowSize(sdl.window, &winW, &winH);
-  SDL_GetRendererOutputSize(sdl.renderer, &outW, &outH);
-  if (winW > 0 && winH > 0) {
-    x = static_cast<int>(static_cast<long long>(x) * outW / winW);
-    y = static_cast<int>(static_cast<long long>(y) * outH / winH);
-  }
-  if (x < sdl.dest.x || y < sdl.dest.y || x >= sdl.dest.x + sdl.dest.w || y >= sdl.dest.y + sdl.dest.h)
-    return false;
-  screen->x =
-      sdl.originX + static_cast<int>(static_cast<long long>(x - sdl.dest.x) * sdl.shownW / sdl.dest.w);
-  screen->y =
-      sdl.originY + static_cast<int>(static_cast<long long>(y - sdl.dest.y) * sdl.shownH / sdl.dest.h);
-  return true;
-}
+bool MapPointer(int x, int y, win::POINT* screen) { return TheScreen().mapPointer(x, y, screen); }
 
 bool MapToWindow(win::POINT screen, win::POINT* inWindow) {
-  const Sdl& sdl = S().sdl;
-  if (!sdl.window || sdl.shownW <= 0 || sdl.shownH <= 0 || inWindow == nullptr) return false;
-  int x =
-      sdl.dest.x + static_cast<int>(static_cast<long long>(screen.x - sdl.originX) * sdl.dest.w / sdl.shownW);
-  int y =
-      sdl.dest.y + static_cast<int>(static_cast<long long>(screen.y - sdl.originY) * sdl.dest.h / sdl.shownH);
-  // Renderer output to window coordinates (high-DPI windows differ).
-  int winW = 0, winH = 0, outW = 0, outH = 0;
-  SDL_GetWindowSize(sdl.window, &winW, &winH);
-  SDL_GetRendererOutputSize(sdl.renderer, &outW, &outH);
-  if (outW > 0 && outH > 0) {
-    x = static_cast<int>(static_cast<long long>(x) * winW / outW);
-    y = static_cast<int>(static_cast<long long>(y) * winH / outH);
-  }
-  inWindow->x = x;
-  inWindow->y = y;
-  return true;
+  return TheScreen().mapToWindow(screen, inWindow);
 }
 
-void Shutdown() { DestroySdl(); }
+void Shutdown() { SdlScreen().close(); }
 
 bool UseSdlForTests(bool sdl) {
   S().forceSdl = sdl;
   if (!sdl) return true;
-  S().sdl.failed = false;
-  hako::SystemLibraryAllocations systemLibraries;
-  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!OpenSdlVideoForTests()) {
     S().forceSdl = false;
     return false;
   }
@@ -422,16 +238,11 @@ bool UseSdlForTests(bool sdl) {
 }
 
 bool ReadBackForTests(std::vector<std::uint32_t>* pixels, int* width, int* height) {
-  const Sdl& sdl = S().sdl;
-  if (!sdl.window || sdl.readBack.empty()) return false;
-  *pixels = sdl.readBack;
-  *width = sdl.readBackW;
-  *height = sdl.readBackH;
-  return true;
+  return SdlScreen().readBack(pixels, width, height);
 }
 
 void ResetForTests() {
-  DestroySdl();
+  SdlScreen().close();
   State& s = S();
   s.width = 640;
   s.height = 480;
@@ -443,6 +254,24 @@ void ResetForTests() {
   s.forceSdl = false;
   s.hooked = false;
   EnsureHooks();
+}
+
+}  // namespace hako::display
+
+namespace hako::display {
+namespace {
+
+bool ShowNothing(const Shown&) { return true; }
+bool MapNothing(int, int, win::POINT*) { return false; }
+bool MapNowhere(win::POINT, win::POINT*) { return false; }
+bool ReadNothing(std::vector<std::uint32_t>*, int*, int*) { return false; }
+void CloseNothing() {}
+
+}  // namespace
+
+const Screen& HeadlessScreen() {
+  static const Screen screen{&ShowNothing, &MapNothing, &MapNowhere, &ReadNothing, &CloseNothing};
+  return screen;
 }
 
 }  // namespace hako::display

@@ -8,7 +8,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/sjis.h"
-#include "platform/dsound/mixer.h"
+#include "platform/dsound/device.h"
 #include "platform/mm/midi_file.h"
 #include "platform/mm/mmio.h"
 #include "platform/mm/sequencer.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/clock.h"
-#include "platform/dsound/mixer.h"
+#include "platform/dsound/device.h"
 #include "platform/mm/sequencer.h"
 
 namespace mm {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/clock.h"
-#include "platform/dsound/mixer.h"
+#include "platform/dsound/device.h"
 #include "platform/mm/mmio.h"
 
 namespace mm {

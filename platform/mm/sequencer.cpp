@@ -2,6 +2,7 @@
 // mixer that plays a song, lets its released notes ring, and fades out on stop, close and change.
 #include "platform/mm/sequencer.h"
 
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <algorithm>
@@ -12,7 +13,7 @@
 #include <vector>
 
 #include "platform/core/env.h"
-#include "platform/dsound/mixer.h"
+#include "platform/dsound/device.h"
 
 namespace hako::midi {
 
@@ -46,8 +47,11 @@ class Synth {
   void Begin(Sequencer* s);
   void BeginFade();
   void Dispatch(const Event& e);
-  // Renders n frames into the accumulator; while fading, under a gain falling linearly to 0.
+  // Renders n frames into the accumulator; while fading, under a gain falling linearly to 0. A null
+  // accumulator: nobody hears them; the voices still play on (their ends decide when a song's tail
+  // is over), but without reverb and chorus.
   void Write(std::int32_t* stereo, int n);
+  void SetHeard(bool heard);
 
   std::mutex m_LoadLock;
   int m_Loads = 0;
@@ -61,6 +65,7 @@ class Synth {
   int m_FadeLeft = 0;
   std::uint64_t m_TailLeft = 0;
   std::uint64_t m_Written = 0;  // frames taken from the synthesiser since it was loaded
+  bool m_Heard = true;          // reverb and chorus are on
   std::vector<float> m_Left, m_Right;
 };
 
@@ -75,9 +80,20 @@ std::string SoundFontPath() {
   return {};
 }
 
+// FluidSynth's OpenMP teams only spin here: each thread that calls into it asks for teams of one.
+void OneOpenMpThread() {
+  thread_local bool asked = false;
+  if (asked) return;
+  asked = true;
+  using SetThreads = void (*)(int);
+  static const auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+  if (set) set(1);
+}
+
 bool Synth::Load() {
   std::lock_guard lock(m_LoadLock);
   if (m_Synth) return true;
+  OneOpenMpThread();
   for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
   const std::string font = SoundFontPath();
   if (font.empty()) return false;
@@ -114,6 +130,7 @@ void Synth::Unload() {
   m_Synth = nullptr;
   m_Settings = nullptr;
   m_Written = 0;
+  m_Heard = true;
 }
 
 void Synth::AttachToMixer() {
@@ -223,13 +240,22 @@ void Synth::Dispatch(const Event& e) {
   }
 }
 
+void Synth::SetHeard(bool heard) {
+  if (heard == m_Heard) return;
+  m_Heard = heard;
+  fluid_synth_reverb_on(S(), -1, heard ? 1 : 0);
+  fluid_synth_chorus_on(S(), -1, heard ? 1 : 0);
+}
+
 void Synth::Write(std::int32_t* stereo, int n) {
   if (static_cast<int>(m_Left.size()) < n) {
     m_Left.resize(n);
     m_Right.resize(n);
   }
+  SetHeard(stereo != nullptr);
   fluid_synth_write_float(S(), n, m_Left.data(), 0, 1, m_Right.data(), 0, 1);
   m_Written += static_cast<std::uint64_t>(n);
+  if (!stereo) return;
   const bool fading = m_Phase == Phase::Fade;
   for (int i = 0; i < n; ++i) {
     const float gain = fading ? static_cast<float>(m_FadeLeft - i) / kFadeFrames : 1.0f;
@@ -241,6 +267,9 @@ void Synth::Write(std::int32_t* stereo, int n) {
 }
 
 void Synth::Render(std::int32_t* stereo, int frames) {
+  OneOpenMpThread();
+  // Where the next frames go: nowhere when nobody hears them.
+  auto at = [stereo](int offset) { return stereo ? stereo + 2 * offset : nullptr; };
   int done = 0;
   while (done < frames && m_Phase != Phase::Idle) {
     const int room = frames - done;
@@ -267,19 +296,19 @@ void Synth::Render(std::int32_t* stereo, int frames) {
       if (s.m_Next < events.size()) until = std::min(until, events[s.m_Next].sample);
       if (!s.m_Marks.empty()) until = std::min(until, s.m_Marks.front());
       const int n = static_cast<int>(until - s.m_Position);
-      Write(stereo + 2 * done, n);
+      Write(at(done), n);
       s.m_Position = until;
       done += n;
     } else if (m_Phase == Phase::Tail) {
       const int n = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(room), m_TailLeft));
-      Write(stereo + 2 * done, n);
+      Write(at(done), n);
       m_TailLeft -= static_cast<std::uint64_t>(n);
       done += n;
       // The voices have died away (the reverb still rings briefly) or the tail is too long.
       if (m_TailLeft == 0 || fluid_synth_get_active_voice_count(S()) == 0) BeginFade();
     } else {
       const int n = std::min(room, m_FadeLeft);
-      Write(stereo + 2 * done, n);
+      Write(at(done), n);
       m_FadeLeft -= n;
       done += n;
       if (m_FadeLeft == 0) EndFade();

@@ -4,7 +4,7 @@
 #pragma once
 #include "platform/ddraw/ddraw.h"
 #include "platform/dinput/dinput.h"
-#include "platform/dsound/mixer.h"
+#include "platform/dsound/device.h"
 #include "platform/gdi/display.h"
 #include "platform/gdi/gdi.h"
 #include "platform/mm/mci.h"

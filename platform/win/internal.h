@@ -158,7 +158,19 @@ void ResetKeys();
 // Mouse position (screen) and button events from the real window.
 void OnMouse(win::UINT message, int x, int y);
 
-// SDL backend (no-ops headless).
+// The host's window events and joysticks: one implementation per backend (SDL, or none when
+// headless), chosen from HAKO_BACKEND.
+struct Host {
+  void (*pump)();                  // the host's pending events into input state and messages
+  void (*wait)(std::uint32_t ms);  // waits at most ms for a host event
+  void (*cursor)(int count);       // shows the cursor when the display count is >= 0
+  void (*screenSaver)(bool active);
+  void (*openJoysticks)();  // opens the sticks present, once
+  void (*reset)();          // tests: closes what it opened
+};
+const Host& SdlHost();
+const Host& HeadlessHost();
+const Host& TheHost();
 void PumpHost();
 void WaitHost(std::uint32_t ms);
 void ApplyCursorVisibility(int count);

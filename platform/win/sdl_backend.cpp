@@ -1,5 +1,5 @@
-// SDL backend of the window family: pumps SDL events into input state and window messages (keys,
-// focus, close, mouse, joysticks), shows or hides the cursor. Headless, every call does nothing.
+// SDL host of the window family: pumps SDL events into input state and window messages (keys,
+// focus, close, mouse, joysticks), shows or hides the cursor.
 #include <SDL.h>
 
 #include <algorithm>
@@ -8,7 +8,6 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/core/env.h"
 #include "platform/core/input.h"
 #include "platform/core/leak_scope.h"
 #include "platform/win/internal.h"
@@ -188,10 +187,27 @@ void OpenJoystick(int index) {
   }
 }
 
+void OpenSdlJoysticks() {
+  if (joysticksOpened.load(std::memory_order_acquire)) return;
+  std::lock_guard<std::mutex> lock(joystickOpenMutex);
+  if (joysticksOpened.load(std::memory_order_relaxed)) return;
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  {
+    hako::SystemLibraryAllocations systemLibraries;
+    joystickSubsystem = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+  }
+  if (joystickSubsystem) {
+    SDL_JoystickUpdate();  // current axes and buttons of the sticks present
+    const int count = SDL_NumJoysticks();
+    for (int i = 0; i < count; ++i) OpenJoystick(i);
+  }
+  joysticksOpened.store(true, std::memory_order_release);
+}
+
 bool EnsureSdl() {
   if (sdlState == SdlState::On) return true;
-  if (sdlState == SdlState::Failed || hako::env::Headless()) return false;
-  hako::desktop::OpenJoysticks();
+  if (sdlState == SdlState::Failed) return false;
+  OpenSdlJoysticks();
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   hako::SystemLibraryAllocations systemLibraries;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {
@@ -325,7 +341,9 @@ static bool SwallowedWhileModal(const SDL_Event& e) {
   }
 }
 
-void PumpHost() {
+namespace {
+
+void Pump() {
   if (!EnsureSdl()) return;
   std::function<void(const SDL_Event&)> watcher;
   {
@@ -340,7 +358,7 @@ void PumpHost() {
   }
 }
 
-void WaitHost(std::uint32_t ms) {
+void Wait(std::uint32_t ms) {
   if (EnsureSdl()) {
     SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
   } else {
@@ -348,11 +366,11 @@ void WaitHost(std::uint32_t ms) {
   }
 }
 
-void ApplyCursorVisibility(int count) {
+void Cursor(int count) {
   if (sdlState == SdlState::On) SDL_ShowCursor(count >= 0 ? SDL_ENABLE : SDL_DISABLE);
 }
 
-void ApplyScreenSaver(bool active) {
+void ScreenSaver(bool active) {
   if (sdlState != SdlState::On) return;
   if (active) {
     SDL_EnableScreenSaver();
@@ -361,7 +379,7 @@ void ApplyScreenSaver(bool active) {
   }
 }
 
-void ResetHost() {
+void Reset() {
   std::lock_guard<std::mutex> lock(joystickOpenMutex);
   for (auto& j : joysticks) {
     if (j) SDL_JoystickClose(j);
@@ -374,26 +392,11 @@ void ResetHost() {
   joysticksOpened = false;
 }
 
-}  // namespace hako::winimpl
+}  // namespace
 
-namespace hako::desktop {
-
-void OpenJoysticks() {
-  using namespace hako::winimpl;
-  if (joysticksOpened.load(std::memory_order_acquire)) return;
-  std::lock_guard<std::mutex> lock(joystickOpenMutex);
-  if (joysticksOpened.load(std::memory_order_relaxed) || hako::env::Headless()) return;
-  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  {
-    hako::SystemLibraryAllocations systemLibraries;
-    joystickSubsystem = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
-  }
-  if (joystickSubsystem) {
-    SDL_JoystickUpdate();  // current axes and buttons of the sticks present
-    const int count = SDL_NumJoysticks();
-    for (int i = 0; i < count; ++i) OpenJoystick(i);
-  }
-  joysticksOpened.store(true, std::memory_order_release);
+const Host& SdlHost() {
+  static const Host host{&Pump, &Wait, &Cursor, &ScreenSaver, &OpenSdlJoysticks, &Reset};
+  return host;
 }
 
-}  // namespace hako::desktop
+}  // namespace hako::winimpl

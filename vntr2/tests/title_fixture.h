@@ -11,7 +11,7 @@
 #include "gamelib/qorm_dd.h"
 #include "gamelib/sound_player.h"
 #include "gamelib/tests/screen_fixture.h"
-#include "platform/dsound/mixer.h"
+#include "platform/dsound/device.h"
 #include "platform/testing/feed_input.h"
 #include "platform/win/keys.h"
 #include "standin/vntr2_tree.h"

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/clock.h"
@@ -73,6 +75,51 @@ TEST(DsoundDevice, MissingDeviceFailsCreation) {
   ASSERT_EQ(ds::DirectSoundCreate(nullptr, &d, nullptr), ds::DS_OK);
   d->Release();
   EXPECT_FALSE(hako::audio::DeviceOpen());
+}
+
+// With no sound card that SDL can open, the sound services still run in real time on the clock:
+// DirectSound is created, a one-shot ends after its length, and the run is told once on stderr.
+TEST(DsoundDevice, NoSoundCardRunsSilentlyInRealTime) {
+  struct Case {
+    const char* driver;
+    const char* diskFile;
+  };
+  for (const Case& c : {Case{"hako-no-such-driver", nullptr}, Case{"disk", "/nonexistent-folder/hako.raw"}}) {
+    ::unsetenv("HAKO_BACKEND");
+    ::unsetenv("HAKO_AUDIO_OUT");
+    ::setenv("SDL_AUDIODRIVER", c.driver, 1);
+    if (c.diskFile) ::setenv("SDL_DISKAUDIOFILE", c.diskFile, 1);
+    hako::env::ResetForTests();
+    hako::clock::ResetForTests();
+    hako::audio::ResetForTests();
+    ::testing::internal::CaptureStderr();
+    ds::IDirectSound* first = nullptr;
+    ds::IDirectSound* second = nullptr;
+    ASSERT_EQ(ds::DirectSoundCreate(nullptr, &first, nullptr), ds::DS_OK) << c.driver;
+    ASSERT_EQ(ds::DirectSoundCreate(nullptr, &second, nullptr), ds::DS_OK) << c.driver;
+    EXPECT_TRUE(hako::audio::DeviceOpen());
+    // 50 ms of sound at 22,050 Hz stops by itself, paced by the real clock.
+    auto memory = std::make_shared<std::vector<std::uint8_t>>(1102, 0x90);
+    auto voice = hako::audio::DeviceMixer().NewVoice({22050, 8, 1}, memory);
+    const std::uint32_t start = hako::clock::Peek();
+    hako::audio::DeviceMixer().Play(voice, false);
+    while (hako::audio::DeviceMixer().PlayingCount() > 0 && hako::clock::Peek() - start < 2000) win::Sleep(5);
+    const std::uint32_t took = hako::clock::Peek() - start;
+    EXPECT_GE(took, 40u) << c.driver;
+    EXPECT_LT(took, 1000u) << c.driver;
+    second->Release();
+    first->Release();
+    EXPECT_FALSE(hako::audio::DeviceOpen());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("running without sound"), std::string::npos) << said;
+    EXPECT_EQ(said.find("running without sound"), said.rfind("running without sound")) << said;
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("SDL_DISKAUDIOFILE");
+  }
+  ::setenv("HAKO_BACKEND", "headless", 1);
+  hako::env::ResetForTests();
+  hako::clock::ResetForTests();
+  hako::audio::ResetForTests();
 }
 
 TEST_F(DsoundTest, ControlValuesOutsideTheirRangesAreRefusedAndKeepThePreviousValue) {

@@ -5,7 +5,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/env.h"
-#include "platform/dsound/mixer.h"
+#include "platform/dsound/device.h"
 
 namespace hako::testing {
 

@@ -10,7 +10,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/env.h"
-#include "platform/dsound/mixer.h"
+#include "platform/dsound/device.h"
 #include "platform/mm/mmsystem.h"
 #include "platform/mm/sequencer.h"
 #include "standin/bytes.h"

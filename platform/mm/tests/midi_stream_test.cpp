@@ -14,7 +14,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/env.h"
-#include "platform/dsound/mixer.h"
+#include "platform/dsound/device.h"
 #include "platform/dsound/tests/headless_sound.h"
 #include "platform/mm/mci.h"
 

@@ -11,7 +11,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/env.h"
 #include "platform/core/input.h"
-#include "platform/dsound/mixer.h"
+#include "platform/dsound/device.h"
 #include "platform/dsound/tests/headless_sound.h"
 #include "platform/mm/midi_file.h"
 #include "platform/mm/mmsystem.h"

@@ -12,12 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/core/clock.h"
 #include "platform/core/env.h"
-#include "platform/dsound/mixer.h"
+#include "platform/dsound/device.h"
 #include "platform/dsound/tests/headless_sound.h"
 #include "platform/mm/mmsystem.h"
 #include "platform/win/user.h"
@@ -154,6 +156,57 @@ TEST_F(SequencerTest, TheDeviceStopsAndNotifiesAtTheSongsEndWhileTheReleaseRings
   EXPECT_EQ(Energy(out, frame(end + 3100), frame(end + 4000)), 0);
   win::DestroyWindow(window);
   unsetenv("HAKO_AUDIO_OUT");
+}
+
+// Whether the run records its sound or nobody hears it, a program sees the same: song positions
+// and modes, a tune started while the last one's release rings, a one-shot's cursor and its end.
+TEST_F(SequencerTest, WhatAProgramSeesIsTheSameWhetherTheSoundIsRecordedOrNot) {
+  const std::string first = Write("first.mid", OneSecondSong());
+  const std::string second = Write("second.mid", OneSecondSong());
+  auto observe = [&](bool recorded) {
+    if (recorded) {
+      setenv("HAKO_AUDIO_OUT", (m_Dir / "seen.wav").c_str(), 1);
+    } else {
+      unsetenv("HAKO_AUDIO_OUT");
+    }
+    hako::env::ResetForTests();
+    hako::clock::ResetForTests();
+    hako::mci::ResetForTests();
+    hako::audio::ResetForTests();
+    std::vector<std::uint64_t> seen;
+    const mm::MCIDEVICEID a = Open(first);
+    const mm::MCIDEVICEID b = Open(second);
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(b, 0u);
+    if (a == 0 || b == 0) return seen;
+    auto memory = std::make_shared<std::vector<std::uint8_t>>(22050 * 3 / 10, 0x90);
+    auto voice = hako::audio::DeviceMixer().NewVoice({22050, 8, 1}, memory);
+    hako::audio::DeviceMixer().Play(voice, false);
+    Send(a, mm::MCI_PLAY, 0);
+    int firstEndedAt = -1;
+    for (int step = 0; step < 900; ++step) {
+      hako::clock::Advance(5);
+      // The second tune starts once the first one's release has died away (it starts at once then;
+      // while the release rings it would start after a short fade).
+      if (firstEndedAt < 0 && Status(a, mm::MCI_STATUS_MODE) == mm::MCI_MODE_STOP) firstEndedAt = step;
+      if (firstEndedAt >= 0 && step == firstEndedAt + 400) Send(b, mm::MCI_PLAY, 0);
+      std::lock_guard lock(hako::audio::DeviceMixer().Lock());
+      seen.insert(seen.end(), {Status(a, mm::MCI_STATUS_POSITION), Status(a, mm::MCI_STATUS_MODE),
+                               Status(b, mm::MCI_STATUS_POSITION), Status(b, mm::MCI_STATUS_MODE),
+                               voice->BytePosition(), voice->playing ? 1u : 0u});
+    }
+    mm::mciSendCommand(a, mm::MCI_CLOSE, mm::MCI_WAIT, 0);
+    mm::mciSendCommand(b, mm::MCI_CLOSE, mm::MCI_WAIT, 0);
+    unsetenv("HAKO_AUDIO_OUT");
+    return seen;
+  };
+  const auto recorded = observe(true);
+  const auto unheard = observe(false);
+  ASSERT_EQ(recorded.size(), 900u * 6);
+  EXPECT_TRUE(recorded == unheard);
+  // The run did go through the tune change and the one-shot's end.
+  EXPECT_EQ(recorded[recorded.size() - 3], static_cast<std::uint64_t>(mm::MCI_MODE_STOP));
+  EXPECT_EQ(recorded.back(), 0u);
 }
 
 TEST_F(SequencerTest, StopAndCloseFadeOutOverAFewMillisecondsInsteadOfCutting) {

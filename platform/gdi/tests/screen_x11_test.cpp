@@ -1,0 +1,90 @@
+// The SDL window as the X server shows it: full screen fills the display with the whole picture,
+// its shape kept, also with no window manager to make the window full screen.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/env.h"
+#include "platform/core/frames.h"
+#include "platform/gdi/display.h"
+
+// Last: Xlib's macros would clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// The colour the X server shows at a point of the screen, as 0xRRGGBB.
+struct ScreenPixels {
+  Display* display = XOpenDisplay(nullptr);
+  ~ScreenPixels() {
+    if (display) XCloseDisplay(display);
+  }
+  int Width() const { return DisplayWidth(display, DefaultScreen(display)); }
+  int Height() const { return DisplayHeight(display, DefaultScreen(display)); }
+  unsigned long At(int x, int y) const {
+    XSync(display, False);
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0xDEADBEEF;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    return pixel;
+  }
+};
+
+TEST(SdlScreen, FullScreenShowsTheWholePictureScaledToTheDisplay) {
+  if (!hako::display::UseSdlForTests(true)) GTEST_SKIP() << "no display";
+  const char* driver = SDL_GetCurrentVideoDriver();
+  ScreenPixels screen;
+  if (!driver || std::string(driver) != "x11" || !screen.display) {
+    hako::display::UseSdlForTests(false);
+    GTEST_SKIP() << "not an X server";
+  }
+  ::unsetenv("HAKO_WINDOWED");
+  hako::env::ResetForTests();
+  hako::frames::ResetForTests();
+  hako::display::SetExclusive(true);
+
+  // Four quadrants: red, green / blue, white (static colours of the start palette).
+  constexpr int kW = 640, kH = 480;
+  std::vector<unsigned char> pixels(kW * kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      pixels[y * kW + x] = y < kH / 2 ? (x < kW / 2 ? 249 : 250) : (x < kW / 2 ? 252 : 255);
+  const hako::frames::Picture picture{pixels.data(), kW, kH, kW, hako::display::Palette()};
+  std::vector<std::uint32_t> shown;
+  int w = 0, h = 0;
+  // The window reaches its full-screen place asynchronously: present until the server shows it.
+  const int sw = screen.Width(), sh = screen.Height();
+  const int fitW = sw * kH > sh * kW ? sh * kW / kH : sw;
+  const int fitH = sw * kH > sh * kW ? sh : sw * kH / kW;
+  const int left = (sw - fitW) / 2, top = (sh - fitH) / 2;
+  struct Probe {
+    int x, y;
+    unsigned long colour;
+  };
+  const Probe probes[] = {{left + fitW / 4, top + fitH / 4, 0xFF0000},
+                          {left + fitW * 3 / 4, top + fitH / 4, 0x00FF00},
+                          {left + fitW / 4, top + fitH * 3 / 4, 0x0000FF},
+                          {left + fitW * 3 / 4, top + fitH * 3 / 4, 0xFFFFFF},
+                          {left + 2, top + 2, 0xFF0000},
+                          {left + fitW - 3, top + fitH - 3, 0xFFFFFF}};
+  bool all = false;
+  for (int attempt = 0; attempt < 40 && !all; ++attempt) {
+    hako::display::Present(picture, false);
+    hako::display::ReadBackForTests(&shown, &w, &h);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    all = true;
+    for (const Probe& p : probes) all = all && screen.At(p.x, p.y) == p.colour;
+  }
+  for (const Probe& p : probes) EXPECT_EQ(screen.At(p.x, p.y), p.colour) << p.x << "," << p.y;
+  hako::display::UseSdlForTests(false);
+  hako::display::ResetForTests();
+}
+
+}  // namespace
