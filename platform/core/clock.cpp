@@ -34,9 +34,9 @@ struct Task {
 
 // How a thread's clock reads move the headless clock (see clock.h).
 struct Reads {
-  bool inRow = false;         // the thread's last call of the layer was a clock read
-  bool haveFresh = false;     // freshAt holds a value
-  std::uint32_t freshAt = 0;  // what its last read that followed another call returned
+  bool inRow = false;          // the thread's last call of the layer was a clock read
+  bool haveFresh = false;      // freshAt holds a value
+  std::uint32_t freshAt = 0;   // what its last read that followed another call returned
   std::uint32_t lastRead = 0;  // real time: what its last read returned
 };
 thread_local Reads t_reads;

@@ -19,6 +19,7 @@
 
 #include "platform/core/leak_scope.h"
 #include "platform/core/msgbox.h"
+#include "platform/core/signals.h"
 #include "platform/core/sjis.h"
 #include "platform/win/dialog_internal.h"
 #include "platform/win/dialog_testing.h"
@@ -480,6 +481,16 @@ void PlaceMessageForm(void*) {
   }
 }
 
+// A box up when SIGINT or SIGTERM asks the program to end is closed (the caller answers it).
+void CloseMessageFormOnSignal(void*) {
+  Fl_Window* form = MessageForm();
+  if (hako::signals::Requested() && form && form->shown()) {
+    form->hide();
+  } else {
+    Fl::repeat_timeout(0.05, CloseMessageFormOnSignal);
+  }
+}
+
 int FltkMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   const std::vector<BoxButton> buttons = BoxButtons(type);
   if (!g_fltk.Open()) return -1;
@@ -502,12 +513,14 @@ int FltkMessageBox(HWND owner, const char* text, const char* caption, UINT type)
   for (std::size_t i = 0; i < n; ++i) labels[i] = buttons[n - 1 - i].label;
   hako::fltk::SetHostModal(true);
   Fl::add_timeout(0, PlaceMessageForm);
+  Fl::add_timeout(0.05, CloseMessageFormOnSignal);
   int pressed;
   {
     [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
     pressed = fl_choice("%s", labels[0], labels[1], labels[2], hako::sjis::ToUtf8(text ? text : "").c_str());
   }
   Fl::remove_timeout(PlaceMessageForm);
+  Fl::remove_timeout(CloseMessageFormOnSignal);
   hako::fltk::SetHostModal(false);
   if (pressed < 0 || static_cast<std::size_t>(pressed) >= n) return buttons.front().id;
   return buttons[n - 1 - static_cast<std::size_t>(pressed)].id;
