@@ -425,6 +425,7 @@ class FltkBackend final : public DialogBackend {
   // A text static's text in the lines that fit its width, Japanese broken between characters.
   static std::string Wrapped(Fl_Widget* widget, const std::string& label) {
     const int width = widget->w();
+    [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;  // the font Xft opens to measure
     fl_font(widget->labelfont(), widget->labelsize());
     return hako::textwrap::Wrap(label, width, [](const std::string& run) {
       return static_cast<int>(fl_width(run.c_str(), static_cast<int>(run.size())) + 0.5);
