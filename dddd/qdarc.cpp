@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dddd/qda_format.h"
+#include "platform/core/files.h"
 
 namespace {
 
@@ -85,6 +86,17 @@ std::unique_ptr<vcl::TMemoryStream> QDAExtractStream(vcl::TStream& file, const v
 
 std::unique_ptr<vcl::TMemoryStream> QDAExtract(const vcl::AnsiString& archive,
                                                const vcl::AnsiString& member) {
-  vcl::TFileStream file(archive, vcl::fmOpenRead | vcl::fmShareDenyWrite);
-  return QDAExtractStream(file, member);
+  std::unique_ptr<vcl::TFileStream> file;
+  try {
+    file = std::make_unique<vcl::TFileStream>(archive, vcl::fmOpenRead | vcl::fmShareDenyWrite);
+  } catch (const vcl::EFOpenError&) {
+    hako::files::ReportUnloadable(archive.c_str(), hako::files::OpenFailure());
+    throw;
+  }
+  try {
+    return QDAExtractStream(*file, member);
+  } catch (const EQDAError& e) {
+    hako::files::ReportUnloadable(archive.c_str(), e.Message.c_str());
+    throw;
+  }
 }

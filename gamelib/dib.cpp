@@ -165,19 +165,26 @@ std::optional<std::vector<std::uint8_t>> ReadPictureFile(const char* fileName) {
   if (!fileName) return std::nullopt;
   win::HANDLE file = win::CreateFile(fileName, win::GENERIC_READ, 0, nullptr, win::OPEN_EXISTING,
                                      win::FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == win::INVALID_HANDLE_VALUE || file == nullptr) return std::nullopt;
+  if (file == win::INVALID_HANDLE_VALUE || file == nullptr) {
+    hako::files::ReportUnloadable(fileName, hako::files::OpenFailure());
+    return std::nullopt;
+  }
   win::DWORD high = 0;
   const win::DWORD length = win::GetFileSize(file, &high);
   constexpr win::DWORD kMaxFile = 80u * 1024 * 1024;
   if (length == win::INVALID_FILE_SIZE || high != 0 || length > kMaxFile) {
     win::CloseHandle(file);
+    hako::files::ReportUnloadable(fileName, "larger than a picture can be");
     return std::nullopt;
   }
   std::vector<std::uint8_t> bytes(length);
   win::DWORD got = 0;
   const bool ok = length == 0 || (win::ReadFile(file, bytes.data(), length, &got, nullptr) && got == length);
   win::CloseHandle(file);
-  if (!ok) return std::nullopt;
+  if (!ok) {
+    hako::files::ReportUnloadable(fileName, "a read failed");
+    return std::nullopt;
+  }
   return bytes;
 }
 
@@ -188,7 +195,13 @@ int CDib::LoadFile(win::HDC dc, const char* fileName, int remap, win::WORD typeW
   Free();
   const auto bytes = ReadPictureFile(fileName);
   if (!bytes) return 0;
-  return Build(dc, bytes->data(), bytes->size(), true, typeWord, remap);
+  const int built = Build(dc, bytes->data(), bytes->size(), true, typeWord, remap);
+  if (!built) {
+    hako::dib::ParsedPicture parsed;
+    const char* why = hako::dib::ParsePicture(bytes->data(), bytes->size(), true, typeWord, parsed);
+    hako::files::ReportUnloadable(fileName, why ? why : "the picture cannot be made");
+  }
+  return built;
 }
 
 bool hako::dib::IsCompletePictureFile(const char* fileName, win::WORD typeWord) {

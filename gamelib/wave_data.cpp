@@ -55,6 +55,7 @@ int CWaveData::LoadFile(const char* fileName) {
   win::HANDLE file = win::CreateFile(fileName, win::GENERIC_READ, 0, nullptr, win::OPEN_EXISTING,
                                      win::FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == win::INVALID_HANDLE_VALUE) {
+    hako::files::ReportUnloadable(fileName, hako::files::OpenFailure());
     win::OutputDebugString("handle err");
     return 0;
   }

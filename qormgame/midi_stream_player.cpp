@@ -74,7 +74,10 @@ int CMidiStreamPlayer::LoadFile(const char* fileName) {
   Unload();
   win::HANDLE file = win::CreateFile(fileName, win::GENERIC_READ, 0, nullptr, win::OPEN_EXISTING,
                                      win::FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == win::INVALID_HANDLE_VALUE) return 0;
+  if (file == win::INVALID_HANDLE_VALUE) {
+    hako::files::ReportUnloadable(fileName, hako::files::OpenFailure());
+    return 0;
+  }
   const win::DWORD size = win::GetFileSize(file, nullptr);
   std::vector<std::uint8_t> image;
   win::DWORD read = 0;
@@ -84,8 +87,13 @@ int CMidiStreamPlayer::LoadFile(const char* fileName) {
     ok = win::ReadFile(file, image.data(), size, &read, nullptr) && read == size;
   }
   win::CloseHandle(file);
-  if (!ok) return 0;
-  return LoadImage(image.data(), size);
+  if (!ok) {
+    hako::files::ReportUnloadable(fileName, "it cannot be read");
+    return 0;
+  }
+  const int loaded = LoadImage(image.data(), size);
+  if (!loaded) hako::files::ReportUnloadable(fileName, "a damaged MIDI stream file");
+  return loaded;
 }
 
 int CMidiStreamPlayer::LoadResource(int resourceId, win::HMODULE module) {

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "dddd/qda_format.h"
+#include "platform/core/sjis.h"
 #include "platform/core/tests/core_fixture.h"
 #include "standin/bytes.h"
 #include "standin/qda_writer.h"
@@ -271,6 +273,24 @@ TEST_F(QdaArchiveTest, ExtractOpensTheArchiveRelativeToTheCurrentFolder) {
   auto out = QDAExtract("data\\graphic.qda", "BG001.bmp");
   EXPECT_EQ(Bytes(out->Memory(), out->Memory() + out->Size()), B({9, 8}));
   EXPECT_THROW(QDAExtract("missing.qda", "bg001.bmp"), vcl::EFOpenError);
+}
+
+// An archive that is missing or damaged is named on stderr with the reason, once.
+TEST_F(QdaArchiveTest, UnloadableArchivesAreNamedOnStderr) {
+  {
+    std::FILE* f = std::fopen((work_ + "/broken.qda").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(std::string(300, 'x').c_str(), f);
+    std::fclose(f);
+  }
+  ::testing::internal::CaptureStderr();
+  EXPECT_THROW(QDAExtract("absent.qda", "a.bmp"), vcl::EFOpenError);
+  EXPECT_THROW(QDAExtract("absent.qda", "a.bmp"), vcl::EFOpenError);
+  EXPECT_THROW(QDAExtract("broken.qda", "a.bmp"), EQDAError);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "hako: cannot load absent.qda: no such file\n"
+            "hako: cannot load broken.qda: " +
+                hako::sjis::ToUtf8(kQDANotArchive) + "\n");
 }
 
 }  // namespace

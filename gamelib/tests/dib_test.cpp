@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gamelib/tests/screen_fixture.h"
 
 namespace gamelib_test {
@@ -54,6 +56,21 @@ TEST_F(DibTest, TypeWordDecidesWhichFilesAreAccepted) {
   EXPECT_EQ(dib.LoadFile(Desktop(), bm.c_str(), 0, CDib::kTypeWordBM), 1);
   EXPECT_EQ(dib.LoadFile(Desktop(), "bm\\missing.bmp", 0), 0);
   EXPECT_EQ(dib.LoadFile(Desktop(), nullptr, 0), 0);
+}
+
+// A picture file that is missing or cannot be used is named on stderr with the reason, once.
+TEST_F(DibTest, UnloadablePictureFilesAreNamedOnStderr) {
+  const auto pic = MakePicture(4, 4, Pattern);
+  const auto bm = WritePicture("plain.bmp", pic, RampPalette(), BmpOptions{});
+  CDib dib;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(dib.LoadFile(Desktop(), "bm\\gone.bmp", 0), 0);
+  EXPECT_EQ(dib.LoadFile(Desktop(), "bm\\gone.bmp", 0), 0);
+  EXPECT_EQ(dib.LoadFile(Desktop(), bm.c_str(), 0), 0);  // "BM" in the form that wants 0xAB10
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.substr(0, said.find('\n') + 1), "hako: cannot load bm\\gone.bmp: no such file\n");
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+  EXPECT_NE(said.find("hako: cannot load " + bm + ": "), std::string::npos) << said;
 }
 
 TEST_F(DibTest, ColourTableCountAndPositionFollowTheHeader) {

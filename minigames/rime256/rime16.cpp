@@ -111,13 +111,18 @@ int CRime16::LoadPicture(const char* fileName, int layer, int first, int count, 
   }
   if (!m_pLayer[layer] || !fileName) return 0;
 
+  // A picture file that cannot be used is named on stderr with the reason.
+  auto refuse = [fileName](const char* why) {
+    hako::files::ReportUnloadable(fileName, why);
+    return 0;
+  };
   FileReader file(fileName);
-  if (!file.Ok()) return 0;
+  if (!file.Ok()) return refuse(hako::files::OpenFailure());
   std::uint8_t head[kFileHeaderBytes];
-  if (!file.Read(head, sizeof(head)) || U16(head) != 0x4D42) return 0;
+  if (!file.Read(head, sizeof(head)) || U16(head) != 0x4D42) return refuse("not a BMP picture");
   // The information header and a 256-entry colour table (16 entries for a 4-bit picture).
   std::uint8_t info[kInfoBytes + 256 * 4];
-  if (!file.Read(info, kInfoBytes)) return 0;
+  if (!file.Read(info, kInfoBytes)) return refuse("cut short in its header");
 
   const std::uint32_t headerSize = U32(info);
   const std::int32_t width = static_cast<std::int32_t>(U32(info + 4));
@@ -125,15 +130,17 @@ int CRime16::LoadPicture(const char* fileName, int layer, int first, int count, 
   const int bitCount = U16(info + 14);
   const std::uint32_t compression = U32(info + 16);
   const bool fourBit = older && bitCount == 4;
-  if (!file.Read(info + kInfoBytes, fourBit ? 16 * 4 : 256 * 4)) return 0;
-  if ((bitCount != 8 && !fourBit) || compression != 0) return 0;
+  if (!file.Read(info + kInfoBytes, fourBit ? 16 * 4 : 256 * 4)) return refuse("cut short in its colours");
+  if ((bitCount != 8 && !fourBit) || compression != 0)
+    return refuse("not an uncompressed 256-colour picture");
   // Sizes against the file: a top-down or empty picture, or rows beyond the file's end, are refused.
-  if (headerSize < 40 || width <= 0 || height <= 0 || width > 0x100000 || height > 0x100000) return 0;
+  if (headerSize < 40 || width <= 0 || height <= 0 || width > 0x100000 || height > 0x100000)
+    return refuse("bad picture size");
   const std::uint32_t dataOffset = U32(head + 10);
   const std::uint64_t rowBytes = fourBit ? ((static_cast<std::uint64_t>(width) + 1) / 2 + 3) & ~3ull
                                          : (static_cast<std::uint64_t>(width) + 3) & ~3ull;
   if (static_cast<std::uint64_t>(dataOffset) + rowBytes * static_cast<std::uint64_t>(height) > file.Size())
-    return 0;
+    return refuse("its rows run past the end of the file");
   if (fourBit && (olderBase < 0 || olderBase > 240)) {
     win::OutputDebugString(
         hako::sjis::FromUtf8("CRime16::InitDIB - パレットデータ読み込み失敗（もしくは無視）しました\n")
@@ -153,7 +160,7 @@ int CRime16::LoadPicture(const char* fileName, int layer, int first, int count, 
   for (int r = 0; r < rowsTaken; ++r) {
     const std::uint64_t at = dataOffset + rowBytes * static_cast<std::uint64_t>(skipRows + r);
     if (!file.Seek(static_cast<std::uint32_t>(at)) || !file.Read(rows.data() + r * bytesTaken, bytesTaken))
-      return 0;
+      return refuse("a read failed");
   }
 
   // Palette: the file's colour table (blue, green, red, reserved) right after the 40-byte header.

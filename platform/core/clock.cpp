@@ -34,9 +34,10 @@ struct Task {
 
 // How a thread's clock reads move the headless clock (see clock.h).
 struct Reads {
-  bool inRow = false;         // the thread's last call of the layer was a clock read
-  bool haveFresh = false;     // freshAt holds a value
-  std::uint32_t freshAt = 0;  // what its last read that followed another call returned
+  bool inRow = false;          // the thread's last call of the layer was a clock read
+  bool haveFresh = false;      // freshAt holds a value
+  std::uint32_t freshAt = 0;   // what its last read that followed another call returned
+  std::uint32_t lastRead = 0;  // real time: what its last read returned
 };
 thread_local Reads t_reads;
 
@@ -249,9 +250,27 @@ std::optional<std::uint32_t> NextDueIn() {
 
 }  // namespace hako::clock
 
+namespace hako::clock {
+namespace {
+// Real time: a read in a row that would return what the previous read did sleeps until the next
+// millisecond, so a loop that polls the clock waits as long as it did spinning (its reads change
+// at the same ticks) without burning a core.
+std::uint32_t ReadReal() {
+  std::uint32_t now = RealNow();
+  if (t_reads.inRow && now == t_reads.lastRead) {
+    std::this_thread::sleep_until(RealStart() + std::chrono::milliseconds(std::uint64_t{now} + 1));
+    now = RealNow();
+  }
+  t_reads.inRow = true;
+  t_reads.lastRead = now;
+  return now;
+}
+}  // namespace
+}  // namespace hako::clock
+
 namespace mm {
 win::DWORD timeGetTime() {
-  if (!hako::env::Headless()) return hako::clock::Peek();
+  if (!hako::env::Headless()) return hako::clock::ReadReal();
   auto& reads = hako::clock::t_reads;
   const bool inRow = reads.inRow;
   if (inRow || (reads.haveFresh && reads.freshAt == hako::clock::Peek())) hako::clock::Advance(1);

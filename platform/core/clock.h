@@ -52,7 +52,9 @@ void ResetForTests();
 }  // namespace hako::clock
 
 namespace mm {
-win::DWORD timeGetTime();  // headless: virtual time, +1 ms first for a read in a row
+// Headless: virtual time, +1 ms first for a read in a row. Real: a read in a row that would give
+// the same millisecond as the one before sleeps until the next one, so polling costs no core.
+win::DWORD timeGetTime();
 }  // namespace mm
 
 namespace win {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "platform/core/kernel.h"
 #include "platform/core/paths.h"
 #include "platform/core/sjis.h"
+#include "platform/core/sync.h"
 
 namespace {
 
@@ -746,6 +748,30 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const char* windowsPath) 
   win::CloseHandle(file);
   if (!ok) return std::nullopt;
   return bytes;
+}
+
+void ReportUnloadable(const char* windowsPath, const char* reason) {
+  static std::mutex mutex;
+  static std::set<std::string> reported;
+  const std::string name = windowsPath ? windowsPath : "";
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!reported.insert(name).second) return;
+  }
+  std::fprintf(stderr, "hako: cannot load %s: %s\n", hako::sjis::ToUtf8(name).c_str(),
+               hako::sjis::ToUtf8(reason ? reason : "").c_str());
+}
+
+const char* OpenFailure() {
+  switch (win::GetLastError()) {
+    case win::ERROR_FILE_NOT_FOUND:
+    case win::ERROR_PATH_NOT_FOUND:
+      return "no such file";
+    case win::ERROR_ACCESS_DENIED:
+      return "not allowed to read it";
+    default:
+      return "it cannot be opened";
+  }
 }
 
 }  // namespace hako::files

@@ -112,4 +112,10 @@ void SetProgramPath(const char* windowsPath);
 // The whole content of a file read through the file calls above; nullopt when it cannot be opened
 // or a read fails.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const char* windowsPath);
+
+// A data file (picture, sound, tune, archive) a program could not load: one line on stderr,
+// "hako: cannot load FILE: REASON", the first time only for that file. Both texts are Shift-JIS.
+void ReportUnloadable(const char* windowsPath, const char* reason);
+// Why the last open of a file failed, from the thread's last error ("no such file", ...).
+const char* OpenFailure();
 }  // namespace hako::files

@@ -1,8 +1,6 @@
-// Message boxes: the installed toolkit's (else an SDL message box), or headless a line in the debug
-// sink answered by the input script.
+// Message boxes: the installed toolkit's (stderr when there is no display), or headless a line in
+// the debug sink answered by the input script.
 #include "platform/core/msgbox.h"
-
-#include <SDL.h>
 
 #include <atomic>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/env.h"
 #include "platform/core/input.h"
+#include "platform/core/signals.h"
 #include "platform/core/sjis.h"
 
 namespace {
@@ -45,6 +44,14 @@ std::vector<Button> ButtonsOf(win::UINT type) {
   }
 }
 
+// The answer of a box closed without a button: Cancel where it has one, else its last button (OK,
+// No), Abort for Abort/Retry/Ignore.
+int ClosingAnswer(const std::vector<Button>& buttons) {
+  for (const Button& b : buttons)
+    if (b.id == win::IDCANCEL || b.id == win::IDABORT) return b.id;
+  return buttons.back().id;
+}
+
 std::atomic<hako::msgbox::Toolkit> g_toolkit{nullptr};
 
 // Windows' own caption when none is given.
@@ -58,45 +65,20 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   const std::string body = text != nullptr ? text : "";
   const std::string title = caption != nullptr ? caption : kDefaultCaption;
   const std::vector<Button> buttons = ButtonsOf(type);
+  // A program asked to end closes its boxes unanswered, as by their close box.
+  if (hako::signals::Requested()) return ClosingAnswer(buttons);
   if (hako::env::Headless()) {
     OutputDebugString(("MessageBox: " + title + ": " + body + "\n").c_str());
     return hako::input::NextMessageBoxAnswer(buttons.front().id);
   }
   if (hako::msgbox::Toolkit toolkit = g_toolkit.load()) {
     const int answer = toolkit(owner, body.c_str(), title.c_str(), type);
+    if (hako::signals::Requested()) return ClosingAnswer(buttons);
     if (answer >= 0) return answer;
   }
-  std::vector<SDL_MessageBoxButtonData> data;
-  for (std::size_t i = 0; i < buttons.size(); ++i) {
-    SDL_MessageBoxButtonData b{};
-    b.buttonid = buttons[i].id;
-    b.text = buttons[i].label;
-    bool isDefault = (type & MB_DEFBUTTON2) ? i == 1 : i == 0;
-    if (isDefault) b.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-    if (buttons[i].id == IDCANCEL || (buttons.size() == 1))
-      b.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-    data.push_back(b);
-  }
-  std::string utf8Title = hako::sjis::ToUtf8(title);
-  std::string utf8Body = hako::sjis::ToUtf8(body);
-  SDL_MessageBoxData box{};
-  UINT icon = type & 0xF0;
-  box.flags = icon == MB_ICONERROR         ? SDL_MESSAGEBOX_ERROR
-              : icon == MB_ICONEXCLAMATION ? SDL_MESSAGEBOX_WARNING
-                                           : SDL_MESSAGEBOX_INFORMATION;
-#if SDL_VERSION_ATLEAST(2, 0, 12)
-  box.flags |= SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-#endif
-  box.title = utf8Title.c_str();
-  box.message = utf8Body.c_str();
-  box.numbuttons = static_cast<int>(data.size());
-  box.buttons = data.data();
-  int pressed = -1;
-  if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0) {
-    std::fprintf(stderr, "%s: %s\n", utf8Title.c_str(), utf8Body.c_str());
-    return buttons.front().id;
-  }
-  return pressed;
+  // No display to show it on: the text goes to stderr and the box takes its first button.
+  std::fprintf(stderr, "%s: %s\n", hako::sjis::ToUtf8(title).c_str(), hako::sjis::ToUtf8(body).c_str());
+  return buttons.front().id;
 }
 
 }  // namespace win

@@ -1,6 +1,7 @@
-// Message boxes: drawn by the dialog toolkit (an SDL message box when none is installed), or
+// Message boxes: drawn by the dialog toolkit (the text on stderr when it has no display), or
 // headless logged to the debug sink and answered from the input script (OK, or the first button
-// of the box, when the script has no answer).
+// of the box, when the script has no answer). Once SIGINT or SIGTERM asked the program to end, a
+// box is closed unanswered: Cancel, Abort, or its last button.
 #pragma once
 #include "platform/core/wintypes.h"
 
@@ -41,7 +42,8 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
 }  // namespace win
 
 namespace hako::msgbox {
-// The toolkit that draws message boxes of runs with a display (the window family installs it).
+// The toolkit that draws message boxes of runs with a display (the window family installs it when
+// a program starts).
 // It returns the answer, or -1 when it cannot show the box.
 using Toolkit = int (*)(win::HWND owner, const char* text, const char* caption, win::UINT type);
 void SetToolkit(Toolkit toolkit);

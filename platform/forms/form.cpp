@@ -5,6 +5,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/env.h"
 #include "platform/core/input.h"
+#include "platform/core/signals.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/files.h"
 #include "platform/forms/form_backend.h"
@@ -123,6 +124,11 @@ void Form::Show() {
   backend.Show(*this);
   const std::string name = NameOf(*this);
   while (loaded_) {
+    if (hako::signals::Requested()) {
+      Log(*this, "closed: the program was asked to end");
+      Unload();
+      break;
+    }
     hako::input::FormAction a;
     if (hako::input::TakeFormAction(name, &a)) {
       using Kind = hako::input::FormAction::Kind;

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/core/clock.h"
+#include "platform/core/files.h"
 #include "platform/core/sjis.h"
 #include "platform/dsound/device.h"
 #include "platform/mm/midi_file.h"
@@ -111,7 +112,11 @@ MCIERROR Open(State& s, DWORD_PTR flags, MCI_OPEN_PARMS* p) {
     mmioRead(h, reinterpret_cast<char*>(bytes.data()), static_cast<LONG>(bytes.size()));
     mmioClose(h, 0);
     hako::midi::Song song;
-    if (!hako::midi::ParseSmf(bytes.data(), bytes.size(), &song, nullptr)) return MCIERR_INVALID_FILE;
+    std::string why;
+    if (!hako::midi::ParseSmf(bytes.data(), bytes.size(), &song, &why)) {
+      hako::files::ReportUnloadable(p->lpstrElementName, why.c_str());
+      return MCIERR_INVALID_FILE;
+    }
     if (!hako::audio::OpenDevice()) return MCIERR_CANNOT_LOAD_DRIVER;
     d->sequencer = hako::midi::Sequencer::Create(std::move(song));
     if (!d->sequencer) {

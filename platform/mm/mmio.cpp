@@ -39,11 +39,13 @@ HMMIO mmioOpen(const char* name, MMIOINFO* info, DWORD flags) {
     win::HANDLE h = win::CreateFile(name, win::GENERIC_READ, win::FILE_SHARE_READ, nullptr,
                                     win::OPEN_EXISTING, 0, nullptr);
     if (h == win::INVALID_HANDLE_VALUE) {
+      hako::files::ReportUnloadable(name, hako::files::OpenFailure());
       delete file;
       return fail(MMIOERR_FILENOTFOUND);
     }
     const DWORD size = win::GetFileSize(h, nullptr);
     if (size == win::INVALID_FILE_SIZE || size > 0x7FFFFFFF) {
+      hako::files::ReportUnloadable(name, "its size cannot be read");
       win::CloseHandle(h);
       delete file;
       return fail(MMIOERR_CANNOTREAD);

@@ -1,5 +1,6 @@
-// Test support: puts the core family (environment, clock, debug output, input, frames, resources)
-// back to its start state. Used by CoreTest and, through platform_reset.h, by the program fixtures.
+// Test support: puts the core family (environment, clock, debug output, input, frames, resources,
+// the end signal) back to its start state. Used by CoreTest and, through platform_reset.h, by the program
+// fixtures.
 #pragma once
 #include "platform/core/clock.h"
 #include "platform/core/debug.h"
@@ -7,6 +8,7 @@
 #include "platform/core/frames.h"
 #include "platform/core/input.h"
 #include "platform/core/resources.h"
+#include "platform/core/signals.h"
 
 namespace hako::testing {
 
@@ -17,6 +19,7 @@ inline void ResetCore() {
   hako::input::ResetForTests();
   hako::frames::ResetForTests();
   hako::resources::ResetForTests();
+  hako::signals::ResetForTests();
 }
 
 }  // namespace hako::testing

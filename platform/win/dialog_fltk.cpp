@@ -8,6 +8,7 @@
 #include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Scrollbar.H>
 #include <FL/fl_ask.H>
+#include <FL/fl_draw.H>
 
 #include <algorithm>
 #include <cstring>
@@ -19,12 +20,14 @@
 
 #include "platform/core/leak_scope.h"
 #include "platform/core/msgbox.h"
+#include "platform/core/signals.h"
 #include "platform/core/sjis.h"
 #include "platform/win/dialog_internal.h"
 #include "platform/win/dialog_testing.h"
 #include "platform/win/fltk_toolkit.h"
 #include "platform/win/internal.h"
 #include "platform/win/keys.h"
+#include "platform/win/text_wrap.h"
 
 namespace hako::winimpl {
 
@@ -63,6 +66,37 @@ class DialogWindow : public hako::fltk::PaintedWindow {
 
  private:
   HWND dialog_;
+};
+
+// A text static: its text in the lines it was wrapped into, one font height apart as Windows sets
+// them (FLTK's own labels leave more room between lines than the dialogs' rectangles allow).
+class StaticText : public Fl_Box {
+ public:
+  StaticText(int x, int y, int w, int h) : Fl_Box(x, y, w, h) {}
+
+ protected:
+  void draw() override {
+    draw_box();
+    const char* text = label();
+    if (!text || !*text) return;
+    fl_font(labelfont(), labelsize());
+    fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
+    fl_push_clip(x(), y(), w(), h());
+    const int lineHeight = labelsize();
+    int top = y();
+    for (const char* line = text;; top += lineHeight) {
+      const char* end = std::strchr(line, '\n');
+      const int n = end ? static_cast<int>(end - line) : static_cast<int>(std::strlen(line));
+      const int width = static_cast<int>(fl_width(line, n) + 0.5);
+      const int left = (align() & FL_ALIGN_RIGHT)  ? x() + w() - width
+                       : (align() & FL_ALIGN_LEFT) ? x()
+                                                   : x() + (w() - width) / 2;
+      fl_draw(line, n, left, top + lineHeight - lineHeight / 6);
+      if (!end) break;
+      line = end + 1;
+    }
+    fl_pop_clip();
+  }
 };
 
 struct View {
@@ -303,7 +337,7 @@ class FltkBackend final : public DialogBackend {
     }
     // Statics: texts and frames.
     const DWORD kind = style & SS_TYPEMASK;
-    auto* box = new Fl_Box(x, y, w, h);
+    Fl_Box* box = kind <= SS_RIGHT ? new StaticText(x, y, w, h) : new Fl_Box(x, y, w, h);
     switch (kind) {
       case SS_BLACKFRAME:
       case SS_GRAYFRAME:
@@ -368,6 +402,9 @@ class FltkBackend final : public DialogBackend {
       int min = 0, max = 0;
       GetScrollRange(item, SB_CTL, &min, &max);
       static_cast<Fl_Scrollbar*>(widget)->value(GetScrollPos(item, SB_CTL), 1, min, max - min + 1);
+    } else if (cls == WC_STATIC &&
+               (static_cast<DWORD>(GetWindowLong(item, GWL_STYLE)) & SS_TYPEMASK) <= SS_RIGHT) {
+      widget->copy_label(Wrapped(widget, hako::sjis::ToUtf8(text)).c_str());
     } else {
       widget->copy_label(Label(text).c_str());
       if (auto* b = dynamic_cast<Fl_Button*>(widget))
@@ -383,6 +420,16 @@ class FltkBackend final : public DialogBackend {
     } else {
       widget->hide();
     }
+  }
+
+  // A text static's text in the lines that fit its width, Japanese broken between characters.
+  static std::string Wrapped(Fl_Widget* widget, const std::string& label) {
+    const int width = widget->w();
+    [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;  // the font Xft opens to measure
+    fl_font(widget->labelfont(), widget->labelsize());
+    return hako::textwrap::Wrap(label, width, [](const std::string& run) {
+      return static_cast<int>(fl_width(run.c_str(), static_cast<int>(run.size())) + 0.5);
+    });
   }
 
   // FLTK's keyboard focus moved to another item: the window focus follows (WM_KILLFOCUS and
@@ -480,6 +527,16 @@ void PlaceMessageForm(void*) {
   }
 }
 
+// A box up when SIGINT or SIGTERM asks the program to end is closed (the caller answers it).
+void CloseMessageFormOnSignal(void*) {
+  Fl_Window* form = MessageForm();
+  if (hako::signals::Requested() && form && form->shown()) {
+    form->hide();
+  } else {
+    Fl::repeat_timeout(0.05, CloseMessageFormOnSignal);
+  }
+}
+
 int FltkMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   const std::vector<BoxButton> buttons = BoxButtons(type);
   if (!g_fltk.Open()) return -1;
@@ -502,12 +559,14 @@ int FltkMessageBox(HWND owner, const char* text, const char* caption, UINT type)
   for (std::size_t i = 0; i < n; ++i) labels[i] = buttons[n - 1 - i].label;
   hako::fltk::SetHostModal(true);
   Fl::add_timeout(0, PlaceMessageForm);
+  Fl::add_timeout(0.05, CloseMessageFormOnSignal);
   int pressed;
   {
     [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
     pressed = fl_choice("%s", labels[0], labels[1], labels[2], hako::sjis::ToUtf8(text ? text : "").c_str());
   }
   Fl::remove_timeout(PlaceMessageForm);
+  Fl::remove_timeout(CloseMessageFormOnSignal);
   hako::fltk::SetHostModal(false);
   if (pressed < 0 || static_cast<std::size_t>(pressed) >= n) return buttons.front().id;
   return buttons[n - 1 - static_cast<std::size_t>(pressed)].id;

@@ -1,10 +1,13 @@
-// Program entry: builds the command line and calls the program's entry with its module handle.
+// Program entry: catches the end signals, installs the message box toolkit, builds the command
+// line and calls the program's entry with its module handle.
 #include "platform/win/program.h"
 
 #include <vector>
 
 #include "platform/core/frames.h"
 #include "platform/core/resources.h"
+#include "platform/core/signals.h"
+#include "platform/win/internal.h"
 #include "platform/win/window.h"
 
 namespace hako {
@@ -25,6 +28,9 @@ std::string CommandLineOf(int argc, char** argv) {
 
 int RunProgram(int argc, char** argv, ProgramEntry entry) {
   if (!entry) return -1;
+  // Before anything opens SDL (which would take the signals for itself) or shows a box.
+  hako::signals::Install();
+  hako::winimpl::EnsureInstalled();
   std::string line = CommandLineOf(argc, argv);
   std::vector<char> buffer(line.begin(), line.end());
   buffer.push_back('\0');  // the entry may write into its command line, as on Windows

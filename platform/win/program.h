@@ -13,7 +13,8 @@ using ProgramEntry = int (*)(win::HINSTANCE instance, win::HINSTANCE previous, c
 // argument holding a blank or a tab (or empty) in double quotes.
 std::string CommandLineOf(int argc, char** argv);
 
-// Calls entry(program module, null, command line, SW_SHOWDEFAULT) and returns its result.
+// Calls entry(program module, null, command line, SW_SHOWDEFAULT) and returns its result, with
+// SIGINT and SIGTERM closing the program and message boxes drawn by the dialog toolkit.
 int RunProgram(int argc, char** argv, ProgramEntry entry);
 
 }  // namespace hako

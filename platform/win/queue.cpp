@@ -9,6 +9,7 @@
 #include "platform/core/env.h"
 #include "platform/core/frames.h"
 #include "platform/core/input.h"
+#include "platform/core/signals.h"
 #include "platform/core/sync.h"
 #include "platform/win/foreign.h"
 #include "platform/win/internal.h"
@@ -119,6 +120,8 @@ void BeginPass() {
   }
   if (dialogPump) dialogPump();
   ApplyPendingEvents();
+  // SIGINT or SIGTERM: the program closes as by its close box.
+  if (hako::signals::Requested() && !hako::desktop::QuitRequested()) RequestQuit();
 }
 
 // Nothing was found: the dialog manager may answer a dialog from the script.

@@ -1,6 +1,8 @@
 // Virtual time: reads in a row advance by 1 ms, sleeps and vertical blanks, tasks in due-time order.
 #include "platform/core/clock.h"
 
+#include <time.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -147,6 +149,44 @@ TEST_F(ClockTest, TaskMayRemoveItselfAndPeek) {
   });
   win::Sleep(100);
   EXPECT_EQ(calls, 3);
+}
+
+// CPU time of the calling thread in milliseconds.
+double ThreadCpuMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+TEST_F(ClockTest, RealModeBusyWaitsKeepTheirPeriodWithoutSpinning) {
+  ::setenv("HAKO_BACKEND", "sdl", 1);
+  hako::env::ResetForTests();
+  const double cpuBefore = ThreadCpuMs();
+  const auto wallBefore = std::chrono::steady_clock::now();
+  std::vector<win::DWORD> ends;
+  int reads = 0;
+  for (int frame = 0; frame < 8; ++frame) {
+    clock::NoteCall();  // the frame's present
+    const win::DWORD last = mm::timeGetTime();
+    win::DWORD now = last;
+    while ((now = mm::timeGetTime()) - last < 25) ++reads;
+    ends.push_back(now - last);
+  }
+  const double wallMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallBefore).count();
+  const double cpuMs = ThreadCpuMs() - cpuBefore;
+  for (win::DWORD waited : ends) EXPECT_GE(waited, 25u);
+  EXPECT_GE(wallMs, 8 * 25 - 1);
+  // Reads in a row sleep to the next millisecond: about one a millisecond, and little CPU.
+  EXPECT_LE(reads, 8 * 26);
+  EXPECT_LT(cpuMs, wallMs / 4);
+  // A read after another call gives the time at once, even within the same millisecond.
+  clock::NoteCall();
+  const win::DWORD first = mm::timeGetTime();
+  clock::NoteCall();
+  EXPECT_LE(mm::timeGetTime() - first, 1u);
+  ::setenv("HAKO_BACKEND", "headless", 1);
+  hako::env::ResetForTests();
 }
 
 TEST_F(ClockTest, RealModeTimerThreadsAndRemoveWaitsForARunningCall) {

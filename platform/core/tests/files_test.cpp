@@ -37,6 +37,18 @@ class FilesTest : public CoreTest {
   }
 };
 
+// The line naming a data file that cannot be loaded: UTF-8, once a file, the open failure's reason.
+TEST_F(FilesTest, UnloadableFilesAreNamedOnceWithTheReason) {
+  ::testing::internal::CaptureStderr();
+  win::CreateFile("nothing\\here.wav", win::GENERIC_READ, 0, nullptr, win::OPEN_EXISTING, 0, nullptr);
+  hako::files::ReportUnloadable("nothing\\here.wav", hako::files::OpenFailure());
+  hako::files::ReportUnloadable("nothing\\here.wav", "again");
+  hako::files::ReportUnloadable("\x89\xb9.mid", "bad header");  // "音.mid" in Shift-JIS
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "hako: cannot load nothing\\here.wav: no such file\n"
+            "hako: cannot load \xe9\x9f\xb3.mid: bad header\n");
+}
+
 TEST_F(FilesTest, CreationModes) {
   Write("save.sco", win::CREATE_ALWAYS, "abcdef");
   EXPECT_EQ(ReadAll("SAVE.SCO"), "abcdef");

@@ -7,6 +7,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/msgbox.h"
 #include "platform/core/resources.h"
+#include "platform/core/signals.h"
 #include "platform/win/tests/dialog_fixtures.h"
 #include "platform/win/tests/win_fixture.h"
 
@@ -422,6 +423,22 @@ TEST_F(DialogTest, MessageBoxesStayAnsweredByTheScriptHeadless) {
   EXPECT_EQ(MessageBox(nullptr, "a", "b", MB_RETRYCANCEL), IDRETRY);
   EXPECT_EQ(MessageBox(nullptr, "a", "b", MB_YESNO), IDYES);
   EXPECT_NE(Log().find("MessageBox: b: a"), std::string::npos);
+}
+
+// Once an end signal came, boxes are not shown and answer as their close box would, whatever the
+// script says.
+TEST_F(DialogTest, MessageBoxesAfterAnEndSignalCloseUnanswered) {
+  Script("0 msgbox YES\n0 msgbox YES\n0 msgbox YES\n0 msgbox YES\n0 msgbox YES\n0 msgbox YES\n");
+  hako::signals::RaiseForTests(15);
+  const std::pair<UINT, int> cases[] = {{MB_OK, IDOK},
+                                        {MB_OKCANCEL, IDCANCEL},
+                                        {MB_YESNO, IDNO},
+                                        {MB_YESNOCANCEL, IDCANCEL},
+                                        {MB_RETRYCANCEL, IDCANCEL},
+                                        {MB_ABORTRETRYIGNORE, IDABORT}};
+  for (const auto& [type, answer] : cases) EXPECT_EQ(MessageBox(nullptr, "a", "b", type), answer) << type;
+  EXPECT_EQ(Log().find("MessageBox:"), std::string::npos);
+  hako::signals::ResetForTests();
 }
 
 }  // namespace

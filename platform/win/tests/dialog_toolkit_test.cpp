@@ -1,10 +1,20 @@
 // Dialogs on the real toolkit (needs a display, e.g. under xvfb-run; skipped without one): buttons
 // pressed and text typed through the toolkit's events, EndDialog's code and the edit text read
 // back, and the Japanese text drawn.
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "platform/core/env.h"
+#include "platform/core/msgbox.h"
+#include "platform/core/signals.h"
 #include "platform/win/dialog_testing.h"
+#include "platform/win/program.h"
 #include "platform/win/tests/dialog_fixtures.h"
 #include "platform/win/tests/win_fixture.h"
 
@@ -159,6 +169,31 @@ TEST_F(DialogToolkitTest, MessageBoxButtonsAnswerTheirCodes) {
       EXPECT_EQ(labels, c.labels) << "type " << c.type;
     }
   }
+}
+
+// A message box up when SIGTERM comes is closed within a moment, answered as by its close box; the
+// boxes of a program start drawn by the toolkit, with a display and no window yet.
+TEST_F(DialogToolkitTest, SignalClosesAShownMessageBox) {
+  char a0[] = "prog";
+  char* argv[] = {a0, nullptr};
+  hako::RunProgram(1, argv, [](HINSTANCE, HINSTANCE, char*, int) { return 0; });
+  ::setenv("HAKO_BACKEND", "sdl", 1);
+  hako::env::ResetForTests();
+  Fl::add_timeout(0.3, [](void*) { hako::signals::RaiseForTests(SIGTERM); });
+  // Should the box stay up, it is closed after a while so that the test ends.
+  Fl::add_timeout(5, [](void*) {
+    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) w->hide();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const int answer = MessageBox(nullptr, J("エラー 53").c_str(), J("ｵﾌﾟｼｮﾝ").c_str(), MB_YESNO);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(answer, IDNO);
+  EXPECT_LT(seconds, 2.0);
+  // Boxes after the signal are not shown at all.
+  EXPECT_EQ(MessageBox(nullptr, "a", "b", MB_OKCANCEL), IDCANCEL);
+  hako::signals::ResetForTests();
+  ::setenv("HAKO_BACKEND", "headless", 1);
+  hako::env::ResetForTests();
 }
 
 }  // namespace

@@ -2,9 +2,16 @@
 #include "platform/win/program.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
+#include "platform/core/msgbox.h"
 #include "platform/core/resources.h"
 #include "platform/win/window.h"
 
@@ -39,6 +46,78 @@ TEST(ProgramTest, NoArgumentsGiveAnEmptyLine) {
   EXPECT_EQ(hako::RunProgram(1, argv, &Entry), 42);
   EXPECT_EQ(g_line, "");
   EXPECT_EQ(hako::RunProgram(1, argv, nullptr), -1);
+}
+
+// A program with a window and a PeekMessage loop; whatever ends the loop, the exit code says how:
+// 7 when WM_CLOSE reached the window and the loop saw WM_QUIT, 1 when the loop ran out.
+int g_signal = 0;
+bool g_boxFirst = false;
+int g_boxAnswer = 0;
+
+win::LRESULT ClosingProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+  if (message == win::WM_CLOSE) {
+    win::DestroyWindow(window);
+    return 0;
+  }
+  if (message == win::WM_DESTROY) {
+    win::PostQuitMessage(7);
+    return 0;
+  }
+  return win::DefWindowProc(window, message, wParam, lParam);
+}
+
+int WindowLoop(win::HINSTANCE instance, win::HINSTANCE, char*, int) {
+  win::WNDCLASS c;
+  c.lpfnWndProc = ClosingProc;
+  c.hInstance = instance;
+  c.lpszClassName = "SignalTest";
+  win::RegisterClass(&c);
+  win::HWND window =
+      win::CreateWindow("SignalTest", "t", win::WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, instance, nullptr);
+  if (!window) return 2;
+  ::kill(::getpid(), g_signal);
+  if (g_boxFirst) g_boxAnswer = win::MessageBox(window, "a", "b", win::MB_YESNO);
+  for (int i = 0; i < 100000; ++i) {
+    win::MSG msg;
+    while (win::PeekMessage(&msg, nullptr, 0, 0, win::PM_REMOVE)) {
+      if (msg.message == win::WM_QUIT) return g_boxAnswer == win::IDNO || !g_boxFirst ? 7 : 3;
+      win::DispatchMessage(&msg);
+    }
+  }
+  return 1;
+}
+
+// Runs WindowLoop headless in a child process; its wait status.
+int RunChild(int signal, bool boxFirst) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setenv("HAKO_BACKEND", "headless", 1);
+    g_signal = signal;
+    g_boxFirst = boxFirst;
+    char a0[] = "prog";
+    char* argv[] = {a0, nullptr};
+    ::_exit(hako::RunProgram(1, argv, &WindowLoop));
+  }
+  int status = 0;
+  for (int i = 0; i < 200; ++i) {
+    if (::waitpid(child, &status, WNOHANG) == child) return status;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, &status, 0);
+  return status;
+}
+
+// SIGTERM and SIGINT close the program as its close box does: WM_CLOSE, then the loop's WM_QUIT; a
+// message box asked while the signal is pending is closed unanswered (No).
+TEST(ProgramTest, EndSignalsCloseTheProgramAsItsCloseBox) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    for (bool box : {false, true}) {
+      const int status = RunChild(signal, box);
+      ASSERT_TRUE(WIFEXITED(status)) << "signal " << signal << " box " << box;
+      EXPECT_EQ(WEXITSTATUS(status), 7) << "signal " << signal << " box " << box;
+    }
+  }
 }
 
 }  // namespace
