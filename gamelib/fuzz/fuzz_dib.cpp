@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dib.GetPaletteEntries(entries);
     dib.GetFirstPixel();
   }
+  // The shared palette stays for the run, as in a program: the desktop keeps it selected.
   dib.Free();
-  CDib::ReleasePalette();
   return 0;
 }

@@ -59,35 +59,6 @@ Bytes ReadHost(const fs::path& path) {
   return out;
 }
 
-// A BMP file of any depth and compression: file header, 40-byte information header, the three
-// masks of a bit-field picture, the colour table, then the pixel bytes as given.
-Bytes MakeBmp(int width, int height, int bits, std::uint32_t compression, int colours, const Bytes& pixels,
-              const std::vector<std::uint32_t>& masks = {}) {
-  using hako::standin::Put16;
-  using hako::standin::Put32;
-  const std::uint32_t offset = 14 + 40 + 4 * static_cast<std::uint32_t>(masks.size() + colours);
-  Bytes out;
-  Put16(out, 0x4D42);
-  Put32(out, offset + static_cast<std::uint32_t>(pixels.size()));
-  Put32(out, 0);
-  Put32(out, offset);
-  Put32(out, 40);
-  Put32(out, static_cast<std::uint32_t>(width));
-  Put32(out, static_cast<std::uint32_t>(height));
-  Put16(out, 1);
-  Put16(out, static_cast<std::uint32_t>(bits));
-  Put32(out, compression);
-  Put32(out, static_cast<std::uint32_t>(pixels.size()));
-  Put32(out, 2835);
-  Put32(out, 2835);
-  Put32(out, static_cast<std::uint32_t>(colours));
-  Put32(out, 0);
-  for (std::uint32_t m : masks) Put32(out, m);
-  for (int i = 0; i < colours; ++i) Put32(out, 0x00102030u * static_cast<std::uint32_t>(i + 1));
-  out.insert(out.end(), pixels.begin(), pixels.end());
-  return out;
-}
-
 // Rows of `stride` bytes, each byte its own position.
 Bytes Rows(int stride, int height) {
   Bytes out(static_cast<std::size_t>(stride) * height);
@@ -112,34 +83,35 @@ hako::standin::Picture8 Picture(int w, int h) {
 
 void Pictures() {
   using hako::standin::EncodeBmp8;
+  using hako::standin::EncodeBmpRaw;
   const auto palette = Ramp();
   const Bytes plain = EncodeBmp8(Picture(7, 5), palette);
   const Bytes topDown = EncodeBmp8(Picture(6, 3), palette, {.topDown = true});
   const Bytes few = EncodeBmp8(Picture(5, 4), palette, {.coloursUsed = 16});
   const Bytes ab10 = EncodeBmp8(Picture(9, 2), palette, {.typeWord = hako::standin::kBmpTypeAB10});
   const Bytes longer = EncodeBmp8(Picture(4, 4), palette, {.extraHeaderBytes = 68});
-  const Bytes rle8 = MakeBmp(6, 4, 8, 1, 8, {3, 5, 3, 6, 0, 0,        // two runs, end of line
-                                             0, 4, 1, 2, 3, 4, 0, 0,  // four literal pixels
-                                             0, 2, 1, 1, 2, 7, 0, 0,  // a move, a run
-                                             0, 1});                  // end of picture
+  const Bytes rle8 = EncodeBmpRaw(6, 4, 8, 1, 8, {3, 5, 3, 6, 0, 0,        // two runs, end of line
+                                                  0, 4, 1, 2, 3, 4, 0, 0,  // four literal pixels
+                                                  0, 2, 1, 1, 2, 7, 0, 0,  // a move, a run
+                                                  0, 1});                  // end of picture
   const Bytes rle4 =
-      MakeBmp(6, 4, 4, 2, 16, {6, 0x12, 0,    0,                       // a run of alternating colours
-                               0, 5,    0x34, 0x56, 0x70, 0,    0, 0,  // five literal pixels, padded
-                               0, 2,    2,    1,    3,    0xAB, 0, 1});
+      EncodeBmpRaw(6, 4, 4, 2, 16, {6, 0x12, 0,    0,                       // a run of alternating colours
+                                    0, 5,    0x34, 0x56, 0x70, 0,    0, 0,  // five literal pixels, padded
+                                    0, 2,    2,    1,    3,    0xAB, 0, 1});
   const std::string dir = "dddd/fuzz/corpus_bmp";
   Seed(dir, "8bit", plain);
   Seed(dir, "8bit-top-down", topDown);
   Seed(dir, "8bit-16-colours", few);
   Seed(dir, "8bit-long-header", longer);
-  Seed(dir, "1bit", MakeBmp(9, 3, 1, 0, 2, Rows(4, 3)));
-  Seed(dir, "4bit", MakeBmp(5, 3, 4, 0, 16, Rows(4, 3)));
+  Seed(dir, "1bit", EncodeBmpRaw(9, 3, 1, 0, 2, Rows(4, 3)));
+  Seed(dir, "4bit", EncodeBmpRaw(5, 3, 4, 0, 16, Rows(4, 3)));
   Seed(dir, "rle8", rle8);
   Seed(dir, "rle4", rle4);
-  Seed(dir, "16bit", MakeBmp(3, 2, 16, 0, 0, Rows(8, 2)));
-  Seed(dir, "16bit-fields", MakeBmp(3, 2, 16, 3, 0, Rows(8, 2), {0xF800, 0x07E0, 0x001F}));
-  Seed(dir, "24bit", MakeBmp(3, 2, 24, 0, 0, Rows(12, 2)));
-  Seed(dir, "32bit", MakeBmp(3, 2, 32, 0, 0, Rows(12, 2)));
-  Seed(dir, "32bit-fields", MakeBmp(3, 2, 32, 3, 0, Rows(12, 2), {0xFF0000, 0xFF00, 0xFF}));
+  Seed(dir, "16bit", EncodeBmpRaw(3, 2, 16, 0, 0, Rows(8, 2)));
+  Seed(dir, "16bit-fields", EncodeBmpRaw(3, 2, 16, 3, 0, Rows(8, 2), {0xF800, 0x07E0, 0x001F}));
+  Seed(dir, "24bit", EncodeBmpRaw(3, 2, 24, 0, 0, Rows(12, 2)));
+  Seed(dir, "32bit", EncodeBmpRaw(3, 2, 32, 0, 0, Rows(12, 2)));
+  Seed(dir, "32bit-fields", EncodeBmpRaw(3, 2, 32, 3, 0, Rows(12, 2), {0xFF0000, 0xFF00, 0xFF}));
 
   Seed("gamelib/fuzz/corpus_dib", "ab10", ab10);
   Seed("gamelib/fuzz/corpus_dib", "bm", plain);
@@ -150,7 +122,8 @@ void Pictures() {
   Seed("minigames/rime256/fuzz/corpus_rime_dib", "8bit", Prefixed(0x08, plain));
   Seed("minigames/rime256/fuzz/corpus_rime_dib", "8bit-wide",
        Prefixed(0x31, EncodeBmp8(Picture(700, 2), palette)));
-  Seed("minigames/rime256/fuzz/corpus_rime_dib", "4bit", Prefixed(0x10, MakeBmp(5, 3, 4, 0, 16, Rows(4, 3))));
+  Seed("minigames/rime256/fuzz/corpus_rime_dib", "4bit",
+       Prefixed(0x10, EncodeBmpRaw(5, 3, 4, 0, 16, Rows(4, 3))));
 }
 
 void Sounds() {

@@ -26,11 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int32_t counters[CTwinStickInput::kCounters];
   device.StartRecording();
   device.StopRecording();
-  for (int frame = 0; frame < CAPTURE_FRAMES + 2; frame += 97) {
-    for (int k = 0; k < 97; ++k) {
-      device.ReplayStep(block);
-      sticks.ReplayStep(counters);
-    }
+  // Every frame and past the end when the first byte is odd, else the first frames only (quicker).
+  const int frames = size > 0 && (data[0] & 1) ? CAPTURE_FRAMES + 2 : 64;
+  for (int frame = 0; frame < frames; ++frame) {
+    device.ReplayStep(block);
+    sticks.ReplayStep(counters);
   }
   return 0;
 }
