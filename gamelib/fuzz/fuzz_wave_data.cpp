@@ -1,5 +1,5 @@
-// Fuzz target: WAVE files of any bytes are read through CWaveData and the multimedia-file reader
-// without a read outside the image; the data chunk read never exceeds what the image holds.
+// Fuzz target: WAVE files of any bytes are read through CWaveData, the multimedia-file reader and
+// the sound player's parse without a read outside the image; the data read never exceeds it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include "gamelib/mmio_file.h"
 #include "gamelib/wave_data.h"
 #include "platform/mm/mmio.h"
+#include "platform/mm/playsound.h"
 #include "platform/testing/fuzz_folder.h"
 
 namespace {
@@ -31,6 +32,13 @@ void WalkChunks(CMmioFile& file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto& folder = hako::testing::Fuzz();
+  // The sound player's own parse: the samples lie inside the image.
+  mm::WAVEFORMATEX parsedFormat;
+  const unsigned char* samples = nullptr;
+  mm::DWORD sampleBytes = 0;
+  if (mm::ParseWaveImage(data, size, &parsedFormat, &samples, &sampleBytes) &&
+      (samples < data || sampleBytes > static_cast<std::size_t>(data + size - samples)))
+    std::abort();
   std::vector<std::uint8_t> image(data, data + size);
   CMemoryMmioInfo info(image.data(), static_cast<win::LONG>(image.size()), 0);
   CMmioFile memory(&info);

@@ -25,14 +25,15 @@ bool SourceInside(int x, int y, int w, int h, int sx, int sy) {
 }
 
 // One blit's rows: Table null copies; Keyed skips source pixels equal to key; Step is the source
-// column step (1, or -1 for a mirrored rectangle).
+// column step (1, or -1 for a mirrored rectangle). Source and destination may both be on layer 0
+// and overlap: a plain row is moved as a whole.
 template <bool Keyed, int Step>
 void BlitRows(std::uint8_t* dst, const std::uint8_t* src, std::ptrdiff_t srcRowStep, int w, int h,
               std::uint8_t key, const std::uint8_t* table) {
   for (int row = 0; row < h; ++row, dst += kRowBytes, src += srcRowStep) {
     if (!table) {
       if constexpr (!Keyed && Step == 1) {
-        std::memcpy(dst, src, static_cast<std::size_t>(w));
+        std::memmove(dst, src, static_cast<std::size_t>(w));
       } else {
         for (int i = 0; i < w; ++i) {
           const std::uint8_t s = src[i * Step];
@@ -136,7 +137,7 @@ int Rime256::BltlayerOpaque(int x, int y, int destinationLayer, int x1, int y1, 
   std::uint8_t* dst = LayerRow(0, y) + x;
   const std::uint8_t* src = LayerRow(sourceLayer, y1) + x1;
   for (int row = 0; row < h; ++row, dst += kRowBytes, src += kRowBytes)
-    std::memcpy(dst, src, static_cast<std::size_t>(w));
+    std::memmove(dst, src, static_cast<std::size_t>(w));  // layer 0 onto itself may overlap
   return 1;
 }
 

@@ -239,6 +239,13 @@ void Scores(const fs::path& work) {
   Seed("qormgame/fuzz/corpus_vantor_score", "defaults", ReadHost(work / kScoreFile));
 }
 
+void Settings() {
+  Seed("qormgame/fuzz/corpus_vantor_ini", "settings",
+       Text("[VANTORSTAR]\r\nDIPSWITCH=ON\r\n[DIFFICULTY]\r\nLEVEL=2\r\nFRAMELATE=16\r\n[PLAYERDATA]\r\n"
+            "REST=5\r\nSTAGE=3\r\nROUND=2\r\nCONTROL=AUTO\r\n[DISPLAY]\r\nBGMODE=1\r\n[SOUND]\r\n"
+            "DIRECTSOUND=OFF\r\n"));
+}
+
 void Versions() {
   hako::standin::VersionResourceSpec spec;
   spec.FileVersionMS = 0x00020003;
@@ -294,6 +301,7 @@ int main(int argc, char** argv) {
   Captures();
   Effects();
   Scores(work);
+  Settings();
   Versions();
   GroupManager();
 

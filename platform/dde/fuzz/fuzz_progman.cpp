@@ -59,6 +59,25 @@ void Converse(const std::string& path, const std::uint8_t* data, std::size_t siz
   if (listener.Descriptors().size() != 1) std::abort();
 }
 
+// Whether p is dir or lies below it.
+bool Within(const std::filesystem::path& p, const std::filesystem::path& dir) {
+  const std::filesystem::path rel = p.lexically_relative(dir);
+  return !rel.empty() && *rel.begin() != "..";
+}
+
+// Whether anything exists below the root but outside the group folder, the game folder and the
+// socket (and the folders on the way to them): a command must never write elsewhere.
+bool WroteOutside(const hako::testing::FuzzFolder& folder) {
+  const std::filesystem::path groups = hako::paths::ToHost(hako::paths::WindowsDir() + "\\progman");
+  const std::filesystem::path game = folder.Game();
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Root())) {
+    const std::filesystem::path& p = entry.path();
+    if (Within(p, groups) || Within(p, game) || Within(groups, p) || Within(game, p)) continue;
+    if (p.filename() != "progman.sock") return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -72,5 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::size_t piece = 1 + (data[0] >> 1) * 37;
   Converse(folder.Root() + "/progman.sock", data + 1, size - 1, piece);
+  if (WroteOutside(folder)) std::abort();
   return 0;
 }
