@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/files.h"
 #include "platform/core/paths.h"
 #include "platform/dde/group_store.h"
 #include "platform/dde/progman_server.h"
@@ -65,14 +66,23 @@ bool Within(const std::filesystem::path& p, const std::filesystem::path& dir) {
   return !rel.empty() && *rel.begin() != "..";
 }
 
-// Whether anything exists below the root but outside the group folder, the game folder and the
-// socket (and the folders on the way to them): a command must never write elsewhere.
+// Whether anything exists below the root but outside the group folder, the game folder, the
+// temporary folder and the socket (and the folders on the way to them, and the empty System
+// folder): a command must never write elsewhere.
 bool WroteOutside(const hako::testing::FuzzFolder& folder) {
   const std::filesystem::path groups = hako::paths::ToHost(hako::paths::WindowsDir() + "\\progman");
   const std::filesystem::path game = folder.Game();
+  char temp[win::MAX_PATH];
+  win::GetTempPath(sizeof temp, temp);
+  const std::filesystem::path system = hako::paths::ToHost(hako::paths::SystemDir());
+  std::filesystem::path temporary = hako::paths::ToHost(temp);
+  if (!temporary.has_filename()) temporary = temporary.parent_path();  // the trailing separator
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Root())) {
     const std::filesystem::path& p = entry.path();
-    if (Within(p, groups) || Within(p, game) || Within(groups, p) || Within(game, p)) continue;
+    if (Within(p, groups) || Within(p, game) || Within(p, temporary) || Within(groups, p) ||
+        Within(game, p) || Within(temporary, p))
+      continue;
+    if (p == system && entry.is_directory()) continue;
     if (p.filename() != "progman.sock") return true;
   }
   return false;
