@@ -53,9 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   (void)ready;
   if (size < 1) return 0;
-  // The script reader loads an image again for every byte after an image entry: short scripts
-  // keep a run quick.
-  if (!(data[0] & 1) && size > 2048) return 0;
+  // Scripts stay short: each image entry reads a picture file.
+  if (!(data[0] & 1) && size > 4096) return 0;
   const auto& folder = hako::testing::Fuzz();
   folder.Write("list.dat", data + 1, size - 1);
   CSpriteList list;
