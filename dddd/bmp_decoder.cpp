@@ -13,6 +13,9 @@ std::uint32_t Get32(const std::uint8_t* p) { return Get16(p) | Get16(p + 2) << 1
 
 constexpr int kMaxSide = 16384;
 constexpr std::uint32_t kCoreHeaderSize = 12;
+// Most pixels a picture may have (64 MB decoded). A run-length picture may leave any part of
+// itself unwritten, so its data size does not bound its picture size.
+constexpr std::size_t kMaxPixels = std::size_t{4096} * 4096;
 
 // One channel scaled from its mask to 8 bits.
 std::uint32_t Channel(std::uint32_t v, std::uint32_t mask) {
@@ -45,6 +48,7 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, DecodedBmp* out) {
   if (core && bits != 1 && bits != 4 && bits != 8 && bits != 24) return false;
   const bool topDown = rawHeight < 0;
   const int height = topDown ? -rawHeight : rawHeight;
+  if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > kMaxPixels) return false;
   // Colour table: after the header (and the three masks of a 40-byte bit-field header).
   std::size_t tableAt = 14 + headerSize;
   std::uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
@@ -73,6 +77,10 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, DecodedBmp* out) {
   if (offBits >= size) return false;
   const std::uint8_t* px = data + offBits;
   const std::size_t avail = size - offBits;
+  // Uncompressed rows must all be there before the picture is made.
+  const bool runLength = compression == 1 || compression == 2;
+  const std::size_t stride = ((static_cast<std::size_t>(width) * bits + 31) / 32) * 4;
+  if (!runLength && stride * height > avail) return false;
 
   out->width = width;
   out->height = height;
@@ -85,7 +93,7 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, DecodedBmp* out) {
     out->pixels[static_cast<std::size_t>(row) * width + x] = colour;
   };
 
-  if (compression == 1 || compression == 2) {
+  if (runLength) {
     if (topDown) return false;
     // Run-length pictures: runs and escapes (end of line, end of picture, delta, absolute runs).
     const bool four = compression == 2;
@@ -120,8 +128,6 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, DecodedBmp* out) {
     return true;
   }
 
-  const std::size_t stride = ((static_cast<std::size_t>(width) * bits + 31) / 32) * 4;
-  if (stride * height > avail) return false;
   for (int r = 0; r < height; ++r) {
     const std::uint8_t* row = px + stride * r;
     for (int x = 0; x < width; ++x) {

@@ -51,6 +51,33 @@ std::vector<std::uint8_t> EncodeBmp8(const Picture8& picture, const Palette& pal
   return out;
 }
 
+std::vector<std::uint8_t> EncodeBmpRaw(std::int32_t width, std::int32_t height, int bits,
+                                       std::uint32_t compression, int colours,
+                                       const std::vector<std::uint8_t>& pixels,
+                                       const std::vector<std::uint32_t>& masks) {
+  const std::uint32_t offset = 14 + 40 + 4 * static_cast<std::uint32_t>(masks.size() + colours);
+  Bytes out;
+  Put16(out, kBmpTypeBM);
+  Put32(out, offset + static_cast<std::uint32_t>(pixels.size()));
+  Put32(out, 0);
+  Put32(out, offset);
+  Put32(out, 40);
+  Put32(out, static_cast<std::uint32_t>(width));
+  Put32(out, static_cast<std::uint32_t>(height));
+  Put16(out, 1);
+  Put16(out, static_cast<std::uint32_t>(bits));
+  Put32(out, compression);
+  Put32(out, static_cast<std::uint32_t>(pixels.size()));
+  Put32(out, 2835);
+  Put32(out, 2835);
+  Put32(out, static_cast<std::uint32_t>(colours));
+  Put32(out, 0);
+  for (std::uint32_t m : masks) Put32(out, m);
+  for (int i = 0; i < colours; ++i) Put32(out, 0x00102030u * static_cast<std::uint32_t>(i + 1));
+  out.insert(out.end(), pixels.begin(), pixels.end());
+  return out;
+}
+
 bool WriteBmp8(const std::string& hostPath, const Picture8& picture, const Palette& palette,
                const BmpOptions& options) {
   const auto bytes = EncodeBmp8(picture, palette, options);

@@ -1,5 +1,5 @@
 // Writer of 8-bit uncompressed BMP pictures: plain "BM" files and the variant whose file header
-// starts with the type word 0xAB10.
+// starts with the type word 0xAB10; and raw pictures of any depth for decoder fixtures.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -38,6 +38,13 @@ struct BmpOptions {
 // The whole file image: 14-byte file header, information header, colour table, rows padded to 4.
 std::vector<std::uint8_t> EncodeBmp8(const Picture8& picture, const Palette& palette,
                                      const BmpOptions& options = {});
+// A picture of any depth and compression as given, for decoder fixtures: file header, 40-byte
+// information header (width, height and image size as given), the three masks of a bit-field
+// picture, `colours` table entries (recorded as colours used), then the pixel bytes unchanged.
+std::vector<std::uint8_t> EncodeBmpRaw(std::int32_t width, std::int32_t height, int bits,
+                                       std::uint32_t compression, int colours,
+                                       const std::vector<std::uint8_t>& pixels,
+                                       const std::vector<std::uint32_t>& masks = {});
 // Writes the file at a host path (through a temporary file and a rename); false on failure.
 bool WriteBmp8(const std::string& hostPath, const Picture8& picture, const Palette& palette,
                const BmpOptions& options = {});

@@ -153,7 +153,7 @@ class Rime256 : public CRime16 {
   int CheckInitialised() const;
   int PresentDib(win::HDC dc, int left, int top, int clientWidth, int clientHeight);
   int DrawFps(dd::IDirectDrawSurface* surface);
-  int ClipSpan(int& d, int& w, int& s, int step, int limit) const;
+  int ClipSpan(int& d, long long& w, int& s, int step, int limit) const;
   void DrawSpriteRequest(const DrawRequest& request);
 
   ShapeEntry m_Shapes[kShapes];

@@ -1,6 +1,8 @@
 // Rime256 drawing onto layer 0: keyed, mirrored and blended rectangle blits, opaque copies, the
 // older edition's stretched blit, fills, and the palette set-up with its two blend tables.
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "gamelib/dd_helpers.h"
@@ -24,14 +26,15 @@ bool SourceInside(int x, int y, int w, int h, int sx, int sy) {
 }
 
 // One blit's rows: Table null copies; Keyed skips source pixels equal to key; Step is the source
-// column step (1, or -1 for a mirrored rectangle).
+// column step (1, or -1 for a mirrored rectangle). Source and destination may both be on layer 0
+// and overlap: a plain row is moved as a whole.
 template <bool Keyed, int Step>
 void BlitRows(std::uint8_t* dst, const std::uint8_t* src, std::ptrdiff_t srcRowStep, int w, int h,
               std::uint8_t key, const std::uint8_t* table) {
   for (int row = 0; row < h; ++row, dst += kRowBytes, src += srcRowStep) {
     if (!table) {
       if constexpr (!Keyed && Step == 1) {
-        std::memcpy(dst, src, static_cast<std::size_t>(w));
+        std::memmove(dst, src, static_cast<std::size_t>(w));
       } else {
         for (int i = 0; i < w; ++i) {
           const std::uint8_t s = src[i * Step];
@@ -54,15 +57,20 @@ void BlitRows(std::uint8_t* dst, const std::uint8_t* src, std::ptrdiff_t srcRowS
 }  // namespace
 
 // Clips one axis of a blit to 0..limit: d is the destination start, w the length, s the source
-// start moving step per pixel. Returns 0 when nothing is left.
-int Rime256::ClipSpan(int& d, int& w, int& s, int step, int limit) const {
-  if (d < 0) {
-    s -= step * d;
-    w += d;
-    d = 0;
+// start moving step per pixel, worked in 64 bits as shapes may hold any values. Returns 0 when
+// nothing is left or the source start lies beyond any layer.
+int Rime256::ClipSpan(int& d, long long& w, int& s, int step, int limit) const {
+  long long start = d, source = s;
+  if (start < 0) {
+    source -= step * start;
+    w += start;
+    start = 0;
   }
-  if (d + w >= limit) w = limit - d;
-  return w > 0 ? 1 : 0;
+  if (start + w >= limit) w = limit - start;
+  if (w <= 0 || source < INT32_MIN || source > INT32_MAX) return 0;
+  d = static_cast<int>(start);
+  s = static_cast<int>(source);
+  return 1;
 }
 
 int Rime256::Bltlayer(int x, int y, int destinationLayer, int x1, int y1, int x2, int y2, int sourceLayer,
@@ -72,20 +80,16 @@ int Rime256::Bltlayer(int x, int y, int destinationLayer, int x1, int y1, int x2
     win::OutputDebugString("error Rime256::Bltlayer() : Source Layer No Over");
     return 0;
   }
-  int w = x2 - x1, sx = 1;
-  if (w < 0) {
-    w = -w;
-    sx = -1;
-  }
-  int h = y2 - y1, sy = 1;
-  if (h < 0) {
-    h = -h;
-    sy = -1;
-  }
-  if (w == 0 || h == 0) return 1;
+  long long width = static_cast<long long>(x2) - x1, height = static_cast<long long>(y2) - y1;
+  const int sx = width < 0 ? -1 : 1, sy = height < 0 ? -1 : 1;
+  width *= sx;
+  height *= sy;
+  if (width == 0 || height == 0) return 1;
   const bool older = m_Edition == Rime256Edition::Older;
-  if (!ClipSpan(x, w, x1, sx, older ? 640 : m_Width) || !ClipSpan(y, h, y1, sy, older ? 480 : m_Height))
+  if (!ClipSpan(x, width, x1, sx, older ? 640 : m_Width) ||
+      !ClipSpan(y, height, y1, sy, older ? 480 : m_Height))
     return 1;
+  const int w = static_cast<int>(width), h = static_cast<int>(height);
 
   const std::uint32_t blend = flags & BLT_BLEND_MASK;
   const std::uint8_t* table = nullptr;
@@ -123,15 +127,18 @@ int Rime256::BltlayerOpaque(int x, int y, int destinationLayer, int x1, int y1, 
     win::OutputDebugString("error Rime256::Bltlayer() : Source Layer No Over");
     return 0;
   }
-  int w = std::abs(x2 - x1), h = std::abs(y2 - y1);
-  if (w == 0 || h == 0) return 1;
-  if (!ClipSpan(x, w, x1, 1, m_Width) || !ClipSpan(y, h, y1, 1, m_Height)) return 1;
-  w = (w + 3) & ~3;  // whole four-byte groups: up to 3 more pixels on the right
+  long long width = std::llabs(static_cast<long long>(x2) - x1),
+            height = std::llabs(static_cast<long long>(y2) - y1);
+  if (width == 0 || height == 0) return 1;
+  if (!ClipSpan(x, width, x1, 1, m_Width) || !ClipSpan(y, height, y1, 1, m_Height)) return 1;
+  const int w =
+      (static_cast<int>(width) + 3) & ~3;  // whole four-byte groups: up to 3 more pixels on the right
+  const int h = static_cast<int>(height);
   if (!SourceInside(x1, y1, w, h, 1, 1)) return 0;
   std::uint8_t* dst = LayerRow(0, y) + x;
   const std::uint8_t* src = LayerRow(sourceLayer, y1) + x1;
   for (int row = 0; row < h; ++row, dst += kRowBytes, src += kRowBytes)
-    std::memcpy(dst, src, static_cast<std::size_t>(w));
+    std::memmove(dst, src, static_cast<std::size_t>(w));  // layer 0 onto itself may overlap
   return 1;
 }
 

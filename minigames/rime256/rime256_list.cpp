@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "gamelib/wrap_math.h"
 #include "minigames/rime256/rime256.h"
 #include "minigames/rime256/sprite_list.h"
 #include "platform/core/debug.h"
@@ -82,15 +83,17 @@ int Rime256::RequestDraw(int priority, int x, int y, int shape, std::uint32_t fl
   r.x2 = (flags & BLT_MIRROR_LR) ? s.left : s.right;
   r.y1 = (flags & BLT_MIRROR_TB) ? s.bottom : s.top;
   r.y2 = (flags & BLT_MIRROR_TB) ? s.top : s.bottom;
+  // 32-bit machine arithmetic: a shape from a state file may hold any values.
+  const std::int32_t w = WrapSub(s.right, s.left), h = WrapSub(s.bottom, s.top);
   const std::uint32_t ax = flags & BLT_ANCHOR_X_MASK, ay = flags & BLT_ANCHOR_Y_MASK;
   if (ax == BLT_ANCHOR_RIGHT)
-    x += 1 - (s.right - s.left);
+    x = WrapAdd(x, WrapSub(1, w));
   else if (ax == BLT_ANCHOR_CENTRE_X)
-    x -= (s.right - s.left) / 2;
+    x = WrapSub(x, w / 2);
   if (ay == BLT_ANCHOR_BOTTOM)
-    y += 1 - (s.bottom - s.top);
+    y = WrapAdd(y, WrapSub(1, h));
   else if (ay == BLT_ANCHOR_CENTRE_Y)
-    y -= (s.bottom - s.top) / 2;
+    y = WrapSub(y, h / 2);
   r.x = x;
   r.y = y;
   r.flags = flags;

@@ -73,6 +73,7 @@ int CSpriteList::LoadFromScript(const char* fileName) {
   std::size_t keyword = 0;
   std::int32_t count = 0, unused = 0;
   std::int32_t image = 0, hotX = 0, hotY = 0;
+  bool loaded = false;  // the current image entry's picture has been loaded
   std::int32_t motion = 0;
   int value = 0;
   SpriteMotion record;
@@ -157,12 +158,15 @@ int CSpriteList::LoadFromScript(const char* fileName) {
         }
         break;
       case Step::ImageAfter:
-        loadImage();
+        // The entry's image is loaded once, at the first byte after it.
+        if (!loaded) loadImage();
+        loaded = true;
         if (c == ';') {
           keyword = 0;
           step = Step::MotionKeyword;
         } else if (c == '{') {
           image = static_cast<std::int32_t>(static_cast<std::uint32_t>(image) + 1u);
+          loaded = false;
           step = Step::ImageNumber;
         }
         break;

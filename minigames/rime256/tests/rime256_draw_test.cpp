@@ -128,6 +128,17 @@ TEST_F(RimeTest, OpaqueCopyMovesWholeFourByteGroups) {
   EXPECT_EQ(Pixel(0, 321, 0), static_cast<std::uint8_t>(200 + (321 + 2 * 0) % 50));
 }
 
+TEST_F(RimeTest, LayerZeroOntoItselfMovesTheRowsAsAWhole) {
+  Rime256& s = Open(0x6448);
+  for (int x = 0; x < 8; ++x) s.LayerRow(0, 0)[x] = static_cast<std::uint8_t>(1 + x), s.LayerRow(0, 1)[x] = 0;
+  // One pixel to the right, overlapping: plain and opaque copies read the row as it was.
+  ASSERT_EQ(s.Bltlayer(1, 0, 0, 0, 0, 6, 1, 0, 0), 1);
+  for (int x = 0; x < 7; ++x) EXPECT_EQ(Pixel(0, x, 0), x == 0 ? 1 : x) << x;
+  for (int x = 0; x < 8; ++x) s.LayerRow(0, 0)[x] = static_cast<std::uint8_t>(1 + x);
+  ASSERT_EQ(s.BltlayerOpaque(0, 0, 0, 1, 0, 5, 1, 0), 1);  // four pixels one to the left
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(Pixel(0, x, 0), 2 + x) << x;
+}
+
 TEST_F(RimeTest, FillsCoverTheDrawingAreaOrTheWholeOlderLayer) {
   Rime256& s = Open(0x3224);
   for (int i = 0; i < 256; ++i) s.Palette()[i] = {static_cast<std::uint8_t>(i), 0, 0, 0};

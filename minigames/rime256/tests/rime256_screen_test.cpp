@@ -1,5 +1,7 @@
 // Rime256 screen: mode codes, set-up and release, the presents of every mode, restore after a
 // lost surface, the BMP loader and the older edition's screen-state file.
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 
 #include "minigames/rime256/tests/rime256_fixture.h"
@@ -391,6 +393,43 @@ TEST_F(RimeTest, DamagedStateFilesAreRefusedAndChangeNothing) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "open error.\n");
   EXPECT_EQ(s.LoadState("state.dat", 1, 0, 1, 1), 1);
   EXPECT_EQ(Pixel(1, 5, 5), 0);
+}
+
+TEST_F(RimeTest, StateFileShapesWithAnyValuesDrawOnlyWhatLiesOnTheLayers) {
+  Rime256& s = Open(640480, Rime256Edition::Older);
+  // No layers, four shapes; the first three span more than 32 bits can hold.
+  std::vector<std::uint8_t> file;
+  auto put = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) file.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  for (std::uint32_t v : {0x34343434u, 0u, 4u, 0u}) put(v);
+  for (int i = 0; i < 256; ++i) put(0);
+  const std::int32_t shapes[4][6] = {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 1, 1},
+                                     {INT32_MAX, 0, INT32_MIN, 3, 1, 1},
+                                     {-5, INT32_MAX, 5, INT32_MIN + 1, 1, 1},
+                                     {0, 0, 4, 4, 1, 1}};
+  for (const auto& shape : shapes)
+    for (std::int32_t v : shape) put(static_cast<std::uint32_t>(v));
+  WriteBytes("shapes.dat", file);
+  ASSERT_EQ(s.LoadState("shapes.dat", 1, 0, 8, 4), 1);
+  s.LayerRow(1, 0)[0] = 7;
+  s.FillLayer(0, 3);
+  const std::uint32_t anchors[] = {0, BLT_ANCHOR_RIGHT | BLT_ANCHOR_BOTTOM,
+                                   BLT_ANCHOR_CENTRE_X | BLT_ANCHOR_CENTRE_Y,
+                                   BLT_MIRROR_LR | BLT_MIRROR_TB | BLT_ANCHOR_RIGHT};
+  for (int shape = 0; shape < 3; ++shape)
+    for (std::uint32_t flags : anchors)
+      for (int x : {0, 320, INT32_MIN, INT32_MAX}) ASSERT_EQ(s.RequestDraw(0, x, x, shape, flags), 1);
+  s.FlushDrawList();
+  // Whatever part of a huge rectangle was clipped onto the screen came from layer 1 (0 or 7).
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      ASSERT_TRUE(Pixel(0, x, y) == 3 || Pixel(0, x, y) == 0 || Pixel(0, x, y) == 7);
+  s.FillLayer(0, 3);
+  // Anchored on its right edge, the sane shape's first pixel lands 4 - 1 pixels left of x.
+  ASSERT_EQ(s.RequestDraw(0, 10, 0, 3, BLT_ANCHOR_RIGHT), 1);
+  s.FlushDrawList();
+  EXPECT_EQ(Pixel(0, 7, 0), 7);
 }
 
 }  // namespace

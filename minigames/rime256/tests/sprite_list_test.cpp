@@ -3,8 +3,11 @@
 #include "minigames/rime256/sprite_list.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "minigames/rime256/sprite_list_texts.h"
+#include "platform/core/debug.h"
 #include "platform/core/tests/core_fixture.h"
 #include "standin/bmp_writer.h"
 #include "standin/bytes.h"
@@ -34,6 +37,20 @@ class SpriteListTest : public hako::testing::CoreTest {
   }
   static bool Logged(const char* prefix) { return hako::debug::Captured().find(prefix) != std::string::npos; }
 };
+
+TEST_F(SpriteListTest, EachScriptImageEntryIsLoadedOnceWhateverFollowsIt) {
+  // Index 5 of a one-image list: every load of the entry says so.
+  WriteFile(work_ + "/many.txt", "sprite_list:{1,0};images:{5:x.bmp,0,0}\r\n \r\n{6:y.bmp,0,0}  ;");
+  CSpriteList list;
+  hako::debug::Clear();
+  ASSERT_EQ(list.LoadFromScript("many.txt"), 1);
+  const std::string log = hako::debug::Captured();
+  std::size_t loads = 0;
+  for (std::size_t at = log.find(sprite_list_texts::kBmpIndex); at != std::string::npos;
+       at = log.find(sprite_list_texts::kBmpIndex, at + 1))
+    ++loads;
+  EXPECT_EQ(loads, 2u);
+}
 
 TEST_F(SpriteListTest, ScriptLoadsImagesBesideItAndMotionsWithValues) {
   WritePicture("spr/a.bmp", 30, 8);
