@@ -47,10 +47,26 @@ struct Placement {
   std::string path;
 };
 
+// A name rooted at "\" or qualified with any drive ("X:\a", "X:a") goes on the folder's own drive (or
+// share), from its root: the drive letter a package names is never taken over.
 Placement PlaceName(const std::string& name, const std::string& folder) {
-  if (!name.empty() && name[0] == '\\') return {VolumeRoot(folder), name};
-  if (name.size() >= 2 && name[1] == ':') return {VolumeRoot(folder), "\\" + name.substr(2)};
-  return {folder, name};
+  std::string_view rest = name;
+  if (name.size() >= 2 && name[1] == ':') {
+    rest.remove_prefix(2);
+  } else if (name.empty() || name[0] != '\\') {
+    return {folder, name};
+  }
+  // Separators in a row are one: "C:\\x" is C:\x, never a network name.
+  while (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) rest.remove_prefix(1);
+  return {VolumeRoot(folder), "\\" + std::string(rest)};
+}
+
+// A placement as one path, for messages about a name that could not be resolved.
+std::string Joined(const Placement& place) {
+  if (!place.path.starts_with('\\')) return place.root + place.path;
+  std::string root = place.root;
+  while (root.ends_with('\\')) root.pop_back();
+  return root + place.path;
 }
 
 // Outcome of creating a target.
@@ -157,7 +173,7 @@ int ExtractEntry(std::size_t entry, const std::string& destinationFolder) {
     app.uninstallerName = place.path;
   }
   const hako::safepath::Target target = hako::safepath::Resolve(place.root, place.path);
-  const std::string shown = target.ok() ? target.windowsPath : destinationFolder + name;
+  const std::string shown = target.ok() ? target.windowsPath : Joined(place);
   if (!target.ok()) {
     // A name that would leave its folder is damage in the package: nothing more is installed.
     win::OutputDebugString(

@@ -223,6 +223,22 @@ TEST_F(InstallFlow, EntryNamesStayInsideTheirFolderOrDrive) {
   EXPECT_EQ(Seen().back(), "box:c:\\windows\\app\\sub\\..\\..\\evil.dat： 書込みエラー!");
 }
 
+TEST_F(InstallFlow, DriveQualifiedNamesGoOnTheInstallFoldersDriveAndTheInstallationFinishes) {
+  Package({Entry("C:\\WINDOWS\\DRVX.DLL", Content(20, 1)), Entry("D:\\X3.TXT", Content(21, 2)),
+           Entry("C:NAME.TXT", Content(22, 3)), Entry("E:\\\\deep\\y.dat", Content(23, 4)),
+           Entry("after.dat", Content(24, 5))});
+  Run("0 dialog 400 button 101\n0 dialog 401 text 100 C:\\G\n0 dialog 401 button 1\n0 msgbox YES\n");
+  EXPECT_EQ(Seen(), (Seq{"400", "401", "box:ﾌｫﾙﾀﾞ C:\\G は存在しません。  ", "410", "412"}));
+  EXPECT_EQ(Read(Host("C:\\WINDOWS\\DRVX.DLL")), AsText(Content(20, 1)));
+  EXPECT_EQ(Read(Host("C:\\X3.TXT")), AsText(Content(21, 2)));
+  EXPECT_FALSE(std::filesystem::exists(temp_ + "/root/d/X3.TXT"));
+  EXPECT_EQ(Read(Host("C:\\NAME.TXT")), AsText(Content(22, 3)));
+  EXPECT_EQ(Read(Host("C:\\deep\\y.dat")), AsText(Content(23, 4)));
+  EXPECT_EQ(Read(Host("C:\\G\\after.dat")), AsText(Content(24, 5)));
+  EXPECT_EQ(Grmf(), "35");
+  EXPECT_EQ(hako::progman::fake::Commands().back(), "[AddItem(C:\\G\\app.exe,App,,,,,C:\\G)]");
+}
+
 TEST_F(InstallFlow, CancelInTheProgressDialogAsksAndYesStopsBeforeTheFollowingEntry) {
   struct Case {
     int answer;
