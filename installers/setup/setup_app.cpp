@@ -7,6 +7,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/files.h"
 #include "platform/core/process.h"
+#include "platform/core/safe_path.h"
 #include "platform/core/sjis.h"
 #include "platform/core/system_info.h"
 #include "platform/win/window.h"
@@ -45,6 +46,8 @@ int ErrorBox(const char* utf8) {
 CSetupApp::CSetupApp() : CWinApp(ModuleBaseName().c_str()) {}
 
 BOOL CSetupApp::InitInstance() {
+  // Everything the installer writes stays on the emulated drives.
+  hako::safepath::KeepToEmulatedDrives(true);
   SetupTables& t = Tables();
   t.Settings = SetupSettings{};
   char buffer[1024] = {};

@@ -1,6 +1,8 @@
 // The installer's shell: single instance, start-up failures, the graphic-mode setting, the
 // destination's acceptance rules (drive, network, own folder, free space), the gradient's rows and
 // the group manager's commands refused for unsafe names.
+#include <algorithm>
+
 #include "installers/klopin32/tests/klopin_fixture.h"
 #include "platform/gdi/display.h"
 
@@ -96,6 +98,26 @@ TEST_F(Shell, TheDestinationRefusesShortPathsAndItsOwnFolderAndTakesADriveRoot) 
   EXPECT_EQ(Seen(), (Seq{"400", "401", kBadFolder, kBadFolder, kBadFolder, kBadFolder, "410", "412"}));
   EXPECT_EQ(Read(temp_ + "/root/d/app.exe"), AsText(Content(2000, 1)));
   EXPECT_EQ(hako::progman::fake::Commands().back(), "[AddItem(D:\\app.exe,App,,,,,D:\\)]");
+}
+
+TEST_F(Shell, AFolderOnTheHostsOwnFilesIsRefusedAndNothingIsWrittenThere) {
+  // Z: is the host's file system: an existing host folder, a new one below it and its root.
+  std::filesystem::create_directories(temp_ + "/host");
+  std::string host = "Z:" + temp_ + "/host";
+  std::replace(host.begin(), host.end(), '/', '\\');
+  Run("0 dialog 400 button 101\n"
+      "0 dialog 401 text 100 " +
+      host +
+      "\n0 dialog 401 button 1\n"
+      "0 dialog 401 text 100 " +
+      host +
+      "\\new\n0 dialog 401 button 1\n0 msgbox YES\n"
+      "0 dialog 401 text 100 Z:\\\n0 dialog 401 button 1\n"
+      "0 dialog 401 text 100 C:\\G\n0 dialog 401 button 1\n0 msgbox YES\n");
+  EXPECT_EQ(Seen(), (Seq{"400", "401", kBadFolder, kBadFolder, kBadFolder,
+                         "box:ﾌｫﾙﾀﾞ C:\\G は存在しません。  ", "410", "412"}));
+  EXPECT_TRUE(std::filesystem::is_empty(temp_ + "/host"));
+  EXPECT_EQ(Read(Host("C:\\G\\app.exe")), AsText(Content(2000, 1)));
 }
 
 TEST_F(Shell, ANetworkFolderIsInstalledIntoThroughThePathLayerAndAMissingShareCannotBeMade) {
