@@ -12,6 +12,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/env.h"
 #include "platform/core/input.h"
+#include "platform/core/prompt_guard.h"
 #include "platform/core/sjis.h"
 
 namespace {
@@ -59,8 +60,12 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   const std::string title = caption != nullptr ? caption : kDefaultCaption;
   const std::vector<Button> buttons = ButtonsOf(type);
   if (hako::env::Headless()) {
-    OutputDebugString(("MessageBox: " + title + ": " + body + "\n").c_str());
-    return hako::input::NextMessageBoxAnswer(buttons.front().id);
+    const std::string line = "MessageBox: " + hako::sjis::ToUtf8(title) + ": " + hako::sjis::ToUtf8(body);
+    OutputDebugString((line + "\n").c_str());
+    const int answer = hako::input::NextMessageBoxAnswer(-1);
+    if (answer != -1) return answer;
+    hako::promptguard::DefaultAnswered(line);
+    return buttons.front().id;
   }
   if (hako::msgbox::Toolkit toolkit = g_toolkit.load()) {
     const int answer = toolkit(owner, body.c_str(), title.c_str(), type);

@@ -6,6 +6,7 @@
 #include "platform/core/env.h"
 #include "platform/core/frames.h"
 #include "platform/core/input.h"
+#include "platform/core/prompt_guard.h"
 #include "platform/core/resources.h"
 
 namespace hako::testing {
@@ -17,6 +18,7 @@ inline void ResetCore() {
   hako::input::ResetForTests();
   hako::frames::ResetForTests();
   hako::resources::ResetForTests();
+  hako::promptguard::ResetForTests();
 }
 
 }  // namespace hako::testing

@@ -140,6 +140,12 @@ TEST_F(SetupFlow, ACopyCancelledAtTheDiskPromptSendsNoCommandStartsNothingAndSay
   EXPECT_EQ(files, 4u);
 }
 
+TEST_F(SetupFlow, AnInsertDiskPromptLeftToItsDefaultEndsTheRunInsteadOfLoopingForever) {
+  // The default 継続 looks for the missing disk again and the prompt comes back, unanswered.
+  EXPECT_EXIT(Run(kThroughWizard), ::testing::ExitedWithCode(hako::input::kBadScriptExitCode),
+              "hako: Dialog 133: not answered by the script 100 times in a row");
+}
+
 TEST_F(SetupFlow, AnUnreadableSetupIniShowsTheFailureBoxWithoutTheBackdrop) {
   struct Case {
     const char* ini;
