@@ -335,6 +335,8 @@ int WinMain(win::HINSTANCE instance, win::HINSTANCE, char*, int show) {
   }
   // Everything the installer writes stays on the emulated drives.
   hako::safepath::KeepToEmulatedDrives(true);
+  // The installers run on the user's own screen, which shows every colour as itself.
+  hako::gdi::UseTrueColourDesktop();
 
   ResetApp();
   AppState& app = App();

@@ -201,9 +201,19 @@ TEST_F(Shell, TheProgressBarFillsItsShareInBlueAndTheMainWindowItsGradient) {
   const std::size_t blue = static_cast<std::size_t>(bar.size() * 50 / 100);
   for (std::size_t i = 0; i < bar.size(); ++i)
     EXPECT_EQ(bar[i], i < blue ? nearest(0, 0, 0xC0) : nearest(255, 255, 255)) << i;
-  // The main window's left column, clear of the dialogs: each row its own blue.
+  // The main window's left column, clear of the dialogs: each row its own blue, as on a true-colour
+  // screen; only the darkest rows share blues once the framebuffer's 256 entries are all in use.
   ASSERT_GT(width, 0);
-  for (int y = 0; y < height; ++y) EXPECT_EQ(rows[y], nearest(0, 0, klopin32::GradientBlue(y, height))) << y;
+  const win::PALETTEENTRY* palette = hako::display::Palette();
+  for (int y = 0; y < height; ++y) {
+    const win::PALETTEENTRY& e = palette[rows[y]];
+    const int want = klopin32::GradientBlue(y, height);
+    EXPECT_EQ(e.peRed + e.peGreen, 0) << y;
+    if (want >= 32)
+      EXPECT_EQ(e.peBlue, want) << y;
+    else
+      EXPECT_NEAR(e.peBlue, want, 16) << y;
+  }
 }
 
 TEST_F(Shell, LeavingTheFolderFieldShowsTheFreeSpaceOfTheFolderTyped) {
