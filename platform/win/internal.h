@@ -166,5 +166,7 @@ void ApplyScreenSaver(bool active);
 void ResetHost();
 int CursorCount();
 void ResetCursor();
+// The size of the user's display, when there is one (false headless or without a display).
+bool HostScreenSize(int* width, int* height);
 
 }  // namespace hako::winimpl

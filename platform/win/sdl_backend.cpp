@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "platform/core/env.h"
@@ -372,6 +373,23 @@ void ResetHost() {
   if (joystickSubsystem) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
   joystickSubsystem = false;
   joysticksOpened = false;
+}
+
+bool HostScreenSize(int* width, int* height) {
+  if (hako::env::Headless()) return false;
+  // Held only for the question, so whoever started the video subsystem still decides when it ends.
+  hako::SystemLibraryAllocations systemLibraries;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // A driver without a screen (the tests' dummy one) has no size of its own to give.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool real = driver && std::string_view(driver) != "dummy" && std::string_view(driver) != "offscreen";
+  SDL_DisplayMode mode;
+  const bool known = real && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!known) return false;
+  *width = mode.w;
+  *height = mode.h;
+  return true;
 }
 
 }  // namespace hako::winimpl
