@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "gamelib/tests/screen_fixture.h"
-#include "platform/core/sjis.h"
 
 namespace gamelib_test {
 namespace {
@@ -69,7 +68,7 @@ TEST_F(QormDDTest, SetUpFailuresShowTheirMessageHideTheWindowAndLeakNothing) {
     EXPECT_EQ(screen.Init(w, c.mode, 0), 0) << c.call;
     EXPECT_EQ(screen.IsInitialised(), 0);
     EXPECT_FALSE(win::IsWindowVisible(w)) << c.call;
-    const std::string expected = "MessageBox: Vntr2 DirectDreaw Error: " + hako::sjis::FromUtf8(c.text);
+    const std::string expected = std::string("MessageBox: Vntr2 DirectDreaw Error: ") + c.text;
     EXPECT_NE(hako::debug::Captured().find(expected), std::string::npos) << c.call;
     EXPECT_EQ(hako::ddraw_test::LiveObjects(), 0) << c.call;
     win::DestroyWindow(w);

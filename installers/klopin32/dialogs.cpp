@@ -132,7 +132,7 @@ bool AcceptDestination(HWND dialog) {
   std::string folder = ItemText(dialog, 100);
   app.installFolder = folder;
   // The folder must also be one the installer may write below (no dot or device components).
-  if (!IsAcceptableFolder(folder) || !hako::safepath::Resolve(folder, "x").ok()) {
+  if (!IsAcceptableFolder(folder) || hako::safepath::CheckRoot(folder) != hako::safepath::Status::Ok) {
     WarningString(MSG_BAD_FOLDER);
     return false;
   }

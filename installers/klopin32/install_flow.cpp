@@ -47,10 +47,26 @@ struct Placement {
   std::string path;
 };
 
+// A name rooted at "\" or qualified with any drive ("X:\a", "X:a") goes on the folder's own drive (or
+// share), from its root: the drive letter a package names is never taken over.
 Placement PlaceName(const std::string& name, const std::string& folder) {
-  if (!name.empty() && name[0] == '\\') return {VolumeRoot(folder), name};
-  if (name.size() >= 2 && name[1] == ':') return {VolumeRoot(folder), "\\" + name.substr(2)};
-  return {folder, name};
+  std::string_view rest = name;
+  if (name.size() >= 2 && name[1] == ':') {
+    rest.remove_prefix(2);
+  } else if (name.empty() || name[0] != '\\') {
+    return {folder, name};
+  }
+  // Separators in a row are one: "C:\\x" is C:\x, never a network name.
+  while (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) rest.remove_prefix(1);
+  return {VolumeRoot(folder), "\\" + std::string(rest)};
+}
+
+// A placement as one path, for messages about a name that could not be resolved.
+std::string Joined(const Placement& place) {
+  if (!place.path.starts_with('\\')) return place.root + place.path;
+  std::string root = place.root;
+  while (root.ends_with('\\')) root.pop_back();
+  return root + place.path;
 }
 
 // Outcome of creating a target.
@@ -120,17 +136,26 @@ int CopyBlocks(hako::safepath::SafeFile& target, win::HANDLE source, std::uint8_
   return 0;
 }
 
-// A name or folder sent to the group manager must not end its field or the command.
-bool SafeForProgman(std::string_view text) {
+// Whether a text holds one of `chars` as a character of its own (never a Shift-JIS trail byte).
+bool Holds(std::string_view text, std::string_view chars) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (hako::sjis::IsLead(c) && i + 1 < text.size()) {
       ++i;
       continue;
     }
-    if (c == '"' || c == '[' || c == ']') return false;
+    if (chars.find(static_cast<char>(c)) != std::string_view::npos) return true;
   }
-  return true;
+  return false;
+}
+
+// A name or folder sent to the group manager must not end the command, even quoted.
+bool SafeForProgman(std::string_view text) { return !Holds(text, "\"[]"); }
+
+// One field of a command: as it stands, or quoted when a comma or parenthesis in it would end it.
+std::string Field(std::string_view text) {
+  if (!Holds(text, ",()")) return std::string(text);
+  return "\"" + std::string(text) + "\"";
 }
 
 }  // namespace
@@ -157,7 +182,7 @@ int ExtractEntry(std::size_t entry, const std::string& destinationFolder) {
     app.uninstallerName = place.path;
   }
   const hako::safepath::Target target = hako::safepath::Resolve(place.root, place.path);
-  const std::string shown = target.ok() ? target.windowsPath : destinationFolder + name;
+  const std::string shown = target.ok() ? target.windowsPath : Joined(place);
   if (!target.ok()) {
     // A name that would leave its folder is damage in the package: nothing more is installed.
     win::OutputDebugString(
@@ -354,15 +379,15 @@ std::vector<std::string> ProgmanCommands() {
                         SafeForProgman(app.uninstallerName);
   // A refused command stays in its place as an empty text, so the order stays the same.
   std::vector<std::string> commands;
-  commands.push_back("[CreateGroup(" + group + ")]");
-  commands.push_back(titleOk ? "[ReplaceItem(" + title + ")]" : "");
-  commands.push_back(titleOk && folderOk ? "[AddItem(" + folder + app.package.Directory.Header.Name + "," +
-                                               title + ",,,,," + bare + ")]"
+  commands.push_back("[CreateGroup(" + Field(group) + ")]");
+  commands.push_back(titleOk ? "[ReplaceItem(" + Field(title) + ")]" : "");
+  commands.push_back(titleOk && folderOk ? "[AddItem(" + Field(folder + app.package.Directory.Header.Name) +
+                                               "," + Field(title) + ",,,,," + Field(bare) + ")]"
                                          : "");
   if (!app.uninstallerName.empty()) {
-    commands.push_back(titleOk ? "[ReplaceItem(" + uninstallTitle + ")]" : "");
-    commands.push_back(titleOk && folderOk ? "[AddItem(" + folder + app.uninstallerName + "," +
-                                                 uninstallTitle + ",,,,," + bare + ")]"
+    commands.push_back(titleOk ? "[ReplaceItem(" + Field(uninstallTitle) + ")]" : "");
+    commands.push_back(titleOk && folderOk ? "[AddItem(" + Field(folder + app.uninstallerName) + "," +
+                                                 Field(uninstallTitle) + ",,,,," + Field(bare) + ")]"
                                            : "");
   }
   return commands;
@@ -407,9 +432,14 @@ int InstallFlow() {
     if (dde::DdeInitializeA(&instance, &DdeCallback, dde::APPCMD_CLIENTONLY, 0) == dde::DMLERR_NO_ERROR) {
       const std::vector<std::string> commands = ProgmanCommands();
       for (std::size_t i = 0; i < commands.size(); ++i) {
-        if (!commands[i].empty()) ProgmanExecute(instance, commands[i]);
+        const bool done = !commands[i].empty() && ProgmanExecute(instance, commands[i]);
         // The group and the program item bring the group manager forward: take the focus back.
         if (i == 0 || i == 2) win::SetActiveWindow(app.mainWindow);
+        // A replaced item need not exist; a group or item that was not made is told, and without
+        // the group no item is asked for.
+        if (done || i % 2 == 1) continue;
+        MessageString(i == 0 ? MSG_GROUP_FAILED : MSG_ITEM_FAILED, win::MB_OK | win::MB_ICONWARNING);
+        if (i == 0) break;
       }
       dde::DdeUninitialize(instance);
     }

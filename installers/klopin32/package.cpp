@@ -46,6 +46,8 @@ constexpr MessageEntry kMessages[] = {
     {MSG_GROUP, "ｱﾌﾟﾘｹｰｼｮﾝ"},
     {MSG_UNINSTALL_ITEM, "%s:ｱﾝｲﾝｽﾄｰﾙ"},
     {MSG_CAPTION, "ｾｯﾄｱｯﾌﾟ"},
+    {MSG_GROUP_FAILED, "ﾌﾟﾛｸﾞﾗﾑﾏﾈｰｼﾞｬｰのｸﾞﾙｰﾌﾟ作成要求に失敗しました。"},
+    {MSG_ITEM_FAILED, "ﾌﾟﾛｸﾞﾗﾑﾏﾈｰｼﾞｬｰのｱｲﾃﾑ作成要求に失敗しました。"},
 };
 
 }  // namespace

@@ -39,6 +39,8 @@ inline constexpr int MSG_DONE_INSV = 306;
 inline constexpr int MSG_GROUP = 307;
 inline constexpr int MSG_UNINSTALL_ITEM = 308;
 inline constexpr int MSG_CAPTION = 309;
+inline constexpr int MSG_GROUP_FAILED = 310;
+inline constexpr int MSG_ITEM_FAILED = 311;
 
 // The message's text in Shift-JIS ("%s" and "%d" placeholders kept), empty for unknown numbers.
 const std::string& MessageText(int message);

@@ -7,6 +7,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/profile.h"
 #include "platform/core/resources.h"
+#include "platform/core/safe_path.h"
 #include "platform/core/sjis.h"
 #include "platform/core/sync.h"
 #include "platform/win/cursor.h"
@@ -332,6 +333,10 @@ int WinMain(win::HINSTANCE instance, win::HINSTANCE, char*, int show) {
     win::CloseHandle(marker);
     return 0;
   }
+  // Everything the installer writes stays on the emulated drives.
+  hako::safepath::KeepToEmulatedDrives(true);
+  // The installers run on the user's own screen, which shows every colour as itself.
+  hako::gdi::UseTrueColourDesktop();
 
   ResetApp();
   AppState& app = App();

@@ -66,7 +66,10 @@ int CreateDirectoryTree(const std::string& path, const SetupSettings& settings) 
     rest = std::string_view(path).substr(2);
   }
   const std::vector<std::string> parts = Components(rest);
-  if (parts.empty()) return !path.empty() && IsFolder(path) ? 0 : 1;
+  if (parts.empty())
+    return !path.empty() && IsFolder(path) && hako::safepath::CheckRoot(path) == hako::safepath::Status::Ok
+               ? 0
+               : 1;
   // Only absolute paths inside the install folder or the Windows folder are made: a relative or
   // rooted path would depend on the current folder, and anything else lies outside what the
   // installer may write.

@@ -7,8 +7,10 @@
 #include "platform/core/debug.h"
 #include "platform/core/files.h"
 #include "platform/core/process.h"
+#include "platform/core/safe_path.h"
 #include "platform/core/sjis.h"
 #include "platform/core/system_info.h"
+#include "platform/gdi/gdi.h"
 #include "platform/win/window.h"
 
 namespace setup {
@@ -45,6 +47,10 @@ int ErrorBox(const char* utf8) {
 CSetupApp::CSetupApp() : CWinApp(ModuleBaseName().c_str()) {}
 
 BOOL CSetupApp::InitInstance() {
+  // Everything the installer writes stays on the emulated drives.
+  hako::safepath::KeepToEmulatedDrives(true);
+  // The installers run on the user's own screen, which shows every colour as itself.
+  hako::gdi::UseTrueColourDesktop();
   SetupTables& t = Tables();
   t.Settings = SetupSettings{};
   char buffer[1024] = {};

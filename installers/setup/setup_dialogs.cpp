@@ -14,10 +14,11 @@ namespace {
 
 using namespace win;
 
-// A visible pop-up with a modal frame, a system menu and the caption "Setup".
+// A visible pop-up with a modal frame, a system menu and the caption "Setup", centred on the screen
+// (which the backdrop covers), as the framework places a dialog whose template gives no position.
 DialogTemplate Page(int cx, int cy, std::vector<DialogItem> items) {
   DialogTemplate t;
-  t.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+  t.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
   t.cx = cx;
   t.cy = cy;
   t.caption = "Setup";

@@ -34,8 +34,9 @@ constexpr const char* kIniFailed =
     "初期化ファイル(SETUP.INI)の読み込みに失敗しました。\n(SETUP.INIの記述に問題があります。)";
 constexpr const char* kTitleSuffix = " セットアップ";
 constexpr const char* kVersion = "SetUp Version 1.91";
-constexpr const char* kRights = "Copyright (C) 1997 Vantor Soft";
-constexpr const char* kWeb = "http://www.vantor.example/";
+// Each maker line fits the 200 pixels between its left edge and the screen's right edge.
+constexpr const char* kRights = "(C) 1997 Vantor Soft";
+constexpr const char* kWeb = "www.vantor.example";
 constexpr const char* kAppDirFailed = "ｲﾝｽﾄｰﾙ先のﾃﾞｨﾚｸﾄﾘの作成に失敗しました。";
 constexpr const char* kCopyDirFailed =
     "ｲﾝｽﾄｰﾙ先のﾃﾞｨﾚｸﾄﾘの作成に失敗しました。\nSETUP.INIに誤りがあります。ｾｯﾄｱｯﾌﾟを中止します。";

@@ -82,7 +82,7 @@ class InstallerTest : public wintest::WinTest {
         out.push_back(line.substr(7, line.find(' ', 7) - 7));
       } else if (line.starts_with("MessageBox: ")) {
         std::string rest = line.substr(12);
-        out.push_back("box:" + hako::sjis::ToUtf8(rest.substr(rest.find(": ") + 2)));
+        out.push_back("box:" + rest.substr(rest.find(": ") + 2));
       }
     }
     return out;
@@ -94,7 +94,7 @@ class InstallerTest : public wintest::WinTest {
     std::istringstream in(hako::debug::Captured());
     std::string line;
     while (std::getline(in, line)) {
-      if (line.starts_with(key)) out.push_back(hako::sjis::ToUtf8(line.substr(key.size())));
+      if (line.starts_with(key)) out.push_back(line.substr(key.size()));
     }
     return out;
   }

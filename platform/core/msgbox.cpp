@@ -10,6 +10,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/env.h"
 #include "platform/core/input.h"
+#include "platform/core/prompt_guard.h"
 #include "platform/core/signals.h"
 #include "platform/core/sjis.h"
 
@@ -68,8 +69,12 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   // A program asked to end closes its boxes unanswered, as by their close box.
   if (hako::signals::Requested()) return ClosingAnswer(buttons);
   if (hako::env::Headless()) {
-    OutputDebugString(("MessageBox: " + title + ": " + body + "\n").c_str());
-    return hako::input::NextMessageBoxAnswer(buttons.front().id);
+    const std::string line = "MessageBox: " + hako::sjis::ToUtf8(title) + ": " + hako::sjis::ToUtf8(body);
+    OutputDebugString((line + "\n").c_str());
+    const int answer = hako::input::NextMessageBoxAnswer(-1);
+    if (answer != -1) return answer;
+    hako::promptguard::DefaultAnswered(line);
+    return buttons.front().id;
   }
   if (hako::msgbox::Toolkit toolkit = g_toolkit.load()) {
     const int answer = toolkit(owner, body.c_str(), title.c_str(), type);

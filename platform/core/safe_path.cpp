@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
@@ -89,12 +90,18 @@ int OpenParent(const Target& target, bool create, Status& status, bool& missing)
   return fd;
 }
 
+std::atomic<bool> keepToDrives{false};
+
 std::string TrimSlashes(std::string s) {
   while (s.size() > 1 && s.back() == '/') s.pop_back();
   return s;
 }
 
 }  // namespace
+
+void KeepToEmulatedDrives(bool on) { keepToDrives = on; }
+
+Status CheckRoot(std::string_view root) { return Resolve(root, "x").status; }
 
 const char* Describe(Status status) {
   switch (status) {
@@ -118,6 +125,8 @@ const char* Describe(Status status) {
       return "network path below a drive root";
     case Status::OutsideRoot:
       return "path leaves its root folder";
+    case Status::OutsideDrives:
+      return "folder outside the emulated drives";
     case Status::SymbolicLink:
       return "symbolic link";
     case Status::NotADirectory:
@@ -257,6 +266,10 @@ Target Resolve(std::string_view root, std::string_view path) {
   t.windowsPath = volume;
   for (const std::string& part : parts) t.windowsPath += "\\" + part;
   t.hostDrive = TrimSlashes(paths::ToHost(volume + "\\"));
+  if (keepToDrives) {
+    const std::string drives = TrimSlashes(paths::Root()) + "/";
+    if (!t.hostDrive.starts_with(drives)) return fail(Status::OutsideDrives);
+  }
   t.hostPath = paths::ToHost(t.windowsPath);
   std::string prefix = t.hostDrive == "/" ? "/" : t.hostDrive + "/";
   if (!t.hostPath.starts_with(prefix)) return fail(Status::OutsideRoot);

@@ -20,6 +20,7 @@ enum class Status {
   BadRoot,           // the root is not an absolute drive path
   Unsupported,       // a network path below a drive root
   OutsideRoot,       // an absolute path that does not lie inside the root
+  OutsideDrives,     // the root lies on the host's own files, not on a drive below the root folder
   SymbolicLink,      // an existing component is a symbolic link
   NotADirectory,     // an existing component that must be a folder is not one
   ReadOnly,          // the existing target may not be rewritten
@@ -43,6 +44,13 @@ struct Target {
   std::vector<std::string> hostComponents;  // below hostDrive, in order
   bool ok() const { return status == Status::Ok; }
 };
+
+// Installers call this once at start: from then on every root that does not lie on one of the
+// emulated drives below the root folder (Z:, the host's own file system) is refused with
+// OutsideDrives, whichever code resolves it. Other programs may keep files beside them on Z:.
+void KeepToEmulatedDrives(bool on);
+// Whether paths below `root` can be resolved: Ok, or why every one of them is refused.
+Status CheckRoot(std::string_view root);
 
 // Resolves `path` inside `root` (an absolute drive path: the install folder, a drive's root, the
 // Windows or System folder; or a network folder "\\server\share\...", which the path layer maps

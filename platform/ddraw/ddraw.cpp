@@ -391,6 +391,7 @@ struct DirectDraw : Counted<IDirectDraw> {
   HWND window = nullptr;
   bool emulation = false;
   bool modeChanged = false;
+  int desktopWidth = 640, desktopHeight = 480;  // the mode to go back to: the desktop's
   Surface* primary = nullptr;
   std::set<IUnknownLike*> children;
 
@@ -493,9 +494,9 @@ struct DirectDraw : Counted<IDirectDraw> {
   HRESULT RestoreDisplayMode() override {
     if (modeChanged) {
       modeChanged = false;
-      if (hako::display::Width() != 640 || hako::display::Height() != 480) {
+      if (hako::display::Width() != desktopWidth || hako::display::Height() != desktopHeight) {
         LoseAll();
-        hako::display::SetMode(640, 480);
+        hako::display::SetMode(desktopWidth, desktopHeight);
       }
     }
     return DD_OK;
@@ -523,6 +524,10 @@ struct DirectDraw : Counted<IDirectDraw> {
     if (HRESULT r = Injected("SetDisplayMode")) return r;
     if (bits != 8 || !((w == 640 && h == 480) || (w == 320 && h == 240))) return DDERR_INVALIDMODE;
     if (ExclusiveOwner() && ExclusiveOwner() != this) return DDERR_NOEXCLUSIVEMODE;
+    if (!modeChanged) {
+      desktopWidth = hako::display::Width();
+      desktopHeight = hako::display::Height();
+    }
     if (static_cast<int>(w) != hako::display::Width() || static_cast<int>(h) != hako::display::Height()) {
       LoseAll();
       hako::display::SetMode(static_cast<int>(w), static_cast<int>(h));

@@ -49,6 +49,34 @@ void SetStaticSlots() {
   display::SetPalette(256 - low, low, def + 256 - low);
 }
 
+// A true-colour desktop held in the 256-entry framebuffer: each colour drawn gets an entry of its own
+// (a free slot of the hardware palette, kept from then on); only when all are in use is the nearest
+// one taken. Entries not in use are never matched, so a colour drawn earlier never changes later.
+std::uint32_t TrueColourIndex(int r, int g, int b) {
+  State& s = S();
+  const PALETTEENTRY* hw = display::Palette();
+  int best = -1;
+  long bestD = 0;
+  for (int i = 0; i < 256; ++i) {
+    if (s.slots[i] == kFree) continue;
+    const long dr = hw[i].peRed - r, dg = hw[i].peGreen - g, db = hw[i].peBlue - b;
+    const long d = dr * dr + dg * dg + db * db;
+    if (best < 0 || d < bestD) {
+      best = i;
+      bestD = d;
+    }
+  }
+  if (best >= 0 && bestD == 0) return static_cast<std::uint32_t>(best);
+  for (int i = 0; i < 256; ++i) {
+    if (s.slots[i] != kFree) continue;
+    s.slots[i] = kTaken;
+    const PALETTEENTRY e{static_cast<win::BYTE>(r), static_cast<win::BYTE>(g), static_cast<win::BYTE>(b), 0};
+    display::SetPalette(i, 1, &e);
+    return static_cast<std::uint32_t>(i);
+  }
+  return static_cast<std::uint32_t>(best < 0 ? 0 : best);
+}
+
 void Ready() {
   State& s = S();
   display::EnsureHooks();
@@ -549,6 +577,8 @@ std::uint32_t ColourToPixel(const Canvas& c, COLORREF colour) {
   int r = win::GetRValue(colour), g = win::GetGValue(colour), b = win::GetBValue(colour);
   if (c.bitsPerPixel == 8) {
     if (!c.colours || c.colourCount <= 0) return 0;
+    if (!S().paletteDevice && c.colours == display::Palette() && !display::PaletteOwned())
+      return TrueColourIndex(r, g, b);
     return static_cast<std::uint32_t>(NearestIndex(c.colours, c.colourCount, r, g, b));
   }
   auto pack = [](int v, std::uint32_t mask) -> std::uint32_t {
@@ -631,6 +661,11 @@ void ResetForTests() {
 }
 
 void SetPaletteDeviceForTests(bool paletteDevice) { S().paletteDevice = paletteDevice; }
+
+void UseTrueColourDesktop() {
+  Ready();
+  S().paletteDevice = false;
+}
 
 }  // namespace hako::gdi
 

@@ -382,5 +382,10 @@ void ResetForTests();
 // Tests: the display reports itself as a true-colour device without a palette (RASTERCAPS without
 // RC_PALETTE, 32 bits per pixel, no palette size), as a desktop that was not switched to 256 colours.
 void SetPaletteDeviceForTests(bool paletteDevice);
+// The desktop is a true-colour one, as the user's own screen is for programs that never switch to a
+// 256-colour mode (the installers): GDI reports no palette, and every colour drawn on the screen
+// shows as itself (up to the 256 colours the framebuffer can hold at once), not snapped to the
+// system palette's.
+void UseTrueColourDesktop();
 
 }  // namespace hako::gdi

@@ -9,6 +9,8 @@
 #include "platform/win/window.h"
 #define HAKO_GDI_LINKED_WIN 1
 #include <SDL.h>
+
+#include "platform/core/env.h"
 #endif
 #include "platform/gdi/display.h"
 #include "platform/gdi/display_internal.h"
@@ -65,6 +67,10 @@ void HostWindow(SDL_Window* window) {
 }
 
 void InstallHooks() {
+  // The framebuffer takes the screen size the window family found (the user's display).
+  const win::SIZE screen = hako::desktop::Size();
+  if (!hako::env::Headless() && (screen.cx != hako::display::Width() || screen.cy != hako::display::Height()))
+    hako::display::SetMode(screen.cx, screen.cy);
   hako::desktop::PaintHooks hooks;
   hooks.getDC = [](win::HWND window) { return ::gdi::GetDC(window); };
   hooks.releaseDC = [](win::HWND window, win::HDC dc) { ::gdi::ReleaseDC(window, dc); };

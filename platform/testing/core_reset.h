@@ -7,6 +7,7 @@
 #include "platform/core/env.h"
 #include "platform/core/frames.h"
 #include "platform/core/input.h"
+#include "platform/core/prompt_guard.h"
 #include "platform/core/resources.h"
 #include "platform/core/signals.h"
 
@@ -20,6 +21,7 @@ inline void ResetCore() {
   hako::frames::ResetForTests();
   hako::resources::ResetForTests();
   hako::signals::ResetForTests();
+  hako::promptguard::ResetForTests();
 }
 
 }  // namespace hako::testing

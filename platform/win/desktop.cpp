@@ -39,6 +39,10 @@ State& S() {
 
 void EnsureInstalled() {
   if (installed.exchange(true)) return;
+  // With a real window the emulated screen is the user's display (programs that want another
+  // mode switch to it); headless runs keep the 640x480 screen their traces were made on.
+  int width = 0, height = 0;
+  if (HostScreenSize(&width, &height)) desktop::SetSize(width, height);
   hako::input::SetListener(OnInputEvent);
   hako::frames::SetQuitHandler(RequestQuit);
   InstallMessageBoxToolkit();
@@ -135,6 +139,7 @@ void SetSize(int width, int height) {
 }
 
 win::SIZE Size() {
+  EnsureInstalled();
   Lock lock(S().mutex);
   return win::SIZE{S().screenWidth, S().screenHeight};
 }

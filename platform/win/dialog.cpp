@@ -9,7 +9,9 @@
 #include "platform/core/debug.h"
 #include "platform/core/input.h"
 #include "platform/core/msgbox.h"
+#include "platform/core/prompt_guard.h"
 #include "platform/core/resources.h"
+#include "platform/core/sjis.h"
 #include "platform/win/desktop.h"
 #include "platform/win/dialog_internal.h"
 #include "platform/win/internal.h"
@@ -63,11 +65,11 @@ std::string TextOf(HWND window) {
 void LogShown(HWND dialog, DialogState& st) {
   if (st.logged) return;
   st.logged = true;
-  Log(Name(st) + " shown: " + TextOf(dialog));
+  Log(Name(st) + " shown: " + hako::sjis::ToUtf8(TextOf(dialog)));
   for (HWND item : st.items) {
     std::string text = TextOf(item);
     if (text.empty() || !(static_cast<DWORD>(GetWindowLong(item, GWL_STYLE)) & WS_VISIBLE)) continue;
-    Log(Name(st) + " item " + std::to_string(GetDlgCtrlID(item)) + ": " + text);
+    Log(Name(st) + " item " + std::to_string(GetDlgCtrlID(item)) + ": " + hako::sjis::ToUtf8(text));
   }
 }
 
@@ -132,7 +134,7 @@ void Apply(HWND dialog, DialogState& st, const hako::input::DialogAction& a) {
       Click(dialog, item);
       return;
     case Kind::Text:
-      Log(name + " answer: text " + std::to_string(a.control) + ": " + a.text);
+      Log(name + " answer: text " + std::to_string(a.control) + ": " + hako::sjis::ToUtf8(a.text));
       if (ClassOf(item) != WC_EDIT) {
         Log(name + ": item " + std::to_string(a.control) + " is not an edit field");
         return;
@@ -172,6 +174,7 @@ bool AnswerByDefault(HWND dialog, DialogState& st) {
   const std::string name = Name(st);
   if (!st.defaultGiven) {
     st.defaultGiven = true;
+    hako::promptguard::DefaultAnswered(name);
     const int id = st.defaultId ? st.defaultId : IDCANCEL;
     Log(name + " not answered by the script: " + (st.defaultId ? "default button " : "Cancel ") +
         std::to_string(id));

@@ -14,11 +14,12 @@ void Nothing() {}
 void Sleep(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 void NoCursor(int) {}
 void NoScreenSaver(bool) {}
+bool NoScreen(int*, int*) { return false; }
 
 }  // namespace
 
 const Host& HeadlessHost() {
-  static const Host host{&Nothing, &Sleep, &NoCursor, &NoScreenSaver, &Nothing, &Nothing};
+  static const Host host{&Nothing, &Sleep, &NoCursor, &NoScreenSaver, &Nothing, &NoScreen, &Nothing};
   return host;
 }
 

@@ -166,6 +166,7 @@ struct Host {
   void (*cursor)(int count);       // shows the cursor when the display count is >= 0
   void (*screenSaver)(bool active);
   void (*openJoysticks)();  // opens the sticks present, once
+  bool (*screenSize)(int* width, int* height);  // the user's display, where there is one
   void (*reset)();          // tests: closes what it opened
 };
 const Host& SdlHost();
@@ -178,5 +179,7 @@ void ApplyScreenSaver(bool active);
 void ResetHost();
 int CursorCount();
 void ResetCursor();
+// The size of the user's display, when there is one (false headless or without a display).
+inline bool HostScreenSize(int* width, int* height) { return TheHost().screenSize(width, height); }
 
 }  // namespace hako::winimpl

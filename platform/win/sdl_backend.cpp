@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "platform/core/input.h"
@@ -392,10 +393,26 @@ void Reset() {
   joysticksOpened = false;
 }
 
+bool ScreenSize(int* width, int* height) {
+  // Held only for the question, so whoever started the video subsystem still decides when it ends.
+  hako::SystemLibraryAllocations systemLibraries;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // A driver without a screen (the tests' dummy one) has no size of its own to give.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool real = driver && std::string_view(driver) != "dummy" && std::string_view(driver) != "offscreen";
+  SDL_DisplayMode mode;
+  const bool known = real && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!known) return false;
+  *width = mode.w;
+  *height = mode.h;
+  return true;
+}
+
 }  // namespace
 
 const Host& SdlHost() {
-  static const Host host{&Pump, &Wait, &Cursor, &ScreenSaver, &OpenSdlJoysticks, &Reset};
+  static const Host host{&Pump, &Wait, &Cursor, &ScreenSaver, &OpenSdlJoysticks, &ScreenSize, &Reset};
   return host;
 }
 

@@ -1236,6 +1236,7 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle) {
 BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) { return AdjustWindowRectEx(rect, style, menu, 0); }
 
 int GetSystemMetrics(int index) {
+  EnsureInstalled();  // the screen's size is known from then on
   Lock lock(S().mutex);
   const int cx = S().screenWidth, cy = S().screenHeight;
   switch (index) {

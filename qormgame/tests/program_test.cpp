@@ -80,10 +80,9 @@ TEST_F(ProgramTest, TheDialogShowsItsTexts) {
   Run(kStart, 1, &code);
   ::unsetenv("HAKO_DEBUG");
   const std::string log = hako::debug::Captured();
-  // ヴァントルスター and 始める, Shift-JIS.
-  EXPECT_NE(log.find("Dialog 269 shown: \x83\x94\x83\x40\x83\x93\x83\x67\x83\x8B\x83\x58\x83\x5E\x81\x5B"),
-            std::string::npos);
-  EXPECT_NE(log.find("Dialog 269 item 1003: \x8E\x6E\x82\xDF\x82\xE9"), std::string::npos);
+  // The caption and the button text, written as UTF-8.
+  EXPECT_NE(log.find("Dialog 269 shown: ヴァントルスター"), std::string::npos);
+  EXPECT_NE(log.find("Dialog 269 item 1003: 始める"), std::string::npos);
 }
 
 TEST_F(ProgramTest, ASecondCopyEndsAtOnce) {

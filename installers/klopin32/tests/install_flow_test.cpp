@@ -223,6 +223,66 @@ TEST_F(InstallFlow, EntryNamesStayInsideTheirFolderOrDrive) {
   EXPECT_EQ(Seen().back(), "box:c:\\windows\\app\\sub\\..\\..\\evil.dat： 書込みエラー!");
 }
 
+TEST_F(InstallFlow, DriveQualifiedNamesGoOnTheInstallFoldersDriveAndTheInstallationFinishes) {
+  Package({Entry("C:\\WINDOWS\\DRVX.DLL", Content(20, 1)), Entry("D:\\X3.TXT", Content(21, 2)),
+           Entry("C:NAME.TXT", Content(22, 3)), Entry("E:\\\\deep\\y.dat", Content(23, 4)),
+           Entry("after.dat", Content(24, 5))});
+  Run("0 dialog 400 button 101\n0 dialog 401 text 100 C:\\G\n0 dialog 401 button 1\n0 msgbox YES\n");
+  EXPECT_EQ(Seen(), (Seq{"400", "401", "box:ﾌｫﾙﾀﾞ C:\\G は存在しません。  ", "410", "412"}));
+  EXPECT_EQ(Read(Host("C:\\WINDOWS\\DRVX.DLL")), AsText(Content(20, 1)));
+  EXPECT_EQ(Read(Host("C:\\X3.TXT")), AsText(Content(21, 2)));
+  EXPECT_FALSE(std::filesystem::exists(temp_ + "/root/d/X3.TXT"));
+  EXPECT_EQ(Read(Host("C:\\NAME.TXT")), AsText(Content(22, 3)));
+  EXPECT_EQ(Read(Host("C:\\deep\\y.dat")), AsText(Content(23, 4)));
+  EXPECT_EQ(Read(Host("C:\\G\\after.dat")), AsText(Content(24, 5)));
+  EXPECT_EQ(Grmf(), "35");
+  EXPECT_EQ(hako::progman::fake::Commands().back(), "[AddItem(C:\\G\\app.exe,App,,,,,C:\\G)]");
+}
+
+TEST_F(InstallFlow, FieldsWithCommasOrParenthesesGoOutQuotedAndTheGroupKeepsBothItems) {
+  hako::standin::KlopinPackageSpec spec;
+  spec.Name = "app.exe";
+  spec.Title = "Game, Deluxe (1998)";
+  spec.Entries = {Entry("app.exe", Content(50, 1)), Entry("uninstal.exe", Content(60, 2))};
+  WritePackage(spec);
+  Run("0 dialog 400 button 101\n0 dialog 401 text 100 C:\\Program Files (x86)\\Game\n0 dialog 401 button 1\n"
+      "0 msgbox YES\n");
+  const std::string f = "C:\\Program Files (x86)\\Game";
+  EXPECT_EQ(
+      hako::progman::fake::Commands(),
+      (Seq{hako::sjis::FromUtf8("[CreateGroup(ｱﾌﾟﾘｹｰｼｮﾝ)]"), "[ReplaceItem(\"Game, Deluxe (1998)\")]",
+           "[AddItem(\"" + f + "\\app.exe\",\"Game, Deluxe (1998)\",,,,,\"" + f + "\")]",
+           hako::sjis::FromUtf8("[ReplaceItem(\"Game, Deluxe (1998):ｱﾝｲﾝｽﾄｰﾙ\")]"),
+           hako::sjis::FromUtf8("[AddItem(\"" + f +
+                                "\\uninstal.exe\",\"Game, Deluxe (1998):ｱﾝｲﾝｽﾄｰﾙ\",,,,,\"" + f + "\")]")}));
+  const std::string group = Host(Windows() + "\\progman\\" + hako::sjis::FromUtf8("ｱﾌﾟﾘｹｰｼｮﾝ"));
+  std::size_t launchers = 0;
+  for (const std::string& file : FilesBelow(group)) launchers += file.ends_with(".desktop");
+  EXPECT_EQ(launchers, 2u);
+  EXPECT_EQ(Seen(), (Seq{"400", "401", "box:ﾌｫﾙﾀﾞ " + f + " は存在しません。  ", "410", "412"}));
+}
+
+TEST_F(InstallFlow, AGroupOrItemTheGroupManagerDoesNotMakeIsToldInAMessageBox) {
+  const std::string groupBox = "box:ﾌﾟﾛｸﾞﾗﾑﾏﾈｰｼﾞｬｰのｸﾞﾙｰﾌﾟ作成要求に失敗しました。";
+  const std::string itemBox = "box:ﾌﾟﾛｸﾞﾗﾑﾏﾈｰｼﾞｬｰのｱｲﾃﾑ作成要求に失敗しました。";
+  // A title the commands cannot carry: both items are refused and each is told.
+  Package({Entry("app.exe", Content(50, 1)), Entry("uninstal.exe", Content(60, 2))});
+  std::filesystem::remove_all(Host("C:\\WINDOWS\\app"));
+  hako::standin::KlopinPackageSpec spec = spec_;
+  spec.Title = "A \"B\"";
+  WritePackage(spec);
+  std::filesystem::create_directories(Host("C:\\WINDOWS\\app"));
+  Run(std::string(kInstall) + "0 msgbox OK\n0 msgbox OK\n");
+  EXPECT_EQ(Seen(), (Seq{"400", "401", "410", itemBox, itemBox, "412"}));
+  // No group manager: one box for the group, and no item is asked for.
+  hako::debug::Clear();
+  hako::progman::fake::Stop();
+  std::filesystem::remove(Host("C:\\WINDOWS\\kloq.ini"));
+  Package({Entry("app.exe", Content(50, 1))});
+  Run(std::string(kInstall) + "0 msgbox OK\n");
+  EXPECT_EQ(Seen(), (Seq{"400", "401", "410", groupBox, "412"}));
+}
+
 TEST_F(InstallFlow, CancelInTheProgressDialogAsksAndYesStopsBeforeTheFollowingEntry) {
   struct Case {
     int answer;

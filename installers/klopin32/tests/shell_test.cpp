@@ -1,6 +1,8 @@
 // The installer's shell: single instance, start-up failures, the graphic-mode setting, the
 // destination's acceptance rules (drive, network, own folder, free space), the gradient's rows and
 // the group manager's commands refused for unsafe names.
+#include <algorithm>
+
 #include "installers/klopin32/tests/klopin_fixture.h"
 #include "platform/gdi/display.h"
 
@@ -98,6 +100,26 @@ TEST_F(Shell, TheDestinationRefusesShortPathsAndItsOwnFolderAndTakesADriveRoot) 
   EXPECT_EQ(hako::progman::fake::Commands().back(), "[AddItem(D:\\app.exe,App,,,,,D:\\)]");
 }
 
+TEST_F(Shell, AFolderOnTheHostsOwnFilesIsRefusedAndNothingIsWrittenThere) {
+  // Z: is the host's file system: an existing host folder, a new one below it and its root.
+  std::filesystem::create_directories(temp_ + "/host");
+  std::string host = "Z:" + temp_ + "/host";
+  std::replace(host.begin(), host.end(), '/', '\\');
+  Run("0 dialog 400 button 101\n"
+      "0 dialog 401 text 100 " +
+      host +
+      "\n0 dialog 401 button 1\n"
+      "0 dialog 401 text 100 " +
+      host +
+      "\\new\n0 dialog 401 button 1\n0 msgbox YES\n"
+      "0 dialog 401 text 100 Z:\\\n0 dialog 401 button 1\n"
+      "0 dialog 401 text 100 C:\\G\n0 dialog 401 button 1\n0 msgbox YES\n");
+  EXPECT_EQ(Seen(), (Seq{"400", "401", kBadFolder, kBadFolder, kBadFolder,
+                         "box:ﾌｫﾙﾀﾞ C:\\G は存在しません。  ", "410", "412"}));
+  EXPECT_TRUE(std::filesystem::is_empty(temp_ + "/host"));
+  EXPECT_EQ(Read(Host("C:\\G\\app.exe")), AsText(Content(2000, 1)));
+}
+
 TEST_F(Shell, ANetworkFolderIsInstalledIntoThroughThePathLayerAndAMissingShareCannotBeMade) {
   // (a doubled backslash in a script line stands for one)
   Run("0 dialog 400 button 101\n"
@@ -179,9 +201,19 @@ TEST_F(Shell, TheProgressBarFillsItsShareInBlueAndTheMainWindowItsGradient) {
   const std::size_t blue = static_cast<std::size_t>(bar.size() * 50 / 100);
   for (std::size_t i = 0; i < bar.size(); ++i)
     EXPECT_EQ(bar[i], i < blue ? nearest(0, 0, 0xC0) : nearest(255, 255, 255)) << i;
-  // The main window's left column, clear of the dialogs: each row its own blue.
+  // The main window's left column, clear of the dialogs: each row its own blue, as on a true-colour
+  // screen; only the darkest rows share blues once the framebuffer's 256 entries are all in use.
   ASSERT_GT(width, 0);
-  for (int y = 0; y < height; ++y) EXPECT_EQ(rows[y], nearest(0, 0, klopin32::GradientBlue(y, height))) << y;
+  const win::PALETTEENTRY* palette = hako::display::Palette();
+  for (int y = 0; y < height; ++y) {
+    const win::PALETTEENTRY& e = palette[rows[y]];
+    const int want = klopin32::GradientBlue(y, height);
+    EXPECT_EQ(e.peRed + e.peGreen, 0) << y;
+    if (want >= 32)
+      EXPECT_EQ(e.peBlue, want) << y;
+    else
+      EXPECT_NEAR(e.peBlue, want, 16) << y;
+  }
 }
 
 TEST_F(Shell, LeavingTheFolderFieldShowsTheFreeSpaceOfTheFolderTyped) {

@@ -62,6 +62,21 @@ TEST_F(SetupFlow, AnInstallFolderThatCannotBeMadeShowsTheErrorAndTheDestinationA
   EXPECT_FALSE(std::filesystem::exists(temp_ + "/root/c/GAMES"));
 }
 
+TEST_F(SetupFlow, AnInstallFolderOnTheHostsOwnFilesIsRefusedAndNothingIsWrittenThere) {
+  // Z: is the host's file system: an existing host folder, a new one below it and its root.
+  std::filesystem::create_directories(temp_ + "/host");
+  std::string host = "Z:" + temp_ + "/host";
+  std::replace(host.begin(), host.end(), '/', '\\');
+  std::string script = "0 dialog 129 button 1\n";
+  for (const std::string& typed : {host, host + "\\new", std::string("Z:\\"), std::string("Z:")})
+    script +=
+        "0 dialog 130 text 1003 " + typed + "\n0 dialog 130 button 1\n0 dialog 131 button 1\n0 msgbox OK\n";
+  Run(script + "0 dialog 130 button 2\n0 dialog 134 button 1\n");
+  EXPECT_EQ(Seen(), (Seq{"102", "129", "130", "131", kAppDirBox, "130", "131", kAppDirBox, "130", "131",
+                         kAppDirBox, "130", "131", kAppDirBox, "130", "134"}));
+  EXPECT_TRUE(std::filesystem::is_empty(temp_ + "/host"));
+}
+
 TEST_F(SetupFlow, TheTwoDiskMediumInstallsEveryFileItsFoldersGroupAndStart) {
   Run(std::string(kThroughWizard) + kDisk2 + "0 msgbox OK\n");
   EXPECT_EQ(Seen(), (Seq{"102", "129", "130", "131", "132", "133", "138", kDoneBox}));
@@ -123,6 +138,12 @@ TEST_F(SetupFlow, ACopyCancelledAtTheDiskPromptSendsNoCommandStartsNothingAndSay
   for (const auto& e : std::filesystem::recursive_directory_iterator(Host("C:\\QORMGAME")))
     files += e.is_regular_file();
   EXPECT_EQ(files, 4u);
+}
+
+TEST_F(SetupFlow, AnInsertDiskPromptLeftToItsDefaultEndsTheRunInsteadOfLoopingForever) {
+  // The default 継続 looks for the missing disk again and the prompt comes back, unanswered.
+  EXPECT_EXIT(Run(kThroughWizard), ::testing::ExitedWithCode(hako::input::kBadScriptExitCode),
+              "hako: Dialog 133: not answered by the script 100 times in a row");
 }
 
 TEST_F(SetupFlow, AnUnreadableSetupIniShowsTheFailureBoxWithoutTheBackdrop) {

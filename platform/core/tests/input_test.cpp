@@ -101,7 +101,7 @@ TEST_F(InputTest, MessageBoxAnswersComeWhenDue) {
   EXPECT_EQ(win::MessageBox(nullptr, "x", "y", win::MB_YESNOCANCEL | win::MB_ICONQUESTION), win::IDYES);
   EXPECT_EQ(hako::debug::Captured(),
             "MessageBox: Cap: Q?\nMessageBox: Cap: Q?\n"
-            "MessageBox: \x83\x47\x83\x89\x81\x5B: \x83\x47\x83\x89\x81\x5B\n"
+            "MessageBox: エラー: エラー\n"  // written as UTF-8
             "MessageBox: y: x\nMessageBox: y: x\n");
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "platform/core/sjis.h"
 #include "platform/core/tests/core_fixture.h"
 #include "platform/core/tests/file_size_limit.h"
@@ -112,6 +114,32 @@ TEST_F(SafePathTest, NetworkFoldersAreRootsOfTheirShareOnly) {
   EXPECT_EQ(hako::safepath::WriteFile(t, "abc", 3), Status::Ok);
   EXPECT_TRUE(fs::exists(t.hostPath));
   EXPECT_NE(hako::safepath::CreateDirectories(hako::safepath::Resolve("\\\\srv\\gone", "x")), Status::Ok);
+}
+
+TEST_F(SafePathTest, KeptToTheEmulatedDrivesTheHostsOwnFilesAreRefused) {
+  fs::create_directories(root_ + "/unc/srv/share");
+  std::string host = "Z:" + temp_;
+  std::replace(host.begin(), host.end(), '/', '\\');
+  struct Case {
+    std::string root, path;
+    Status free, kept;
+  } cases[] = {
+      {host, "x.dat", Status::Ok, Status::OutsideDrives},
+      {"Z:\\", "\\etc\\passwd", Status::Ok, Status::OutsideDrives},
+      {"z:", "tmp\\x", Status::Ok, Status::OutsideDrives},
+      {"C:\\APP", "x.dat", Status::Ok, Status::Ok},
+      {"Y:\\", "x.dat", Status::Ok, Status::Ok},
+      {"\\\\srv\\share\\app", "x.dat", Status::Ok, Status::Ok},
+  };
+  for (bool kept : {false, true}) {
+    hako::safepath::KeepToEmulatedDrives(kept);
+    for (const Case& c : cases) {
+      EXPECT_EQ(hako::safepath::Resolve(c.root, c.path).status, kept ? c.kept : c.free)
+          << c.root << " " << kept;
+      EXPECT_EQ(hako::safepath::CheckRoot(c.root), kept ? c.kept : c.free) << c.root << " " << kept;
+    }
+  }
+  hako::safepath::KeepToEmulatedDrives(false);
 }
 
 TEST_F(SafePathTest, SymbolicLinksAreNeverFollowed) {

@@ -103,8 +103,7 @@ TEST_F(Forms, TextFilesAppPathAndTheRunTimeError) {
       },
       title.c_str()));
   EXPECT_FALSE(after);
-  EXPECT_NE(hako::debug::Captured().find("MessageBox: option: " + hako::sjis::FromUtf8("実行時エラー '53'")),
-            std::string::npos);
+  EXPECT_NE(hako::debug::Captured().find("MessageBox: option: 実行時エラー '53'"), std::string::npos);
   // Reading past the end and an unopened number are errors too, not crashes.
   EXPECT_FALSE(forms::Run([] { forms::InputItem(7); }, "x"));
   EXPECT_FALSE(forms::Run([] { forms::ChDir("Q:\\NOWHERE"); }, "x"));

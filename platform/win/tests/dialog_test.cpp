@@ -6,6 +6,7 @@
 
 #include "platform/core/debug.h"
 #include "platform/core/msgbox.h"
+#include "platform/core/prompt_guard.h"
 #include "platform/core/resources.h"
 #include "platform/core/signals.h"
 #include "platform/win/tests/dialog_fixtures.h"
@@ -155,10 +156,10 @@ TEST_F(DialogTest, ScriptedWizardGoesBackAndThroughItsCancelLoops) {
   EXPECT_EQ(Wizard::appDir, "D:\\GAMES\\QORM\\");  // 14 bytes and the terminator
   EXPECT_EQ(Lines("Dialog 129"),
             (std::vector<std::string>{
-                "Dialog 129 shown: Setup", "Dialog 129 item 1000: ##", "Dialog 129 item 1: " + J("継続"),
-                "Dialog 129 item 2: " + J("中止"), "Dialog 129 answer: button 2", "Dialog 129 ended: 2",
-                "Dialog 129 shown: Setup", "Dialog 129 item 1000: ##", "Dialog 129 item 1: " + J("継続"),
-                "Dialog 129 item 2: " + J("中止"), "Dialog 129 answer: key RETURN", "Dialog 129 ended: 1"}));
+                "Dialog 129 shown: Setup", "Dialog 129 item 1000: ##", "Dialog 129 item 1: 継続",
+                "Dialog 129 item 2: 中止", "Dialog 129 answer: button 2", "Dialog 129 ended: 2",
+                "Dialog 129 shown: Setup", "Dialog 129 item 1000: ##", "Dialog 129 item 1: 継続",
+                "Dialog 129 item 2: 中止", "Dialog 129 answer: key RETURN", "Dialog 129 ended: 1"}));
   const std::vector<std::string> answers = Lines("Dialog 13");
   std::vector<std::string> flow;
   for (const std::string& l : answers)
@@ -224,6 +225,39 @@ TEST_F(DialogTest, DialogThatNeverEndsIsClosedByTheQuitEvent) {
   EXPECT_EQ(DialogBox(nullptr, MAKEINTRESOURCE(129), nullptr, NeverEnds), IDCANCEL);
   EXPECT_NE(Log().find("Dialog 129 did not end after its default answer"), std::string::npos);
   EXPECT_TRUE(hako::desktop::QuitRequested());
+}
+
+std::vector<std::string> g_guardLines;
+void GuardEnded(const std::string& line) { g_guardLines.push_back(line); }
+
+TEST_F(DialogTest, ADialogOrMessageBoxThatOnlyComesBackUnansweredEndsTheRun) {
+  Register();
+  g_guardLines.clear();
+  hako::promptguard::ResetForTests(&GuardEnded);
+  // The default button asks for the same dialog again, as an insert-disk prompt does.
+  int shown = 0;
+  while (g_guardLines.empty() && shown < 1000) {
+    ++shown;
+    DialogBox(nullptr, MAKEINTRESOURCE(129), nullptr, EndsWithButton);
+  }
+  EXPECT_EQ(shown, hako::promptguard::kRepeatLimit);
+  ASSERT_EQ(g_guardLines.size(), 1u);
+  EXPECT_EQ(g_guardLines[0], "hako: Dialog 129: not answered by the script 100 times in a row; the run ends");
+  // Message boxes likewise; their texts are written as UTF-8. Scripted answers do not count.
+  g_guardLines.clear();
+  hako::promptguard::ResetForTests(&GuardEnded);
+  Script("0 msgbox RETRY\n");
+  const std::string text = J("ﾃﾞｨｽｸ");
+  int asked = 0;
+  while (g_guardLines.empty() && asked < 1000) {
+    ++asked;
+    MessageBox(nullptr, text.c_str(), "Setup", MB_RETRYCANCEL);
+  }
+  EXPECT_EQ(asked, hako::promptguard::kRepeatLimit + 1);
+  ASSERT_EQ(g_guardLines.size(), 1u);
+  EXPECT_EQ(g_guardLines[0],
+            "hako: MessageBox: Setup: ﾃﾞｨｽｸ: not answered by the script 100 times in a row; the run ends");
+  hako::promptguard::ResetForTests();
 }
 
 TEST_F(DialogTest, BadTemplatesItemsAndBuffersAreRefusedWithoutACrash) {
@@ -413,7 +447,7 @@ TEST_F(DialogTest, ModelessChildProgressWithNestedModalCancel) {
   EXPECT_TRUE(IsWindowEnabled(dialog));  // the question's owner is enabled again
   EXPECT_EQ(Lines("Dialog 409 ended"),
             (std::vector<std::string>{"Dialog 409 ended: 7", "Dialog 409 ended: 6"}));
-  EXPECT_NE(Log().find("Dialog 409 item 6: " + J(" はい(&Y) ")), std::string::npos);
+  EXPECT_NE(Log().find("Dialog 409 item 6:  はい(&Y) "), std::string::npos);
   DestroyWindow(dialog);
   EXPECT_EQ(hako::dialogs::TemplateId(dialog), -1);
 }

@@ -1,5 +1,8 @@
 // Windows: creation and destruction messages, geometry with caption and frame, showing and
 // minimising, subclassing and window longs, text, classes and the main window.
+#include <SDL.h>
+
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/win/tests/win_fixture.h"
@@ -312,6 +315,27 @@ TEST_F(WinTest, CursorCounterAndHandles) {
   EXPECT_NE(LoadIcon(nullptr, IDI_APPLICATION), nullptr);
   EXPECT_EQ(SetCursor(arrow), nullptr);
   EXPECT_EQ(SetCursor(nullptr), arrow);
+}
+
+// With a real window the screen is the user's display; headless it stays 640x480.
+TEST_F(WinTest, WithADisplayTheScreenIsAsLargeAsTheDisplay) {
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 480);
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+  unsetenv("HAKO_BACKEND");
+  hako::env::ResetForTests();
+  hako::desktop::ResetForTests();
+  SDL_DisplayMode mode;
+  const bool known = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GetDesktopDisplayMode(0, &mode) == 0;
+  if (known) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  setenv("HAKO_BACKEND", "headless", 1);
+  hako::env::ResetForTests();
+  hako::desktop::ResetForTests();
+  if (!known) GTEST_SKIP() << "no display";
+  EXPECT_EQ(width, mode.w);
+  EXPECT_EQ(height, mode.h);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
 }
 
 }  // namespace
