@@ -181,6 +181,9 @@ void PresenterLoop(SDL_Renderer* renderer) {
     s.done = number;
     s.cv.notify_all();
   }
+  // SDL frees the thread-local data (error buffer, current GL context) only of threads it started
+  // itself; this one is ours.
+  SDL_TLSCleanup();
 }
 
 // Whether a window manager runs on the window's display (it then makes windows full screen).
