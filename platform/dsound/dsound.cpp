@@ -72,7 +72,8 @@ void Placement(const DS3DLISTENER& l, const DS3DBUFFER& b, LONG* attenuation, LO
   const float clamped = std::min(d, maxD);
   if (clamped > minD) {
     const float gain = minD / (minD + std::max(l.flRolloffFactor, 0.0f) * (clamped - minD));
-    *attenuation = static_cast<LONG>(std::max(-10000.0, 2000.0 * std::log10(std::max(gain, 1e-6f))));
+    *attenuation = static_cast<LONG>(
+        std::max(static_cast<double>(DSBVOLUME_MIN), 2000.0 * std::log10(std::max(gain, 1e-6f))));
   }
   if (d > 1e-6f) {
     D3DVECTOR right =
@@ -96,8 +97,8 @@ void IDirectSoundBuffer::UpdateGains() {
     }
     LONG att, pan3d;
     Placement(listener, p.params3d, &att, &pan3d);
-    volume = std::max<LONG>(volume + att, -10000);
-    pan = std::clamp<LONG>(pan + pan3d, -10000, 10000);
+    volume = std::max<LONG>(volume + att, DSBVOLUME_MIN);
+    pan = std::clamp<LONG>(pan + pan3d, DSBPAN_LEFT, DSBPAN_RIGHT);
   }
   std::int32_t l, r;
   hako::audio::GainsFor(volume, pan, &l, &r);

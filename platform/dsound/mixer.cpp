@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/core/sync.h"
+#include "platform/dsound/dsound.h"
 
 namespace hako::audio {
 
@@ -20,10 +21,10 @@ std::uint32_t Voice::BytePosition() const {
 }
 
 void GainsFor(std::int32_t volume, std::int32_t pan, std::int32_t* left, std::int32_t* right) {
-  volume = std::clamp(volume, -10000, 0);
-  pan = std::clamp(pan, -10000, 10000);
+  volume = std::clamp(volume, ds::DSBVOLUME_MIN, ds::DSBVOLUME_MAX);
+  pan = std::clamp(pan, ds::DSBPAN_LEFT, ds::DSBPAN_RIGHT);
   auto gain = [](int millibels) {
-    if (millibels <= -10000) return 0;
+    if (millibels <= ds::DSBVOLUME_MIN) return 0;
     return static_cast<int>(std::lround(65536.0 * std::pow(10.0, millibels / 2000.0)));
   };
   *left = gain(volume - (pan > 0 ? pan : 0));

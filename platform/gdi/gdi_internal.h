@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -119,5 +121,66 @@ void Touched(const Canvas& canvas);
 
 // Text: font files and rendering (text.cpp).
 void CloseFonts();
+
+// The tables behind the handles (gdi.cpp): live objects and DCs, the stock objects, and the use of
+// the hardware palette's slots.
+enum Slot : std::uint8_t { kFree = 0, kStatic = 1, kTaken = 2 };
+
+struct State {
+  std::unordered_set<win::GdiObject*> objects;
+  std::unordered_set<win::DeviceContext*> dcs;
+  std::vector<std::unique_ptr<win::GdiObject>> stock;  // by stock index, null where unused
+  std::array<std::uint8_t, 256> slots{};
+  ::gdi::UINT use = ::gdi::SYSPAL_STATIC;
+  bool ready = false;
+  bool paletteDevice = true;  // tests can make the display a true-colour one
+};
+
+State& S();
+// Creates the stock objects and the static slots on first use.
+void Ready();
+win::GdiObject* Stock(int i);
+
+template <class T>
+T* As(win::HGDIOBJ h, win::GdiObject::Kind kind) {
+  win::GdiObject* o = CheckObject(h);
+  return (o && o->kind == kind) ? static_cast<T*>(o) : nullptr;
+}
+
+win::HGDIOBJ Register(std::unique_ptr<win::GdiObject> o);
+win::DeviceContext* NewDC(win::DeviceContext::Kind kind);
+void FreeDC(win::DeviceContext* dc);
+const PaletteObject* DCPalette(const win::DeviceContext* dc);
+// Colour of a palette entry as a COLORREF.
+win::COLORREF EntryColour(const win::PALETTEENTRY& e);
+
+// Raw pixels of a canvas (gdi.cpp).
+int MaskShift(std::uint32_t mask);
+int MaskBits(std::uint32_t mask);
+void DefaultMasks(int bpp, std::uint32_t* m);
+std::uint32_t ReadRaw(const Canvas& c, int x, int y);
+void WriteRaw(const Canvas& c, int x, int y, std::uint32_t v);
+bool Drawable(const Canvas& c);
+
+// The pixel of a DC's brush on the canvas; *null when the brush paints nothing (gdi_shapes.cpp).
+std::uint32_t BrushPixel(const Canvas& c, win::GdiObject* brush, bool* null);
+
+// The system palette (gdi_palette.cpp).
+void SetStaticSlots();
+std::uint32_t TrueColourIndex(int r, int g, int b);
+
+// Shorthands of the API functions.
+inline hako::gdi::State& St() { return hako::gdi::S(); }
+
+template <class T>
+T* ObjectAs(win::HGDIOBJ h, win::GdiObject::Kind kind) {
+  return hako::gdi::As<T>(h, kind);
+}
+
+inline bool IsDisplay(const win::DeviceContext* dc) { return dc->kind == win::DeviceContext::Kind::Display; }
+
+// Logical to device coordinates of a DC.
+inline int DevX(const Canvas& c, int x) { return x + c.originX; }
+inline int DevY(const Canvas& c, int y) { return y + c.originY; }
 
 }  // namespace hako::gdi

@@ -143,6 +143,22 @@ void Activate(HWND target);       // top-level window or null (the program becom
 void ActivateNext(HWND leaving);  // after leaving is hidden, minimised or destroyed
 void SetFocusTo(HWND window);     // sends WM_KILLFOCUS / WM_SETFOCUS
 void InvalidateTree(HWND window, bool erase);
+// Frame parts in pixels: caption, menu bar, and the border of each frame style.
+constexpr int kCaption = 18;
+constexpr int kMenu = 19;
+constexpr int kBorder = 1;
+constexpr int kDlgFrame = 3;
+constexpr int kThickFrame = 4;
+
+// Shared by the window and placement code (window.cpp).
+std::vector<HWND> TopLevelWindows();
+void RemoveFrom(std::vector<HWND>& list, HWND window);
+void BringToFront(HWND window);
+void SendSize(HWND window);  // WM_SIZE with the window's present state and client size
+void SendMove(HWND window);
+void MakeVisible(HWND window, bool sendShowWindow);  // WM_SHOWWINDOW first, then exposes the client
+void MakeHidden(HWND window, bool sendShowWindow);
+bool CanActivate(const WindowData& w);
 void ApplyPendingEvents();
 void EnsureInstalled();
 void RequestQuit();
@@ -165,9 +181,9 @@ struct Host {
   void (*wait)(std::uint32_t ms);  // waits at most ms for a host event
   void (*cursor)(int count);       // shows the cursor when the display count is >= 0
   void (*screenSaver)(bool active);
-  void (*openJoysticks)();  // opens the sticks present, once
+  void (*openJoysticks)();                      // opens the sticks present, once
   bool (*screenSize)(int* width, int* height);  // the user's display, where there is one
-  void (*reset)();          // tests: closes what it opened
+  void (*reset)();                              // tests: closes what it opened
 };
 const Host& SdlHost();
 const Host& HeadlessHost();

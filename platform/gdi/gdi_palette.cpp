@@ -1,0 +1,306 @@
+// GDI palettes: the system palette's static slots, logical palettes and their realisation on the
+// desktop, and the nearest-colour look-ups.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <unordered_set>
+
+#include "platform/gdi/display.h"
+#include "platform/gdi/display_internal.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/win_link.h"
+
+using win::COLORREF;
+using win::PALETTEENTRY;
+
+namespace hako::gdi {
+
+// Marks the static slots and writes their colours, unless a DirectDraw palette owns the display.
+void SetStaticSlots() {
+  State& s = S();
+  const PALETTEENTRY* def = DefaultSystemPalette();
+  for (int i = 0; i < 256; ++i) s.slots[i] = kFree;
+  const int low = s.use == ::gdi::SYSPAL_STATIC ? 10 : 1;
+  for (int i = 0; i < low; ++i) s.slots[i] = s.slots[255 - i] = kStatic;
+  if (display::PaletteOwned()) return;
+  display::SetPalette(0, low, def);
+  display::SetPalette(256 - low, low, def + 256 - low);
+}
+
+// A true-colour desktop held in the 256-entry framebuffer: each colour drawn gets an entry of its own
+// (a free slot of the hardware palette, kept from then on); only when all are in use is the nearest
+// one taken. Entries not in use are never matched, so a colour drawn earlier never changes later.
+std::uint32_t TrueColourIndex(int r, int g, int b) {
+  State& s = S();
+  const PALETTEENTRY* hw = display::Palette();
+  int best = -1;
+  long bestD = 0;
+  for (int i = 0; i < 256; ++i) {
+    if (s.slots[i] == kFree) continue;
+    const long dr = hw[i].peRed - r, dg = hw[i].peGreen - g, db = hw[i].peBlue - b;
+    const long d = dr * dr + dg * dg + db * db;
+    if (best < 0 || d < bestD) {
+      best = i;
+      bestD = d;
+    }
+  }
+  if (best >= 0 && bestD == 0) return static_cast<std::uint32_t>(best);
+  for (int i = 0; i < 256; ++i) {
+    if (s.slots[i] != kFree) continue;
+    s.slots[i] = kTaken;
+    const PALETTEENTRY e{static_cast<win::BYTE>(r), static_cast<win::BYTE>(g), static_cast<win::BYTE>(b), 0};
+    display::SetPalette(i, 1, &e);
+    return static_cast<std::uint32_t>(i);
+  }
+  return static_cast<std::uint32_t>(best < 0 ? 0 : best);
+}
+
+const PALETTEENTRY* DefaultSystemPalette() {
+  static const std::array<PALETTEENTRY, 256> table = [] {
+    std::array<PALETTEENTRY, 256> p{};
+    static constexpr unsigned kLow[10] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
+                                          0x800080, 0x008080, 0xC0C0C0, 0xC0DCC0, 0xA6CAF0};
+    static constexpr unsigned kHigh[10] = {0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00,
+                                           0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    auto e = [](unsigned rgb) {
+      return PALETTEENTRY{static_cast<win::BYTE>(rgb >> 16), static_cast<win::BYTE>(rgb >> 8),
+                          static_cast<win::BYTE>(rgb), 0};
+    };
+    for (int i = 0; i < 10; ++i) {
+      p[i] = e(kLow[i]);
+      p[246 + i] = e(kHigh[i]);
+    }
+    return p;
+  }();
+  return table.data();
+}
+
+int NearestIndex(const PALETTEENTRY* entries, int count, int r, int g, int b) {
+  int best = 0;
+  long bestDistance = -1;
+  for (int i = 0; i < count; ++i) {
+    long dr = entries[i].peRed - r, dg = entries[i].peGreen - g, db = entries[i].peBlue - b;
+    long d = dr * dr + dg * dg + db * db;
+    if (bestDistance < 0 || d < bestDistance) {
+      bestDistance = d;
+      best = i;
+      if (d == 0) break;
+    }
+  }
+  return best;
+}
+
+}  // namespace hako::gdi
+
+namespace gdi {
+
+using hako::gdi::BitmapObject;
+using hako::gdi::BrushObject;
+using hako::gdi::Canvas;
+using hako::gdi::CheckDC;
+using hako::gdi::CheckObject;
+using hako::gdi::DevX;
+using hako::gdi::DevY;
+using hako::gdi::FontObject;
+using hako::gdi::IsDisplay;
+using hako::gdi::ObjectAs;
+using hako::gdi::PaletteObject;
+using hako::gdi::PenObject;
+using hako::gdi::St;
+using Kind = win::GdiObject::Kind;
+
+// ---- Palettes
+
+HPALETTE CreatePalette(const LOGPALETTE* palette) {
+  if (!palette || palette->palVersion != 0x300 || palette->palNumEntries == 0) return nullptr;
+  auto p = std::make_unique<PaletteObject>();
+  const PALETTEENTRY* e = palette->palPalEntry;
+  p->entries.assign(e, e + palette->palNumEntries);
+  return hako::gdi::Register(std::move(p));
+}
+
+HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground) {
+  win::DeviceContext* dc = CheckDC(hdc);
+  auto* p = ObjectAs<PaletteObject>(palette, Kind::Palette);
+  if (!dc || !p) return nullptr;
+  win::GdiObject* old = dc->palette;
+  --old->selectedCount;
+  dc->palette = p;
+  ++p->selectedCount;
+  dc->paletteBackground = forceBackground != 0;
+  return old;
+}
+
+UINT RealizePalette(HDC hdc) {
+  win::DeviceContext* dc = CheckDC(hdc);
+  if (!dc) return GDI_ERROR;
+  auto* p = static_cast<PaletteObject*>(dc->palette);
+  if (!IsDisplay(dc)) return 0;
+  auto& st = St();
+  const PALETTEENTRY* hw = hako::display::Palette();
+  if (hako::display::PaletteOwned()) {
+    // DirectDraw's palette stays as it is: each colour maps to the nearest entry.
+    p->map.resize(p->entries.size());
+    for (std::size_t i = 0; i < p->entries.size(); ++i) {
+      const PALETTEENTRY& e = p->entries[i];
+      p->map[i] = static_cast<std::uint8_t>(hako::gdi::NearestIndex(hw, 256, e.peRed, e.peGreen, e.peBlue));
+    }
+    p->realized = true;
+    return 0;
+  }
+  std::array<PALETTEENTRY, 256> next;
+  std::copy(hw, hw + 256, next.begin());
+  if (!dc->paletteBackground && !p->stock) {
+    for (int i = 0; i < 256; ++i)
+      if (st.slots[i] == hako::gdi::kTaken) st.slots[i] = hako::gdi::kFree;
+  }
+  auto same = [](const PALETTEENTRY& a, const PALETTEENTRY& b) {
+    return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
+  };
+  auto freeSlot = [&]() -> int {
+    for (int i = 0; i < 256; ++i)
+      if (st.slots[i] == hako::gdi::kFree) return i;
+    return -1;
+  };
+  UINT taken = 0;
+  p->map.assign(p->entries.size(), 0);
+  for (std::size_t i = 0; i < p->entries.size(); ++i) {
+    const PALETTEENTRY& e = p->entries[i];
+    if (e.peFlags & win::PC_EXPLICIT) {
+      p->map[i] = static_cast<std::uint8_t>(e.peRed);
+      continue;
+    }
+    if (!(e.peFlags & (win::PC_NOCOLLAPSE | win::PC_RESERVED))) {
+      // Collapse onto an identical colour: the same index first, then the static colours, then the rest.
+      int match = -1;
+      if (i < 256 && st.slots[i] != hako::gdi::kFree && same(next[i], e)) match = static_cast<int>(i);
+      for (int pass = 0; match < 0 && pass < 2; ++pass)
+        for (int j = 0; j < 256 && match < 0; ++j)
+          if (st.slots[j] == (pass == 0 ? hako::gdi::kStatic : hako::gdi::kTaken) && same(next[j], e))
+            match = j;
+      if (match >= 0) {
+        p->map[i] = static_cast<std::uint8_t>(match);
+        continue;
+      }
+    }
+    int slot = freeSlot();
+    if (slot >= 0) {
+      st.slots[slot] = hako::gdi::kTaken;
+      next[slot] = PALETTEENTRY{e.peRed, e.peGreen, e.peBlue, 0};
+      p->map[i] = static_cast<std::uint8_t>(slot);
+      ++taken;
+    } else {
+      // No free slot: the nearest colour already in use.
+      int best = 0;
+      long bestD = -1;
+      for (int j = 0; j < 256; ++j) {
+        if (st.slots[j] == hako::gdi::kFree) continue;
+        long dr = next[j].peRed - e.peRed, dg = next[j].peGreen - e.peGreen, db = next[j].peBlue - e.peBlue;
+        long d = dr * dr + dg * dg + db * db;
+        if (bestD < 0 || d < bestD) {
+          bestD = d;
+          best = j;
+        }
+      }
+      p->map[i] = static_cast<std::uint8_t>(best);
+    }
+  }
+  p->realized = true;
+  hako::display::SetPalette(0, 256, next.data());
+  return taken;
+}
+
+UINT SetSystemPaletteUse(HDC, UINT use) {
+  hako::gdi::Ready();
+  if (use != SYSPAL_STATIC && use != SYSPAL_NOSTATIC && use != SYSPAL_NOSTATIC256) return SYSPAL_ERROR;
+  UINT old = St().use;
+  St().use = use == SYSPAL_NOSTATIC256 ? SYSPAL_NOSTATIC : use;
+  hako::gdi::SetStaticSlots();
+  return old;
+}
+
+UINT GetSystemPaletteUse(HDC) {
+  hako::gdi::Ready();
+  return St().use;
+}
+
+UINT GetSystemPaletteEntries(HDC, UINT start, UINT count, PALETTEENTRY* entries) {
+  hako::gdi::Ready();
+  if (!entries) return 256;
+  if (start >= 256) return 0;
+  count = std::min<UINT>(count, 256 - start);
+  const PALETTEENTRY* hw = hako::display::Palette();
+  for (UINT i = 0; i < count; ++i) {
+    entries[i] = hw[start + i];
+    entries[i].peFlags = 0;
+  }
+  return count;
+}
+
+UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries) {
+  auto* p = ObjectAs<PaletteObject>(palette, Kind::Palette);
+  if (!p) return 0;
+  if (!entries) return static_cast<UINT>(p->entries.size());
+  if (start >= p->entries.size()) return 0;
+  count = std::min<UINT>(count, static_cast<UINT>(p->entries.size()) - start);
+  std::copy_n(p->entries.begin() + start, count, entries);
+  return count;
+}
+
+UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries) {
+  auto* p = ObjectAs<PaletteObject>(palette, Kind::Palette);
+  if (!p || !entries || p->stock || start >= p->entries.size()) return 0;
+  count = std::min<UINT>(count, static_cast<UINT>(p->entries.size()) - start);
+  std::copy_n(entries, count, p->entries.begin() + start);
+  return count;
+}
+
+BOOL ResizePalette(HPALETTE palette, UINT count) {
+  auto* p = ObjectAs<PaletteObject>(palette, Kind::Palette);
+  if (!p || p->stock || count == 0 || count > 1024) return FALSE;
+  p->entries.resize(count, PALETTEENTRY{});
+  if (p->map.size() > count) p->map.resize(count);
+  return TRUE;
+}
+
+UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF colour) {
+  auto* p = ObjectAs<PaletteObject>(palette, Kind::Palette);
+  if (!p || p->entries.empty()) return CLR_INVALID;
+  return static_cast<UINT>(hako::gdi::NearestIndex(p->entries.data(), static_cast<int>(p->entries.size()),
+                                                   win::GetRValue(colour), win::GetGValue(colour),
+                                                   win::GetBValue(colour)));
+}
+
+COLORREF GetNearestColor(HDC hdc, COLORREF colour) {
+  win::DeviceContext* dc = CheckDC(hdc);
+  if (!dc) return CLR_INVALID;
+  Canvas c = hako::gdi::Resolve(dc);
+  if (!c.colours && c.bitsPerPixel == 8) {
+    c.colours = hako::display::Palette();
+    c.colourCount = 256;
+  }
+  return hako::gdi::PixelToColour(c, hako::gdi::ColourToPixel(c, colour));
+}
+
+BOOL AnimatePalette(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries) {
+  auto* p = ObjectAs<PaletteObject>(palette, Kind::Palette);
+  if (!p || !entries || start >= p->entries.size()) return FALSE;
+  count = std::min<UINT>(count, static_cast<UINT>(p->entries.size()) - start);
+  for (UINT i = 0; i < count; ++i) {
+    PALETTEENTRY& e = p->entries[start + i];
+    if (!(e.peFlags & win::PC_RESERVED)) continue;
+    e.peRed = entries[i].peRed;
+    e.peGreen = entries[i].peGreen;
+    e.peBlue = entries[i].peBlue;
+    if (p->realized && start + i < p->map.size() && !hako::display::PaletteOwned()) {
+      PALETTEENTRY hw{e.peRed, e.peGreen, e.peBlue, 0};
+      hako::display::SetPalette(p->map[start + i], 1, &hw);
+    }
+  }
+  return TRUE;
+}
+
+}  // namespace gdi

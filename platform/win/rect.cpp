@@ -1,0 +1,81 @@
+// Rectangle helpers: setting, moving, growing, comparing and combining RECTs.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/sjis.h"
+#include "platform/core/sync.h"
+#include "platform/win/cursor.h"
+#include "platform/win/foreign.h"
+#include "platform/win/internal.h"
+#include "platform/win/keys.h"
+
+namespace win {
+
+BOOL SetRect(RECT* rect, int left, int top, int right, int bottom) {
+  if (!rect) return FALSE;
+  *rect = RECT{left, top, right, bottom};
+  return TRUE;
+}
+
+BOOL SetRectEmpty(RECT* rect) { return SetRect(rect, 0, 0, 0, 0); }
+
+BOOL CopyRect(RECT* to, const RECT* from) {
+  if (!to || !from) return FALSE;
+  *to = *from;
+  return TRUE;
+}
+
+BOOL OffsetRect(RECT* rect, int dx, int dy) {
+  if (!rect) return FALSE;
+  rect->left += dx;
+  rect->right += dx;
+  rect->top += dy;
+  rect->bottom += dy;
+  return TRUE;
+}
+
+BOOL InflateRect(RECT* rect, int dx, int dy) {
+  if (!rect) return FALSE;
+  rect->left -= dx;
+  rect->right += dx;
+  rect->top -= dy;
+  rect->bottom += dy;
+  return TRUE;
+}
+
+BOOL IsRectEmpty(const RECT* rect) { return !rect || rect->right <= rect->left || rect->bottom <= rect->top; }
+
+BOOL PtInRect(const RECT* rect, POINT p) {
+  return rect && p.x >= rect->left && p.x < rect->right && p.y >= rect->top && p.y < rect->bottom;
+}
+
+BOOL EqualRect(const RECT* a, const RECT* b) {
+  return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
+}
+
+BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b) {
+  if (!out || !a || !b) return FALSE;
+  RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
+         std::min(a->bottom, b->bottom)};
+  if (IsRectEmpty(&r)) {
+    *out = RECT{};
+    return FALSE;
+  }
+  *out = r;
+  return TRUE;
+}
+
+BOOL UnionRect(RECT* out, const RECT* a, const RECT* b) {
+  if (!out || !a || !b) return FALSE;
+  if (IsRectEmpty(a)) {
+    *out = IsRectEmpty(b) ? RECT{} : *b;
+  } else if (IsRectEmpty(b)) {
+    *out = *a;
+  } else {
+    *out = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
+                std::max(a->bottom, b->bottom)};
+  }
+  return !IsRectEmpty(out);
+}
+
+}  // namespace win
