@@ -5,22 +5,16 @@
 
 #include "dddd/dddd.h"
 #include "dddd/debug_log.h"
+#include "platform/core/sjis.h"
 #include "platform/vcl/forms.h"
 
 namespace {
 
-// "DDDDBG BGチップ%d番は無効です。0..%dの範囲で指定してください"
-constexpr const char* kMsgBadChip =
-    "DDDDBG BG\x83\x60\x83\x62\x83\x76%d\x94\xd4\x82\xcd\x96\xb3\x8c\xf8\x82\xc5\x82\xb7\x81\x42"
-    "0..%d\x82\xcc\x94\xcd\x88\xcd\x82\xc5\x8e\x77\x92\xe8\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2";
-// "DDDDBG BGチップ%d番に使うサーフェスが見付かりません"
-constexpr const char* kMsgNoSurface =
-    "DDDDBG "
-    "BG\x83\x60\x83\x62\x83\x76%d\x94\xd4\x82\xc9\x8e\x67\x82\xa4\x83\x54\x81\x5b\x83\x74\x83\x46\x83\x58"
-    "\x82\xaa\x8c\xa9\x95\x74\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
+const std::string kMsgBadChip =
+    hako::sjis::FromUtf8("DDDDBG BGチップ%d番は無効です。0..%dの範囲で指定してください");
+const std::string kMsgNoSurface = hako::sjis::FromUtf8("DDDDBG BGチップ%d番に使うサーフェスが見付かりません");
 // "DDDDBG 番号%dは範囲外です" (a map cell outside the map)
-constexpr const char* kMsgBadCell =
-    "DDDDBG \x94\xd4\x8d\x86%d\x82\xcd\x94\xcd\x88\xcd\x8a\x4f\x82\xc5\x82\xb7";
+const std::string kMsgBadCell = hako::sjis::FromUtf8("DDDDBG 番号%dは範囲外です");
 
 // value mod size brought into 0..size-1, in 64 bits so no scroll value can overflow.
 std::int64_t Wrap(std::int64_t value, std::int64_t size) {
@@ -42,7 +36,7 @@ TDDDDBG::TDDDDBG(int mapWidth, int mapHeight, int chipWidth, int chipHeight)
 
 void TDDDDBG::SetChip(int n, TDDDDGenSurface* surface, int x, int y, bool transparent) {
   if (n < 0 || n >= kChipCount) {
-    DDDDErrorLog(vcl::Format(kMsgBadChip, n, kChipCount - 1));
+    DDDDErrorLog(vcl::Format(kMsgBadChip.c_str(), n, kChipCount - 1));
     return;
   }
   Chips[n] = {surface, {x, y, x + ChipWidth, y + ChipHeight}, transparent};
@@ -50,7 +44,7 @@ void TDDDDBG::SetChip(int n, TDDDDGenSurface* surface, int x, int y, bool transp
 
 void TDDDDBG::SetMap(int col, int row, int chip) {
   if (col < 0 || col >= MapWidth || row < 0 || row >= MapHeight) {
-    DDDDErrorLog(vcl::Format(kMsgBadCell, col < 0 || col >= MapWidth ? col : row));
+    DDDDErrorLog(vcl::Format(kMsgBadCell.c_str(), col < 0 || col >= MapWidth ? col : row));
     return;
   }
   Map[static_cast<std::size_t>(col) + static_cast<std::size_t>(row) * static_cast<std::size_t>(MapWidth)] =
@@ -59,7 +53,7 @@ void TDDDDBG::SetMap(int col, int row, int chip) {
 
 int TDDDDBG::GetMap(int col, int row) const {
   if (col < 0 || col >= MapWidth || row < 0 || row >= MapHeight) {
-    DDDDErrorLog(vcl::Format(kMsgBadCell, col < 0 || col >= MapWidth ? col : row));
+    DDDDErrorLog(vcl::Format(kMsgBadCell.c_str(), col < 0 || col >= MapWidth ? col : row));
     return kEmpty;
   }
   return Map[static_cast<std::size_t>(col) +
@@ -82,9 +76,9 @@ void TDDDDBG::Draw() {
                         static_cast<std::size_t>(row) * static_cast<std::size_t>(MapWidth)];
       if (n != kEmpty) {
         if (n >= kChipCount) {
-          DDDDErrorLog(vcl::Format(kMsgBadChip, n, kChipCount - 1));
+          DDDDErrorLog(vcl::Format(kMsgBadChip.c_str(), n, kChipCount - 1));
         } else if (!Chips[n].Surface) {
-          DDDDErrorLog(vcl::Format(kMsgNoSurface, n));
+          DDDDErrorLog(vcl::Format(kMsgNoSurface.c_str(), n));
         } else {
           const Chip& c = Chips[n];
           const win::DWORD key = c.Transparent ? dd::DDBLTFAST_SRCCOLORKEY : dd::DDBLTFAST_NOCOLORKEY;

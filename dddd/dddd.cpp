@@ -212,7 +212,7 @@ void TDDDD::SetUpFullScreen(int width, int height, int bitCount, int refreshRate
                                                      dd::DDSCL_ALLOWREBOOT | dd::DDSCL_ALLOWMODEX),
             kMsgCoop);
   DDDDCheck(DDraw2->SetDisplayMode(width, height, bitCount, refreshRate, 0),
-            vcl::Format(kMsgMode, width, height, bitCount));
+            vcl::Format(kMsgMode.c_str(), width, height, bitCount));
   dd::DDSURFACEDESC d;
   d.dwSize = 108;
   d.dwFlags = dd::DDSD_CAPS | dd::DDSD_BACKBUFFERCOUNT;
@@ -273,7 +273,7 @@ void TDDDD::SetUpWindowed(int width, int height) {
 
 void TDDDD::InitDisplay(bool fullScreen, int width, int height, int bitCount, int refreshRate,
                         const vcl::AnsiString& driver) {
-  DDDDTrace(vcl::Format(kMsgInitStart, width, height, bitCount));
+  DDDDTrace(vcl::Format(kMsgInitStart.c_str(), width, height, bitCount));
   if (fullScreen && form_) form_->Show();
   releasing_ = true;
   ReleaseAll();
@@ -508,7 +508,7 @@ void TDDDD::FormCreateHook(vcl::TObject*) {
     ApplyDisplayMode();
     if (GetDesktopBitCount() != BitCount) {
       form_->Hide();
-      win::MessageBox(form_->Handle(), vcl::Format(kMsgWrongDepth, BitCount).c_str(), "", win::MB_OK);
+      win::MessageBox(form_->Handle(), vcl::Format(kMsgWrongDepth.c_str(), BitCount).c_str(), "", win::MB_OK);
       hako::dddd::Halt();
     }
   }

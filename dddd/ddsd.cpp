@@ -80,7 +80,7 @@ bool TDDSD::Initialize() {
 TDDSDChannel* TDDSD::GetChannel(int i) {
   const int count = static_cast<int>(Channels.size());
   if (i < 0 || i >= count) {
-    DDSDDebugLog(vcl::Format(kMsgBadChannel, i, 0, count - 1));
+    DDSDDebugLog(vcl::Format(kMsgBadChannel.c_str(), i, 0, count - 1));
     return spare_.get();
   }
   return Channels[static_cast<std::size_t>(i)].get();

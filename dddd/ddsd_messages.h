@@ -1,102 +1,47 @@
-// The Japanese messages of the sound component, its waves and channels (Shift-JIS), each with its text.
+// The Japanese messages of the sound component, its waves and channels, converted to Shift-JIS once.
 #pragma once
+
+#include <string>
+
+#include "platform/core/sjis.h"
 
 namespace hako::dddd::msg {
 
-// Listenerに指定されたパラメータが不適切です
-inline constexpr const char* kMsgListenerParams =
-    "Listener\x82\xc9\x8e\x77\x92\xe8\x82\xb3\x82\xea\x82\xbd\x83\x70\x83\x89\x83\x81\x81\x5b\x83\x5e"
-    "\x82\xaa\x95\x73\x93\x4b\x90\xd8\x82\xc5\x82\xb7";
-// チャンネル番号%dは無効です、%d～%dの範囲で指定してください
-inline constexpr const char* kMsgBadChannel =
-    "\x83\x60\x83\x83\x83\x93\x83\x6c\x83\x8b\x94\xd4\x8d\x86%d\x82\xcd\x96\xb3\x8c\xf8\x82\xc5"
-    "\x82\xb7\x81\x41%d\x81\x60%d\x82\xcc\x94\xcd\x88\xcd\x82\xc5\x8e\x77\x92\xe8\x82\xb5\x82\xc4"
-    "\x82\xad\x82\xbe\x82\xb3\x82\xa2";
-// DirectSound3D Listnerの解放に失敗しました
-inline constexpr const char* kMsgListenerRelease =
-    "DirectSound3D Listner\x82\xcc\x89\xf0\x95\xfa\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5"
-    "\x82\xbd";
-// 一次バッファの解放に失敗しました
-inline constexpr const char* kMsgPrimaryRelease =
-    "\x88\xea\x8e\x9f\x83\x6f\x83\x62\x83\x74\x83\x40\x82\xcc\x89\xf0\x95\xfa\x82\xc9\x8e\xb8\x94\x73"
-    "\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
-// DirectSoundの解放に失敗しました
-inline constexpr const char* kMsgDirectSoundRelease =
-    "DirectSound\x82\xcc\x89\xf0\x95\xfa\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
-// 二次バッファの解放に失敗しました
-inline constexpr const char* kMsgSecondaryRelease =
-    "\x93\xf1\x8e\x9f\x83\x6f\x83\x62\x83\x74\x83\x40\x82\xcc\x89\xf0\x95\xfa\x82\xc9\x8e\xb8\x94\x73"
-    "\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
-// Params3Dに指定されたパラメータが不適切です
-inline constexpr const char* kMsgParams3D =
-    "Params3D\x82\xc9\x8e\x77\x92\xe8\x82\xb3\x82\xea\x82\xbd\x83\x70\x83\x89\x83\x81\x81\x5b\x83\x5e"
-    "\x82\xaa\x95\x73\x93\x4b\x90\xd8\x82\xc5\x82\xb7";
-// DirectSoundの協調レベルの設定に失敗しました
-inline constexpr const char* kMsgCooperativeLevel =
-    "DirectSound\x82\xcc\x8b\xa6\x92\xb2\x83\x8c\x83\x78\x83\x8b\x82\xcc\x90\xdd\x92\xe8\x82\xc9"
-    "\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
-// 一次バッファの作成に失敗しました
-inline constexpr const char* kMsgPrimaryCreate =
-    "\x88\xea\x8e\x9f\x83\x6f\x83\x62\x83\x74\x83\x40\x82\xcc\x8d\xec\x90\xac\x82\xc9\x8e\xb8\x94\x73"
-    "\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
-// DirectSound3D Listenerの作成に失敗しました
-inline constexpr const char* kMsgListenerCreate =
-    "DirectSound3D Listener\x82\xcc\x8d\xec\x90\xac\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5"
-    "\x82\xbd";
-// が、見つかりません
-inline constexpr const char* kMsgNotFound =
-    "\x82\xaa\x81\x41\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
-// は、WAVEファイルではありません
-inline constexpr const char* kMsgNotWave =
-    "\x82\xcd\x81\x41WAVE\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc"
-    "\x82\xb9\x82\xf1";
-// には、fmtチャンクが有りません
-inline constexpr const char* kMsgNoFmt =
-    "\x82\xc9\x82\xcd\x81\x41\x66mt\x83\x60\x83\x83\x83\x93\x83\x4e\x82\xaa\x97\x4c\x82\xe8\x82\xdc"
-    "\x82\xb9\x82\xf1";
-// のfmtチャンクが不正です
-inline constexpr const char* kMsgBadFmt =
-    "\x82\xcc\x66mt\x83\x60\x83\x83\x83\x93\x83\x4e\x82\xaa\x95\x73\x90\xb3\x82\xc5\x82\xb7";
-// には、dataチャンクが有りません
-inline constexpr const char* kMsgNoData =
-    "\x82\xc9\x82\xcd\x81\x41\x64\x61ta\x83\x60\x83\x83\x83\x93\x83\x4e\x82\xaa\x97\x4c\x82\xe8"
-    "\x82\xdc\x82\xb9\x82\xf1";
-// のdataチャンクが不正です
-inline constexpr const char* kMsgBadData =
-    "\x82\xcc\x64\x61ta\x83\x60\x83\x83\x83\x93\x83\x4e\x82\xaa\x95\x73\x90\xb3\x82\xc5\x82\xb7";
-// サウンドバッファの作成に失敗しました
-inline constexpr const char* kMsgBufferCreate =
-    "\x83\x54\x83\x45\x83\x93\x83\x68\x83\x6f\x83\x62\x83\x74\x83\x40\x82\xcc\x8d\xec\x90\xac\x82\xc9"
-    "\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
-// LoadWAV中に、サウンドバッファのロックが失敗しました
-inline constexpr const char* kMsgLoadLock =
-    "LoadWAV\x92\x86\x82\xc9\x81\x41\x83\x54\x83\x45\x83\x93\x83\x68\x83\x6f\x83\x62\x83\x74\x83\x40"
-    "\x82\xcc\x83\x8d\x83\x62\x83\x4e\x82\xaa\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
-// LoadWAV中に、サウンドバッファのアンロックが失敗しました
-inline constexpr const char* kMsgLoadUnlock =
-    "LoadWAV\x92\x86\x82\xc9\x81\x41\x83\x54\x83\x45\x83\x93\x83\x68\x83\x6f\x83\x62\x83\x74\x83\x40"
-    "\x82\xcc\x83\x41\x83\x93\x83\x8d\x83\x62\x83\x4e\x82\xaa\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5"
-    "\x82\xbd";
-// アーカイブファイル %s からの %s のオープンに失敗しました
-inline constexpr const char* kMsgArchiveOpen =
-    "\x83\x41\x81\x5b\x83\x4a\x83\x43\x83\x75\x83\x74\x83\x40\x83\x43\x83\x8b %s \x82\xa9\x82\xe7"
-    "\x82\xcc %s \x82\xcc\x83\x49\x81\x5b\x83\x76\x83\x93\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc"
-    "\x82\xb5\x82\xbd";
-// setWaveData 3Dサウンドバッファの解放に失敗しました
-inline constexpr const char* kMsgBind3DRelease =
-    "setWaveData 3D\x83\x54\x83\x45\x83\x93\x83\x68\x83\x6f\x83\x62\x83\x74\x83\x40\x82\xcc\x89\xf0"
-    "\x95\xfa\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
-// setWaveData サウンドバッファの解放に失敗しました
-inline constexpr const char* kMsgBindRelease =
-    "setWaveData \x83\x54\x83\x45\x83\x93\x83\x68\x83\x6f\x83\x62\x83\x74\x83\x40\x82\xcc\x89\xf0"
-    "\x95\xfa\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
-// setWaveData サウンドバッファの複製に失敗しました
-inline constexpr const char* kMsgBindDuplicate =
-    "setWaveData \x83\x54\x83\x45\x83\x93\x83\x68\x83\x6f\x83\x62\x83\x74\x83\x40\x82\xcc\x95\xa1"
-    "\x90\xbb\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
-// setWaveData 3Dサウンドバッファの作成に失敗しました
-inline constexpr const char* kMsgBind3DCreate =
-    "setWaveData 3D\x83\x54\x83\x45\x83\x93\x83\x68\x83\x6f\x83\x62\x83\x74\x83\x40\x82\xcc\x8d\xec"
-    "\x90\xac\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
+inline const std::string kMsgListenerParams =
+    hako::sjis::FromUtf8("Listenerに指定されたパラメータが不適切です");
+inline const std::string kMsgBadChannel =
+    hako::sjis::FromUtf8("チャンネル番号%dは無効です、%d～%dの範囲で指定してください");
+inline const std::string kMsgListenerRelease =
+    hako::sjis::FromUtf8("DirectSound3D Listnerの解放に失敗しました");
+inline const std::string kMsgPrimaryRelease = hako::sjis::FromUtf8("一次バッファの解放に失敗しました");
+inline const std::string kMsgDirectSoundRelease = hako::sjis::FromUtf8("DirectSoundの解放に失敗しました");
+inline const std::string kMsgSecondaryRelease = hako::sjis::FromUtf8("二次バッファの解放に失敗しました");
+inline const std::string kMsgParams3D = hako::sjis::FromUtf8("Params3Dに指定されたパラメータが不適切です");
+inline const std::string kMsgCooperativeLevel =
+    hako::sjis::FromUtf8("DirectSoundの協調レベルの設定に失敗しました");
+inline const std::string kMsgPrimaryCreate = hako::sjis::FromUtf8("一次バッファの作成に失敗しました");
+inline const std::string kMsgListenerCreate =
+    hako::sjis::FromUtf8("DirectSound3D Listenerの作成に失敗しました");
+inline const std::string kMsgNotFound = hako::sjis::FromUtf8("が、見つかりません");
+inline const std::string kMsgNotWave = hako::sjis::FromUtf8("は、WAVEファイルではありません");
+inline const std::string kMsgNoFmt = hako::sjis::FromUtf8("には、fmtチャンクが有りません");
+inline const std::string kMsgBadFmt = hako::sjis::FromUtf8("のfmtチャンクが不正です");
+inline const std::string kMsgNoData = hako::sjis::FromUtf8("には、dataチャンクが有りません");
+inline const std::string kMsgBadData = hako::sjis::FromUtf8("のdataチャンクが不正です");
+inline const std::string kMsgBufferCreate = hako::sjis::FromUtf8("サウンドバッファの作成に失敗しました");
+inline const std::string kMsgLoadLock =
+    hako::sjis::FromUtf8("LoadWAV中に、サウンドバッファのロックが失敗しました");
+inline const std::string kMsgLoadUnlock =
+    hako::sjis::FromUtf8("LoadWAV中に、サウンドバッファのアンロックが失敗しました");
+inline const std::string kMsgArchiveOpen =
+    hako::sjis::FromUtf8("アーカイブファイル %s からの %s のオープンに失敗しました");
+inline const std::string kMsgBind3DRelease =
+    hako::sjis::FromUtf8("setWaveData 3Dサウンドバッファの解放に失敗しました");
+inline const std::string kMsgBindRelease =
+    hako::sjis::FromUtf8("setWaveData サウンドバッファの解放に失敗しました");
+inline const std::string kMsgBindDuplicate =
+    hako::sjis::FromUtf8("setWaveData サウンドバッファの複製に失敗しました");
+inline const std::string kMsgBind3DCreate =
+    hako::sjis::FromUtf8("setWaveData 3Dサウンドバッファの作成に失敗しました");
 
 }  // namespace hako::dddd::msg

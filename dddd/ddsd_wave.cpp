@@ -55,7 +55,7 @@ TDDSDGenWave::TDDSDGenWave(TDDSD* owner, const vcl::AnsiString& archive, const v
   try {
     image = QDAExtract(archive, member);
   } catch (const vcl::Exception&) {
-    throw EDDSD(vcl::Format(kMsgArchiveOpen, archive, member));
+    throw EDDSD(vcl::Format(kMsgArchiveOpen.c_str(), archive, member));
   }
   Owner->AddWave(this);
   if (!Owner->SoundReady) return;

@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
+#include "platform/core/sjis.h"
 #include "platform/vcl/streams.h"
 #include "platform/vcl/sysutils.h"
 
@@ -26,10 +28,6 @@ std::unique_ptr<vcl::TMemoryStream> QDAExpand(vcl::TMemoryStream& compressed, st
 // Messages of EQDAError (Shift-JIS): "QDAファイルではありません",
 // "指定されたIDを持つファイルが見つかりません" and, for a directory or member that does not fit the file or
 // malformed compressed data, "QDAファイルが壊れています".
-inline constexpr const char* kQDANotArchive =
-    "QDA\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
-inline constexpr const char* kQDANotFound =
-    "\x8e\x77\x92\xe8\x82\xb3\x82\xea\x82\xbdID\x82\xf0\x8e\x9d\x82\xc2\x83\x74\x83\x40\x83\x43\x83\x8b\x82"
-    "\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
-inline constexpr const char* kQDADamaged =
-    "QDA\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x89\xf3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb7";
+inline const std::string kQDANotArchive = hako::sjis::FromUtf8("QDAファイルではありません");
+inline const std::string kQDANotFound = hako::sjis::FromUtf8("指定されたIDを持つファイルが見つかりません");
+inline const std::string kQDADamaged = hako::sjis::FromUtf8("QDAファイルが壊れています");

@@ -4,26 +4,18 @@
 #include <cstdlib>
 
 #include "dddd/debug_log.h"
+#include "platform/core/sjis.h"
 #include "platform/vcl/sysutils.h"
 
 namespace {
 
-// "Z=%dは無効です、Z値は0から%dの範囲にしてください"
-constexpr const char* kMsgBadZ =
-    "Z=%d\x82\xcd\x96\xb3\x8c\xf8\x82\xc5\x82\xb7\x81\x41Z\x92\x6c\x82\xcd"
-    "0\x82\xa9\x82\xe7%d\x82\xcc\x94\xcd\x88\xcd\x82\xc9\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2";
-// "DDDDSprite.IShape=%dは無効です、IShapeは0から%dの範囲にしてください"
-constexpr const char* kMsgBadShape =
-    "DDDDSprite.IShape=%d\x82\xcd\x96\xb3\x8c\xf8\x82\xc5\x82\xb7\x81\x41IShape\x82\xcd"
-    "0\x82\xa9\x82\xe7%d\x82\xcc\x94\xcd\x88\xcd\x82\xc9\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2";
-// "DDDDSprite.Shape[%d]に使うサーフェスが見付かりません"
-constexpr const char* kMsgNoSurface =
-    "DDDDSprite.Shape[%d]"
-    "\x82\xc9\x8e\x67\x82\xa4\x83\x54\x81\x5b\x83\x74\x83\x46\x83\x58\x82\xaa\x8c\xa9\x95\x74"
-    "\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
+const std::string kMsgBadZ = hako::sjis::FromUtf8("Z=%dは無効です、Z値は0から%dの範囲にしてください");
+const std::string kMsgBadShape =
+    hako::sjis::FromUtf8("DDDDSprite.IShape=%dは無効です、IShapeは0から%dの範囲にしてください");
+const std::string kMsgNoSurface =
+    hako::sjis::FromUtf8("DDDDSprite.Shape[%d]に使うサーフェスが見付かりません");
 // "DDDDSprite 番号%dは範囲外です" (a register or shape index outside its table)
-constexpr const char* kMsgBadIndex =
-    "DDDDSprite \x94\xd4\x8d\x86%d\x82\xcd\x94\xcd\x88\xcd\x8a\x4f\x82\xc5\x82\xb7";
+const std::string kMsgBadIndex = hako::sjis::FromUtf8("DDDDSprite 番号%dは範囲外です");
 
 // value x num / den without overflow; a zero denominator leaves the value unscaled.
 int Scale(int value, std::int32_t num, std::int32_t den) {
@@ -104,7 +96,7 @@ TDDDDSprite::TDDDDSprite(int regCount, int shapeCount)
 
 TDDDDSprReg* TDDDDSprite::GetReg(int i) {
   if (i < 0 || i >= RegCount) {
-    DDDDErrorLog(vcl::Format(kMsgBadIndex, i));
+    DDDDErrorLog(vcl::Format(kMsgBadIndex.c_str(), i));
     // A spare that no drawing visits: the caller's writes go nowhere.
     spare_ = std::make_unique<TDDDDSprReg>(this);
     return spare_.get();
@@ -114,7 +106,7 @@ TDDDDSprReg* TDDDDSprite::GetReg(int i) {
 
 void TDDDDSprite::SetShape(int i, TDDDDGenSurface* surface, const win::RECT& rect) {
   if (i < 0 || i >= ShapeCount) {
-    DDDDErrorLog(vcl::Format(kMsgBadIndex, i));
+    DDDDErrorLog(vcl::Format(kMsgBadIndex.c_str(), i));
     return;
   }
   shapes_[static_cast<std::size_t>(i)] = {surface, rect};
@@ -140,7 +132,7 @@ void TDDDDSprite::SortByZ() {
     const TDDDDSprReg& r = *regs_[static_cast<std::size_t>(i)];
     if (!r.Visible) continue;
     if (r.Z < 0 || r.Z > MaxZ) {
-      DDDDErrorLog(vcl::Format(kMsgBadZ, r.Z, MaxZ));
+      DDDDErrorLog(vcl::Format(kMsgBadZ.c_str(), r.Z, MaxZ));
       continue;
     }
     const std::size_t z = static_cast<std::size_t>(r.Z);
@@ -150,7 +142,7 @@ void TDDDDSprite::SortByZ() {
 
 void TDDDDSprite::DrawZ(int level) {
   if (level < 0 || level > MaxZ) {
-    DDDDErrorLog(vcl::Format(kMsgBadZ, level, MaxZ));
+    DDDDErrorLog(vcl::Format(kMsgBadZ.c_str(), level, MaxZ));
     return;
   }
   const std::size_t z = static_cast<std::size_t>(level);
@@ -159,12 +151,12 @@ void TDDDDSprite::DrawZ(int level) {
         *regs_[static_cast<std::size_t>(buckets_[(z << BucketBits) + static_cast<std::size_t>(n)])];
     const std::int64_t s = static_cast<std::int64_t>(r.IShape) + r.Frame;
     if (s < 0 || s >= ShapeCount) {
-      DDDDErrorLog(vcl::Format(kMsgBadShape, static_cast<int>(s), ShapeCount - 1));
+      DDDDErrorLog(vcl::Format(kMsgBadShape.c_str(), static_cast<int>(s), ShapeCount - 1));
       continue;
     }
     const Shape& shape = shapes_[static_cast<std::size_t>(s)];
     if (!shape.Surface) {
-      DDDDErrorLog(vcl::Format(kMsgNoSurface, static_cast<int>(s)));
+      DDDDErrorLog(vcl::Format(kMsgNoSurface.c_str(), static_cast<int>(s)));
       continue;
     }
     if (r.XScaled || r.YScaled) {

@@ -6,6 +6,7 @@
 
 #include "platform/core/debug.h"
 #include "platform/core/msgbox.h"
+#include "platform/core/sjis.h"
 #include "platform/core/sync.h"
 
 ds::IDirectSound* g_pDirectSound = nullptr;
@@ -18,13 +19,8 @@ StreamState g_StreamState;
 
 namespace {
 
-// "オブジェクトの生成に失敗しました" and "協調レベルの設定に失敗しました" in Shift-JIS.
-constexpr const char* kCreateFailed =
-    "\x83\x49\x83\x75\x83\x57\x83\x46\x83\x4e\x83\x67\x82\xcc\x90\xb6\x90\xac\x82\xc9\x8e\xb8\x94\x73\x82\xb5"
-    "\x82\xdc\x82\xb5\x82\xbd";
-constexpr const char* kLevelFailed =
-    "\x8b\xa6\x92\xb2\x83\x8c\x83\x78\x83\x8b\x82\xcc\x90\xdd\x92\xe8\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc"
-    "\x82\xb5\x82\xbd";
+const std::string kCreateFailed = hako::sjis::FromUtf8("オブジェクトの生成に失敗しました");
+const std::string kLevelFailed = hako::sjis::FromUtf8("協調レベルの設定に失敗しました");
 
 bool ValidTune(int tune) { return tune >= 0 && tune < STREAM_TUNE_COUNT; }
 
@@ -105,12 +101,12 @@ int CSoundPlayer::Init(win::HWND window) {
   if (OwnsDevice()) {
     if (m_pOwnDirectSound) return 1;
     if (win::FAILED(ds::DirectSoundCreate(nullptr, &m_pOwnDirectSound, nullptr))) {
-      win::MessageBox(window, kCreateFailed, "DirectSound Error", win::MB_OK);
+      win::MessageBox(window, kCreateFailed.c_str(), "DirectSound Error", win::MB_OK);
       Release();
       return 0;
     }
     if (win::FAILED(m_pOwnDirectSound->SetCooperativeLevel(window, m_CooperativeLevel))) {
-      win::MessageBox(window, kLevelFailed, "DirectSound Error", win::MB_OK);
+      win::MessageBox(window, kLevelFailed.c_str(), "DirectSound Error", win::MB_OK);
       Release();
       return 0;
     }
@@ -118,12 +114,12 @@ int CSoundPlayer::Init(win::HWND window) {
   }
   if (g_DirectSoundCreated) return 1;
   if (win::FAILED(ds::DirectSoundCreate(nullptr, &g_pDirectSound, nullptr))) {
-    win::MessageBox(window, kCreateFailed, "DirectSound Error", win::MB_OK);
+    win::MessageBox(window, kCreateFailed.c_str(), "DirectSound Error", win::MB_OK);
     Release();
     return 0;
   }
   if (win::FAILED(g_pDirectSound->SetCooperativeLevel(window, m_CooperativeLevel))) {
-    win::MessageBox(window, kLevelFailed, "DirectSound Error", win::MB_OK);
+    win::MessageBox(window, kLevelFailed.c_str(), "DirectSound Error", win::MB_OK);
     Release();
     return 0;
   }

@@ -5,12 +5,15 @@
 #include "pelune/form_main.h"
 #include "pelune/pelune.h"
 #include "platform/core/clock.h"
+#include "platform/core/sjis.h"
 #include "platform/gdi/gdi.h"
 #include "platform/vcl/sysutils.h"
 
 std::function<void(TFormMain&)> pelune::AfterFrameForTests;
 
 namespace {
+
+const std::string kBullets = hako::sjis::FromUtf8("弾数=");
 
 std::int32_t Tick() { return static_cast<std::int32_t>(win::GetTickCount()); }
 
@@ -99,8 +102,8 @@ void TFormMain::AppIdle(vcl::TObject*, bool& Done) {
     gdi::TextOut(dc, x, 440, s.data(), static_cast<int>(s.size()));
     Sheet->ReleaseDC();
   };
-  text(500, "\x92\x65\x90\x94\x3d\x20\x20\x20\x20\x20");  // "弾数=" and five blanks
-  text(500, "\x92\x65\x90\x94\x3d" + vcl::IntToStr(BulletCount));
+  text(500, kBullets + "     ");
+  text(500, kBullets.c_str() + vcl::IntToStr(BulletCount));
   if (static_cast<std::uint32_t>(Tick()) % 1000 < 100 && Work[67] > 10) {
     text(580, "FPS=    ");
     text(580, "FPS=" + vcl::IntToStr(Work[67]));

@@ -12,6 +12,7 @@
 #include "platform/core/files.h"
 #include "platform/core/profile.h"
 #include "platform/core/safe_path.h"
+#include "platform/core/sjis.h"
 #include "platform/vcl/sysutils.h"
 #include "platform/win/cursor.h"
 
@@ -20,8 +21,8 @@ TFormMain* FormMain = nullptr;
 namespace {
 
 // Section names of the two modes' best results.
-constexpr const char* kSectionMode0 = "\x83\x49\x83\x8a\x83\x57\x83\x69\x83\x8b";  // "オリジナル"
-constexpr const char* kSectionMode1 = "\x83\x41\x83\x8c\x83\x93\x83\x57";          // "アレンジ"
+const std::string kSectionMode0 = hako::sjis::FromUtf8("オリジナル");
+const std::string kSectionMode1 = hako::sjis::FromUtf8("アレンジ");
 
 // Logical input, key of set 0, key of set 1 (0: no key).
 struct KeyRow {
@@ -69,7 +70,7 @@ bool WriteScoreFile(const std::string& path) {
 }  // namespace
 
 TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
-  SetCaption("\x83\x79\x83\x8b\x81\x5b\x83\x6c\x20\x83\x7e\x83\x89\x83\x6d\x83\x8f");  // "ペルーネ ミラノワ"
+  SetCaption(hako::sjis::FromUtf8("ペルーネ ミラノワ"));
   SetBorderStyle(vcl::TFormBorderStyle::bsSingle);
   SetClientWidth(230);
   SetClientHeight(86);
@@ -127,9 +128,9 @@ void TFormMain::FormCreate(vcl::TObject*) {
     Ctrl = ReadIniInt(ini, "Ctrl", 1) == 2 ? 2 : 1;
     Credit = ReadIniInt(ini, "Credit", 1);
     char time[100] = {};
-    win::GetPrivateProfileString(kSectionMode0, "TIME", "00.00.00", time, sizeof time, ini.c_str());
+    win::GetPrivateProfileString(kSectionMode0.c_str(), "TIME", "00.00.00", time, sizeof time, ini.c_str());
     TimeMode0 = time;
-    win::GetPrivateProfileString(kSectionMode1, "TIME", "00.00.00", time, sizeof time, ini.c_str());
+    win::GetPrivateProfileString(kSectionMode1.c_str(), "TIME", "00.00.00", time, sizeof time, ini.c_str());
     TimeMode1 = time;
   } else {
     Mode = 0;
@@ -217,7 +218,7 @@ void TFormMain::FormDestroy(vcl::TObject*) {
   write("OPTION", "Volume", vcl::IntToStr(Volume / 50 + 100));
   write("OPTION", "Ctrl", vcl::IntToStr(Ctrl));
   write("OPTION", "Credit", vcl::IntToStr(Credit));
-  const char* sections[2] = {kSectionMode0, kSectionMode1};
+  const char* sections[2] = {kSectionMode0.c_str(), kSectionMode1.c_str()};
   const vcl::AnsiString* times[2] = {&TimeMode0, &TimeMode1};
   for (int t = 0; t < 2; ++t) {
     write(sections[t], "SCORE", vcl::IntToStr(ScoreTables[t][0].Score));

@@ -3,19 +3,23 @@
 #include "pelune/splash.h"
 
 #include "pelune/form_main.h"
+#include "platform/core/sjis.h"
 #include "platform/gdi/gdi.h"
 
 TSplash* Splash = nullptr;
 
 namespace {
 
-constexpr const char* kFormFont =
-    "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e";  // "ＭＳ Ｐゴシック"
+const std::string kFormFont = hako::sjis::FromUtf8("ＭＳ Ｐゴシック");
+// The labels keep pointers to these texts.
+const std::string kTitle = hako::sjis::FromUtf8("ペルーネ");
+const std::string kSubtitle = hako::sjis::FromUtf8("ミラノワ");
+const std::string kStarting = hako::sjis::FromUtf8("起動中");
 constexpr int kFormFontHeight = 12;
 
 gdi::HFONT MakeFont(int height, bool bold) {
   return gdi::CreateFont(-height, 0, 0, 0, bold ? gdi::FW_BOLD : gdi::FW_NORMAL, 0, 0, 0,
-                         gdi::SHIFTJIS_CHARSET, 0, 0, 0, 0, kFormFont);
+                         gdi::SHIFTJIS_CHARSET, 0, 0, 0, 0, kFormFont.c_str());
 }
 
 }  // namespace
@@ -34,9 +38,9 @@ int TSplash::Label::ClientWidth() const {
 
 TSplash::TSplash(vcl::TComponent* owner)
     : vcl::TForm(owner),
-      Label1{17, 17, "\x83\x79\x83\x8b\x81\x5b\x83\x6c", 48, true},                 // "ペルーネ"
-      Label3{128, 72, "\x83\x7e\x83\x89\x83\x6d\x83\x8f", kFormFontHeight, false},  // "ミラノワ"
-      Label2{144, 104, "\x8b\x4e\x93\xae\x92\x86", 16, false} {                     // "起動中"
+      Label1{17, 17, kTitle.c_str(), 48, true},
+      Label3{128, 72, kSubtitle.c_str(), kFormFontHeight, false},
+      Label2{144, 104, kStarting.c_str(), 16, false} {
   SetBorderStyle(vcl::TFormBorderStyle::bsNone);
   SetFormStyle(vcl::TFormStyle::fsStayOnTop);
   SetClientWidth(337);
@@ -102,7 +106,7 @@ int PeluneMain() {
   auto* application = new vcl::TApplication;
   SplashInitialization();
   application->Initialize();
-  application->Title = "\x83\x79\x83\x8b\x81\x5b\x83\x6c\x20\xd0\xd7\xc9\xdc";  // "ペルーネ ﾐﾗﾉﾜ"
+  application->Title = hako::sjis::FromUtf8("ペルーネ ﾐﾗﾉﾜ");
   application->CreateForm(&FormMain);
   application->Run();
   vcl::TObject::Free(application);

@@ -251,19 +251,19 @@ TEST_F(QdaArchiveTest, DamagedArchivesRaiseTheArchiveError) {
     Bytes archive;
     const char* message;
   } cases[] = {
-      {"no magic", with(plain, 4, 0x31414451), kQDANotArchive},
-      {"shorter than its header", Bytes(plain.begin(), plain.begin() + 100), kQDANotArchive},
-      {"no entries", with(plain, 8, 0), kQDANotFound},
-      {"negative count", with(plain, 8, 0xFFFFFFFF), kQDADamaged},
-      {"count past the file", with(plain, 8, 2), kQDADamaged},
-      {"huge count", with(plain, 8, 0x7FFFFFFF), kQDADamaged},
-      {"unterminated name", unterminated, kQDADamaged},
-      {"offset past the file", with(plain, 256, 0xFFFFFFF0), kQDADamaged},
-      {"plain size past the file", with(plain, 256 + 8, 5), kQDADamaged},
-      {"stored size past the file", with(packed, 256 + 4, 0x10000000), kQDADamaged},
-      {"expanded size past the limit", with(packed, 256 + 8, 0x7FFFFFFF), kQDADamaged},
-      {"expanded size too small", with(packed, 256 + 8, 100), kQDADamaged},
-      {"corrupted codes", badBlock, kQDADamaged},
+      {"no magic", with(plain, 4, 0x31414451), kQDANotArchive.c_str()},
+      {"shorter than its header", Bytes(plain.begin(), plain.begin() + 100), kQDANotArchive.c_str()},
+      {"no entries", with(plain, 8, 0), kQDANotFound.c_str()},
+      {"negative count", with(plain, 8, 0xFFFFFFFF), kQDADamaged.c_str()},
+      {"count past the file", with(plain, 8, 2), kQDADamaged.c_str()},
+      {"huge count", with(plain, 8, 0x7FFFFFFF), kQDADamaged.c_str()},
+      {"unterminated name", unterminated, kQDADamaged.c_str()},
+      {"offset past the file", with(plain, 256, 0xFFFFFFF0), kQDADamaged.c_str()},
+      {"plain size past the file", with(plain, 256 + 8, 5), kQDADamaged.c_str()},
+      {"stored size past the file", with(packed, 256 + 4, 0x10000000), kQDADamaged.c_str()},
+      {"expanded size past the limit", with(packed, 256 + 8, 0x7FFFFFFF), kQDADamaged.c_str()},
+      {"expanded size too small", with(packed, 256 + 8, 100), kQDADamaged.c_str()},
+      {"corrupted codes", badBlock, kQDADamaged.c_str()},
   };
   for (const Case& c : cases) EXPECT_EQ(Error(c.archive, "m"), c.message) << c.what;
 }

@@ -50,14 +50,14 @@ void CSpriteList::FreeImages() {
 
 int CSpriteList::CreateDummys(int count) {
   if (count < 0 || count > kMaxImages) {
-    win::OutputDebugString(kCreateDummysFailed);
+    win::OutputDebugString(kCreateDummysFailed.c_str());
     return 0;
   }
   std::vector<SpriteImage> images;
   try {
     images.resize(static_cast<std::size_t>(count));
   } catch (const std::bad_alloc&) {
-    win::OutputDebugString(kCreateDummysFailed);
+    win::OutputDebugString(kCreateDummysFailed.c_str());
     return 0;
   }
   for (SpriteImage& image : images) {
@@ -80,12 +80,12 @@ int CSpriteList::AllocateImageMemory(std::uint8_t** pixels, int width, int heigh
   *pixels = nullptr;
   const long long size = static_cast<long long>(width) * height * bytesPerPixel;
   if (width < 0 || height < 0 || bytesPerPixel < 0 || size > 0x7FFFFFFF) {
-    win::OutputDebugString(kAllocFailed);
+    win::OutputDebugString(kAllocFailed.c_str());
     return -1;
   }
   *pixels = new (std::nothrow) std::uint8_t[size ? static_cast<std::size_t>(size) : 1]();
   if (!*pixels) {
-    win::OutputDebugString(kAllocFailed);
+    win::OutputDebugString(kAllocFailed.c_str());
     return -1;
   }
   return static_cast<int>(size);
@@ -93,11 +93,11 @@ int CSpriteList::AllocateImageMemory(std::uint8_t** pixels, int width, int heigh
 
 int CSpriteList::GetImageforBMP(const char* fileName, int index, int hotX, int hotY, int usePalette) {
   if (!m_Initialised) {
-    win::OutputDebugString(kBmpNotInit);
+    win::OutputDebugString(kBmpNotInit.c_str());
     return 0;
   }
   if (index < 0 || index >= m_ImageCount) {
-    win::OutputDebugString(kBmpIndex);
+    win::OutputDebugString(kBmpIndex.c_str());
     return 0;
   }
   auto file = hako::files::ReadWholeFile(fileName);
@@ -151,11 +151,11 @@ int CSpriteList::SetDefaultPlane(std::uint8_t* buffer, int width, int height) {
 int CSpriteList::DrawToPlane(int x, int y, int index, std::uint32_t flags, std::uint8_t* buffer,
                              int planeWidth, int planeHeight) {
   if (!m_Initialised) {
-    win::OutputDebugString(kDrawNotInit);
+    win::OutputDebugString(kDrawNotInit.c_str());
     return 0;
   }
   if (index < 0 || index >= m_ImageCount) {
-    win::OutputDebugString(kDrawIndex);
+    win::OutputDebugString(kDrawIndex.c_str());
     return 0;
   }
   if (!buffer) {
@@ -231,7 +231,7 @@ int CSpriteList::SaveToFile(const char* fileName) {
   win::HANDLE file = win::CreateFile(fileName, win::GENERIC_WRITE, 0, nullptr, win::CREATE_ALWAYS,
                                      win::FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == win::INVALID_HANDLE_VALUE) {
-    win::OutputDebugString(kSaveFailed);
+    win::OutputDebugString(kSaveFailed.c_str());
     return 0;
   }
   win::DWORD written = 0;
@@ -243,20 +243,20 @@ int CSpriteList::SaveToFile(const char* fileName) {
 int CSpriteList::LoadFromFile(const char* fileName) {
   auto file = hako::files::ReadWholeFile(fileName);
   if (!file) {
-    win::OutputDebugString(kLoadOpen);
+    win::OutputDebugString(kLoadOpen.c_str());
     return 0;
   }
   // Every size and count is checked against the file before the list changes.
   const std::vector<std::uint8_t>& b = *file;
   if (b.size() < kFileHeaderBytes) {
-    win::OutputDebugString(kLoadRecord);
+    win::OutputDebugString(kLoadRecord.c_str());
     return 0;
   }
   const std::int32_t count = ReadInt32(b.data() + 4);
   if (count < 0 || count > kMaxImages ||
       b.size() - kFileHeaderBytes <
           static_cast<std::size_t>(count) * kFileImageRecordBytes + kFileMotionBytes) {
-    win::OutputDebugString(kLoadRecord);
+    win::OutputDebugString(kLoadRecord.c_str());
     return 0;
   }
   const std::uint8_t* records = b.data() + kFileHeaderBytes;
@@ -268,13 +268,13 @@ int CSpriteList::LoadFromFile(const char* fileName) {
     const std::int32_t height = ReadInt32(records + 20 * i + 4);
     if (width < 0 || height < 0 ||
         static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > 0x7FFFFFFF) {
-      win::OutputDebugString(kLoadRecord);
+      win::OutputDebugString(kLoadRecord.c_str());
       return 0;
     }
     pixelBytes += static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
   }
   if (pixelBytes > b.size() - pixelStart) {
-    win::OutputDebugString(kLoadPixels);
+    win::OutputDebugString(kLoadPixels.c_str());
     return 0;
   }
 
@@ -311,7 +311,7 @@ int CSpriteList::LoadFromFile(const char* fileName) {
 
 int CSpriteList::SetAnimationData(int motion, const SpriteMotion* records, int count) {
   if (!records || count < 0 || motion < 0 || motion > kMotions - count) {
-    win::OutputDebugString(kMotionOver);
+    win::OutputDebugString(kMotionOver.c_str());
     return 0;
   }
   for (int i = 0; i < count; ++i) m_Motions[motion + i] = records[i];
@@ -320,7 +320,7 @@ int CSpriteList::SetAnimationData(int motion, const SpriteMotion* records, int c
 
 int CSpriteList::SetAnimationData(int motion, int image, int duration, int following) {
   if (motion < 0 || motion >= kMotions) {
-    win::OutputDebugString(kMotionOver);
+    win::OutputDebugString(kMotionOver.c_str());
     return 0;
   }
   SpriteMotion& m = m_Motions[motion];
@@ -350,7 +350,7 @@ int CSpriteList::StepAndDraw(int x, int y, std::uint32_t flags) {
 
 int CSpriteList::FrameStep(int steps) {
   if (steps < 0 || steps > kMaxFrameStep) {
-    win::OutputDebugString(kStepValue);
+    win::OutputDebugString(kStepValue.c_str());
     return 0;
   }
   // A chain that leads outside the motion table is refused and changes nothing.
@@ -359,7 +359,7 @@ int CSpriteList::FrameStep(int steps) {
   auto follow = [&]() {
     const int next = m_Motions[motion].next;
     if (next < 0 || next >= kMotions) {
-      win::OutputDebugString(kStepMotion);
+      win::OutputDebugString(kStepMotion.c_str());
       return false;
     }
     motion = next;
@@ -384,11 +384,11 @@ int CSpriteList::FrameStep(int steps) {
 
 int CSpriteList::SetFrame(int motion, int frame) {
   if (motion < 0 || motion >= kMotions) {
-    win::OutputDebugString(kFrameMotion);
+    win::OutputDebugString(kFrameMotion.c_str());
     return 0;
   }
   if (frame < 0 || frame > kMaxFrameStep) {
-    win::OutputDebugString(kFrameValue);
+    win::OutputDebugString(kFrameValue.c_str());
     return 0;
   }
   m_Motion = motion;

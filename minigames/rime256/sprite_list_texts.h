@@ -1,84 +1,45 @@
-// Debugger texts of CSpriteList, as Shift-JIS bytes (the UTF-8 text in the comment above each).
+// Debugger texts of CSpriteList, converted to Shift-JIS once.
 #pragma once
+
+#include <string>
+
+#include "platform/core/sjis.h"
 
 namespace sprite_list_texts {
 
-// CSpriteList::CreateDummys - IMAGESの初期化に失敗
-inline constexpr const char* kCreateDummysFailed =
-    "CSpriteList::CreateDummys - IMAGES\x82\xcc\x8f\x89\x8a\xfa\x89\xbb\x82\xc9\x8e\xb8\x94s";
-// CSpriteList::AllocateImageMemory - 画像データの領域が確保できません
-inline constexpr const char* kAllocFailed =
-    "CSpriteList::AllocateImageMemory - \x89\xe6\x91\x9c\x83"
-    "f\x81[\x83^\x82\xcc\x97\xcc\x88\xe6\x82\xaa\x8am\x95\xdb\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";
-// CSpriteList::GetImageforBMP - 初期化が終了していません。
-inline constexpr const char* kBmpNotInit =
-    "CSpriteList::GetImageforBMP - "
-    "\x8f\x89\x8a\xfa\x89\xbb\x82\xaa\x8fI\x97\xb9\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81"
-    "B";
-// CSpriteList::GetImageforBMP - 指定番号が初期化時に指定した枚数を超えています
-inline constexpr const char* kBmpIndex =
-    "CSpriteList::GetImageforBMP - "
-    "\x8ew\x92\xe8\x94\xd4\x8d\x86\x82\xaa\x8f\x89\x8a\xfa\x89\xbb\x8e\x9e\x82\xc9\x8ew\x92\xe8\x82\xb5\x82"
-    "\xbd\x96\x87\x90\x94\x82\xf0\x92\xb4\x82\xa6\x82\xc4\x82\xa2\x82\xdc\x82\xb7";
-// CSpriteList::DrawToPlane - 初期化が終了していません。\n
-inline constexpr const char* kDrawNotInit =
-    "CSpriteList::DrawToPlane - "
-    "\x8f\x89\x8a\xfa\x89\xbb\x82\xaa\x8fI\x97\xb9\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81"
-    "B\n";
-// CSpriteList::DrawToPlane - 指定番号が初期化時に指定した枚数を超えています\n
-inline constexpr const char* kDrawIndex =
-    "CSpriteList::DrawToPlane - "
-    "\x8ew\x92\xe8\x94\xd4\x8d\x86\x82\xaa\x8f\x89\x8a\xfa\x89\xbb\x8e\x9e\x82\xc9\x8ew\x92\xe8\x82\xb5\x82"
-    "\xbd\x96\x87\x90\x94\x82\xf0\x92\xb4\x82\xa6\x82\xc4\x82\xa2\x82\xdc\x82\xb7\n";
-// CSpriteList::SaveToFile - ファイル作成（オープン）に失敗しました.\n
-inline constexpr const char* kSaveFailed =
-    "CSpriteList::SaveToFile - \x83t\x83@\x83"
-    "C\x83\x8b\x8d\xec\x90\xac\x81i\x83I\x81["
-    "\x83v\x83\x93\x81j\x82\xc9\x8e\xb8\x94s\x82\xb5\x82\xdc\x82\xb5\x82\xbd.\n";
-// CSpriteList::LoadFromFile - ファイルオープンに失敗しました.\n
-inline constexpr const char* kLoadOpen =
-    "CSpriteList::LoadFromFile - \x83t\x83@\x83"
-    "C\x83\x8b\x83I\x81[\x83v\x83\x93\x82\xc9\x8e\xb8\x94s\x82\xb5\x82\xdc\x82\xb5\x82\xbd.\n";
-// CSpriteList::LoadFromFile - イメージ管理データ読み込み失敗.\n
-inline constexpr const char* kLoadRecord =
-    "CSpriteList::LoadFromFile - \x83"
-    "C\x83\x81\x81[\x83W\x8a\xc7\x97\x9d\x83"
-    "f\x81[\x83^\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x8e\xb8\x94s.\n";
-// CSpriteList::LoadFromFile - ピクセルイメージ読み込み失敗.\n
-inline constexpr const char* kLoadPixels =
-    "CSpriteList::LoadFromFile - \x83s\x83N\x83Z\x83\x8b\x83"
-    "C\x83\x81\x81[\x83W\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x8e\xb8\x94s.\n";
-// CSpriteList::LoadFromScript - ファイルオープンに失敗しました.\n
-inline constexpr const char* kScriptOpen =
-    "CSpriteList::LoadFromScript - \x83t\x83@\x83"
-    "C\x83\x8b\x83I\x81[\x83v\x83\x93\x82\xc9\x8e\xb8\x94s\x82\xb5\x82\xdc\x82\xb5\x82\xbd.\n";
-// CSpriteList::LoadFromScript - ヘッダが不正です.\n
-inline constexpr const char* kScriptHeader =
-    "CSpriteList::LoadFromScript - \x83w\x83"
-    "b\x83_\x82\xaa\x95s\x90\xb3\x82\xc5\x82\xb7.\n";
-// CSpriteList::SetAnimationData - アニメーション番号が超過です.\n
-inline constexpr const char* kMotionOver =
-    "CSpriteList::SetAnimationData - \x83"
-    "A\x83j\x83\x81\x81[\x83V\x83\x87\x83\x93\x94\xd4\x8d\x86\x82\xaa\x92\xb4\x89\xdf\x82\xc5\x82\xb7.\n";
-// CSpriteList::FrameStep - 値が大きすぎます.もしくは不正です.\n
-inline constexpr const char* kStepValue =
-    "CSpriteList::FrameStep - "
-    "\x92l\x82\xaa\x91\xe5\x82\xab\x82\xb7\x82\xac\x82\xdc\x82\xb7."
-    "\x82\xe0\x82\xb5\x82\xad\x82\xcd\x95s\x90\xb3\x82\xc5\x82\xb7.\n";
-// CSpriteList::FrameStep - アニメーション番号が超過、もしくは不正です\n
-inline constexpr const char* kStepMotion =
-    "CSpriteList::FrameStep - \x83"
-    "A\x83j\x83\x81\x81[\x83V\x83\x87\x83\x93\x94\xd4\x8d\x86\x82\xaa\x92\xb4\x89\xdf\x81"
-    "A\x82\xe0\x82\xb5\x82\xad\x82\xcd\x95s\x90\xb3\x82\xc5\x82\xb7\n";
-// CSpriteList::SetFrame - アニメーション番号が超過、もしくは不正です
-inline constexpr const char* kFrameMotion =
-    "CSpriteList::SetFrame - \x83"
-    "A\x83j\x83\x81\x81[\x83V\x83\x87\x83\x93\x94\xd4\x8d\x86\x82\xaa\x92\xb4\x89\xdf\x81"
-    "A\x82\xe0\x82\xb5\x82\xad\x82\xcd\x95s\x90\xb3\x82\xc5\x82\xb7";
-// CSpriteList::SetFrame - 値が大きすぎます.もしくは不正です.\n
-inline constexpr const char* kFrameValue =
-    "CSpriteList::SetFrame - "
-    "\x92l\x82\xaa\x91\xe5\x82\xab\x82\xb7\x82\xac\x82\xdc\x82\xb7."
-    "\x82\xe0\x82\xb5\x82\xad\x82\xcd\x95s\x90\xb3\x82\xc5\x82\xb7.\n";
+inline const std::string kCreateDummysFailed =
+    hako::sjis::FromUtf8("CSpriteList::CreateDummys - IMAGESの初期化に失敗");
+inline const std::string kAllocFailed =
+    hako::sjis::FromUtf8("CSpriteList::AllocateImageMemory - 画像データの領域が確保できません");
+inline const std::string kBmpNotInit =
+    hako::sjis::FromUtf8("CSpriteList::GetImageforBMP - 初期化が終了していません。");
+inline const std::string kBmpIndex =
+    hako::sjis::FromUtf8("CSpriteList::GetImageforBMP - 指定番号が初期化時に指定した枚数を超えています");
+inline const std::string kDrawNotInit =
+    hako::sjis::FromUtf8("CSpriteList::DrawToPlane - 初期化が終了していません。\n");
+inline const std::string kDrawIndex =
+    hako::sjis::FromUtf8("CSpriteList::DrawToPlane - 指定番号が初期化時に指定した枚数を超えています\n");
+inline const std::string kSaveFailed =
+    hako::sjis::FromUtf8("CSpriteList::SaveToFile - ファイル作成（オープン）に失敗しました.\n");
+inline const std::string kLoadOpen =
+    hako::sjis::FromUtf8("CSpriteList::LoadFromFile - ファイルオープンに失敗しました.\n");
+inline const std::string kLoadRecord =
+    hako::sjis::FromUtf8("CSpriteList::LoadFromFile - イメージ管理データ読み込み失敗.\n");
+inline const std::string kLoadPixels =
+    hako::sjis::FromUtf8("CSpriteList::LoadFromFile - ピクセルイメージ読み込み失敗.\n");
+inline const std::string kScriptOpen =
+    hako::sjis::FromUtf8("CSpriteList::LoadFromScript - ファイルオープンに失敗しました.\n");
+inline const std::string kScriptHeader =
+    hako::sjis::FromUtf8("CSpriteList::LoadFromScript - ヘッダが不正です.\n");
+inline const std::string kMotionOver =
+    hako::sjis::FromUtf8("CSpriteList::SetAnimationData - アニメーション番号が超過です.\n");
+inline const std::string kStepValue =
+    hako::sjis::FromUtf8("CSpriteList::FrameStep - 値が大きすぎます.もしくは不正です.\n");
+inline const std::string kStepMotion =
+    hako::sjis::FromUtf8("CSpriteList::FrameStep - アニメーション番号が超過、もしくは不正です\n");
+inline const std::string kFrameMotion =
+    hako::sjis::FromUtf8("CSpriteList::SetFrame - アニメーション番号が超過、もしくは不正です");
+inline const std::string kFrameValue =
+    hako::sjis::FromUtf8("CSpriteList::SetFrame - 値が大きすぎます.もしくは不正です.\n");
 
 }  // namespace sprite_list_texts

@@ -59,11 +59,11 @@ int CSpriteList::LoadFromScript(const char* fileName) {
 
   auto file = hako::files::ReadWholeFile(fileName);
   if (!file) {
-    win::OutputDebugString(kScriptOpen);
+    win::OutputDebugString(kScriptOpen.c_str());
     return 0;
   }
   if (file->size() < kHeaderBytes || std::memcmp(file->data(), kHeader, kHeaderBytes) != 0) {
-    win::OutputDebugString(kScriptHeader);
+    win::OutputDebugString(kScriptHeader.c_str());
     return 0;
   }
 

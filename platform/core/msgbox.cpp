@@ -24,22 +24,15 @@ struct Button {
 std::vector<Button> ButtonsOf(win::UINT type) {
   switch (type & 0xF) {
     case win::MB_OKCANCEL:
-      return {{win::IDOK, "OK"},
-              {win::IDCANCEL, "\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xB3\xE3\x82\xBB\xE3\x83\xAB"}};
+      return {{win::IDOK, "OK"}, {win::IDCANCEL, "キャンセル"}};
     case win::MB_ABORTRETRYIGNORE:
-      return {{win::IDABORT, "\xE4\xB8\xAD\xE6\xAD\xA2(&A)"},
-              {win::IDRETRY, "\xE5\x86\x8D\xE8\xA9\xA6\xE8\xA1\x8C(&R)"},
-              {win::IDIGNORE, "\xE7\x84\xA1\xE8\xA6\x96(&I)"}};
+      return {{win::IDABORT, "中止(&A)"}, {win::IDRETRY, "再試行(&R)"}, {win::IDIGNORE, "無視(&I)"}};
     case win::MB_YESNOCANCEL:
-      return {{win::IDYES, "\xE3\x81\xAF\xE3\x81\x84(&Y)"},
-              {win::IDNO, "\xE3\x81\x84\xE3\x81\x84\xE3\x81\x88(&N)"},
-              {win::IDCANCEL, "\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xB3\xE3\x82\xBB\xE3\x83\xAB"}};
+      return {{win::IDYES, "はい(&Y)"}, {win::IDNO, "いいえ(&N)"}, {win::IDCANCEL, "キャンセル"}};
     case win::MB_YESNO:
-      return {{win::IDYES, "\xE3\x81\xAF\xE3\x81\x84(&Y)"},
-              {win::IDNO, "\xE3\x81\x84\xE3\x81\x84\xE3\x81\x88(&N)"}};
+      return {{win::IDYES, "はい(&Y)"}, {win::IDNO, "いいえ(&N)"}};
     case win::MB_RETRYCANCEL:
-      return {{win::IDRETRY, "\xE5\x86\x8D\xE8\xA9\xA6\xE8\xA1\x8C(&R)"},
-              {win::IDCANCEL, "\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xB3\xE3\x82\xBB\xE3\x83\xAB"}};
+      return {{win::IDRETRY, "再試行(&R)"}, {win::IDCANCEL, "キャンセル"}};
     default:
       return {{win::IDOK, "OK"}};
   }
@@ -56,7 +49,7 @@ int ClosingAnswer(const std::vector<Button>& buttons) {
 std::atomic<hako::msgbox::Toolkit> g_toolkit{nullptr};
 
 // Windows' own caption when none is given.
-constexpr const char* kDefaultCaption = "\x83\x47\x83\x89\x81\x5B";  // "エラー" in Shift-JIS
+const std::string kDefaultCaption = hako::sjis::FromUtf8("エラー");
 
 }  // namespace
 

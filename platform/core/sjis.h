@@ -1,4 +1,5 @@
 // Shift-JIS (code page 932) text: byte-aware scanning, ASCII case folding, conversion to UTF-8.
+// Program texts are UTF-8 literals in the source, turned into Shift-JIS where defined: FromUtf8("…").
 #pragma once
 #include <cstddef>
 #include <string>

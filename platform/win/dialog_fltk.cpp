@@ -463,17 +463,15 @@ struct BoxButton {
 };
 
 std::vector<BoxButton> BoxButtons(UINT type) {
-  static const char* const kCancel = "\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xB3\xE3\x82\xBB\xE3\x83\xAB";
-  static const char* const kYes = "\xE3\x81\xAF\xE3\x81\x84(&Y)";
-  static const char* const kNo = "\xE3\x81\x84\xE3\x81\x84\xE3\x81\x88(&N)";
-  static const char* const kRetry = "\xE5\x86\x8D\xE8\xA9\xA6\xE8\xA1\x8C(&R)";
+  static const char* const kCancel = "キャンセル";
+  static const char* const kYes = "はい(&Y)";
+  static const char* const kNo = "いいえ(&N)";
+  static const char* const kRetry = "再試行(&R)";
   switch (type & 0xF) {
     case MB_OKCANCEL:
       return {{IDOK, "OK"}, {IDCANCEL, kCancel}};
     case MB_ABORTRETRYIGNORE:
-      return {{IDABORT, "\xE4\xB8\xAD\xE6\xAD\xA2(&A)"},
-              {IDRETRY, kRetry},
-              {IDIGNORE, "\xE7\x84\xA1\xE8\xA6\x96(&I)"}};
+      return {{IDABORT, "中止(&A)"}, {IDRETRY, kRetry}, {IDIGNORE, "無視(&I)"}};
     case MB_YESNOCANCEL:
       return {{IDYES, kYes}, {IDNO, kNo}, {IDCANCEL, kCancel}};
     case MB_YESNO:
