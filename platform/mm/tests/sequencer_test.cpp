@@ -190,10 +190,12 @@ TEST_F(SequencerTest, WhatAProgramSeesIsTheSameWhetherTheSoundIsRecordedOrNot) {
       // while the release rings it would start after a short fade).
       if (firstEndedAt < 0 && Status(a, mm::MCI_STATUS_MODE) == mm::MCI_MODE_STOP) firstEndedAt = step;
       if (firstEndedAt >= 0 && step == firstEndedAt + 400) Send(b, mm::MCI_PLAY, 0);
-      std::lock_guard lock(hako::audio::DeviceMixer().Lock());
+      // The devices are asked before the mixer is locked: opening a device takes the mixer's lock
+      // under the devices' own, so the two are always taken in that order.
       seen.insert(seen.end(), {Status(a, mm::MCI_STATUS_POSITION), Status(a, mm::MCI_STATUS_MODE),
-                               Status(b, mm::MCI_STATUS_POSITION), Status(b, mm::MCI_STATUS_MODE),
-                               voice->BytePosition(), voice->playing ? 1u : 0u});
+                               Status(b, mm::MCI_STATUS_POSITION), Status(b, mm::MCI_STATUS_MODE)});
+      std::lock_guard lock(hako::audio::DeviceMixer().Lock());
+      seen.insert(seen.end(), {voice->BytePosition(), voice->playing ? 1u : 0u});
     }
     mm::mciSendCommand(a, mm::MCI_CLOSE, mm::MCI_WAIT, 0);
     mm::mciSendCommand(b, mm::MCI_CLOSE, mm::MCI_WAIT, 0);
