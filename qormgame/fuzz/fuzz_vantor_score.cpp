@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "gamelib/simple_input.h"
 #include "platform/testing/fuzz_folder.h"
 #include "qormgame/ranking_table.h"
-#include "qormgame/simple_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto& folder = hako::testing::Fuzz();
