@@ -58,20 +58,21 @@ const Screen& TheScreen() { return S().forceSdl || !hako::env::Headless() ? SdlS
 
 bool WantFullscreen() { return S().exclusive && hako::env::Get("HAKO_WINDOWED") != "1"; }
 
-std::string WindowTitle() {
-  std::string title = hako::sjis::ToUtf8(hako::gdi::winlink::Title(hako::gdi::winlink::MainWindow()));
+std::string WindowTitle(win::HWND window) {
+  std::string title = hako::sjis::ToUtf8(hako::gdi::winlink::Title(window));
   return title.empty() ? std::string("hako") : title;
 }
 
-// The part of the desktop a present shows, with its top-left position.
-frames::Picture DesktopPicture(int* originX, int* originY) {
+// The part of the desktop a present shows: the whole screen in exclusive mode, else the window's
+// client area; with its top-left position.
+frames::Picture DesktopPicture(win::HWND window, int* originX, int* originY) {
   State& s = S();
   frames::Picture picture;
   picture.palette = s.palette.data();
   win::RECT r{0, 0, s.width, s.height};
   if (!s.exclusive) {
     win::RECT client;
-    if (gdi::winlink::ClientOnScreen(gdi::winlink::MainWindow(), &client)) {
+    if (gdi::winlink::ClientOnScreen(window, &client)) {
       r.left = std::max<win::LONG>(client.left, 0);
       r.top = std::max<win::LONG>(client.top, 0);
       r.right = std::min<win::LONG>(client.right, s.width);
@@ -92,18 +93,21 @@ bool Showable(const frames::Picture& picture) {
   return picture.pixels != nullptr && picture.width > 0 && picture.height > 0 && picture.palette != nullptr;
 }
 
-void PresentAt(const frames::Picture& picture, int originX, int originY, bool vsync) {
+// Records `picture` as the presented frame and shows `onScreen` (at its top-left position on the
+// desktop, in a window titled from `window`) on the backend's screen, unless it is empty.
+void PresentAt(const frames::Picture& picture, const frames::Picture& onScreen, int originX, int originY,
+               win::HWND window, bool vsync) {
   // The vertical blank is the platform's own steady 60 Hz, whatever the monitor's rate.
   if (vsync) clock::WaitVerticalBlank();
   if (!Showable(picture)) return;
   const Screen& screen = TheScreen();
-  if (&screen != &HeadlessScreen()) {
+  if (&screen != &HeadlessScreen() && Showable(onScreen)) {
     Shown shown;
-    shown.picture = picture;
+    shown.picture = onScreen;
     shown.originX = originX;
     shown.originY = originY;
     shown.fullscreen = WantFullscreen();
-    shown.title = WindowTitle();
+    shown.title = WindowTitle(window);
     shown.readBack = S().forceSdl;
     screen.show(shown);
   }
@@ -112,8 +116,20 @@ void PresentAt(const frames::Picture& picture, int originX, int originY, bool vs
 
 void PresentDesktop(bool vsync) {
   int x = 0, y = 0;
-  const frames::Picture picture = DesktopPicture(&x, &y);
-  PresentAt(picture, x, y, vsync);
+  const win::HWND main = gdi::winlink::MainWindow();
+  const frames::Picture picture = DesktopPicture(main, &x, &y);
+  // The frame recorded is the main window's; the screen shows the top window the desktop draws,
+  // and no window at all while every window is one the dialog toolkit shows itself.
+  const bool plain = S().exclusive || &TheScreen() == &HeadlessScreen();
+  const win::HWND drawn = plain ? main : gdi::winlink::PresentedWindow();
+  if (drawn == main) {
+    PresentAt(picture, picture, x, y, main, vsync);
+    return;
+  }
+  int drawnX = 0, drawnY = 0;
+  const frames::Picture onScreen =
+      drawn != nullptr ? DesktopPicture(drawn, &drawnX, &drawnY) : frames::Picture{};
+  PresentAt(picture, onScreen, drawnX, drawnY, drawn, vsync);
 }
 
 }  // namespace
@@ -125,7 +141,7 @@ void EnsureHooks() {
 }
 
 void Present(const frames::Picture& picture, bool vsync) {
-  if (Showable(picture)) PresentAt(picture, 0, 0, vsync);
+  if (Showable(picture)) PresentAt(picture, picture, 0, 0, gdi::winlink::MainWindow(), vsync);
 }
 
 int Width() { return S().width; }

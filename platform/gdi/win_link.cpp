@@ -35,6 +35,13 @@ bool ClientOnScreen(win::HWND window, win::RECT* rect) {
 
 win::HWND MainWindow() { return hako::desktop::MainWindow(); }
 
+win::HWND PresentedWindow() {
+  return hako::desktop::MainWindowExcept([](win::HWND window) {
+    hako::dialogs::ToolkitCanvas canvas;
+    return hako::dialogs::CanvasOf(window, &canvas);
+  });
+}
+
 std::string Title(win::HWND window) {
   if (window == nullptr) return {};
   char buffer[512] = {};
@@ -63,7 +70,7 @@ void ToolkitPainted(win::HWND window) { hako::dialogs::CanvasPainted(window); }
 
 void HostWindow(SDL_Window* window) {
   hako::desktop::SetHostWindow(window);
-  hako::icons::ShowOnSdlWindow(window, MainWindow());
+  hako::icons::ShowOnSdlWindow(window, PresentedWindow());
 }
 
 void InstallHooks() {
@@ -103,6 +110,7 @@ void InstallHooks() {
 #else
 bool ClientOnScreen(win::HWND, win::RECT*) { return false; }
 win::HWND MainWindow() { return nullptr; }
+win::HWND PresentedWindow() { return nullptr; }
 std::string Title(win::HWND) { return {}; }
 void DesktopResized(int, int) {}
 void HostWindow(SDL_Window*) {}

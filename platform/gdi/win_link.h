@@ -14,6 +14,9 @@ namespace hako::gdi::winlink {
 bool ClientOnScreen(win::HWND window, win::RECT* rect);
 // The program's main window, null when there is none.
 win::HWND MainWindow();
+// The main window the display draws: windows the dialog toolkit shows itself are passed over;
+// null when every window is one of those.
+win::HWND PresentedWindow();
 // The window's title (Shift-JIS).
 std::string Title(win::HWND window);
 // Tells the window family that the desktop changed size.

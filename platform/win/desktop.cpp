@@ -144,13 +144,23 @@ win::SIZE Size() {
   return win::SIZE{S().screenWidth, S().screenHeight};
 }
 
-win::HWND MainWindow() {
-  State& s = S();
-  Lock lock(s.mutex);
-  for (auto it = s.shownOrder.rbegin(); it != s.shownOrder.rend(); ++it) {
-    WindowData* w = Find(*it);
-    if (w && !w->destroying && (w->style & win::WS_VISIBLE)) return w->handle;
+win::HWND MainWindow() { return MainWindowExcept(nullptr); }
+
+win::HWND MainWindowExcept(bool (*skip)(win::HWND)) {
+  std::vector<win::HWND> shown;
+  {
+    State& s = S();
+    Lock lock(s.mutex);
+    for (auto it = s.shownOrder.rbegin(); it != s.shownOrder.rend(); ++it) {
+      WindowData* w = Find(*it);
+      if (!w || w->destroying || !(w->style & win::WS_VISIBLE)) continue;
+      if (skip == nullptr) return w->handle;
+      shown.push_back(w->handle);
+    }
   }
+  // Asked outside the lock: the filter may call into the window family.
+  for (win::HWND window : shown)
+    if (!skip(window)) return window;
   return nullptr;
 }
 

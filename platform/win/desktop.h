@@ -19,6 +19,8 @@ win::SIZE Size();
 // visible and alive; null when there is none. The display presents into it and takes its title
 // (GetWindowText) and client area (GetClientRect, ClientToScreen).
 win::HWND MainWindow();
+// The main window as above, skipping windows for which `skip` is true; null when none is left.
+win::HWND MainWindowExcept(bool (*skip)(win::HWND));
 
 // True while the program has the user's focus (the real window's, or the input script's); the
 // active window (GetActiveWindow) is null whenever this is false.

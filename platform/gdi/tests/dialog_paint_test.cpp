@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/display.h"
 #include "platform/gdi/gdi.h"
+#include "platform/win/desktop.h"
 #include "platform/win/dialog_testing.h"
 #include "platform/win/tests/dialog_fixtures.h"
 #include "platform/win/tests/win_fixture.h"
+
+#include <SDL.h>
 
 namespace wintest {
 namespace {
@@ -158,6 +162,43 @@ TEST_F(DialogPaintTest, ProgressBarOwnerDrawingAndLightGreyAreOnScreen) {
             IDOK);
   EXPECT_EQ(face, 0xE0E0E0u);
   DestroyWindow(dialog);
+}
+
+// The screen opens no window of its own for windows the toolkit shows itself: an installer whose
+// only windows are dialogs gets none, and a dialog over a program's window leaves that window as
+// it was.
+TEST_F(DialogPaintTest, TheScreenShowsOnlyWindowsTheToolkitDoesNotDraw) {
+  if (!hako::display::UseSdlForTests(true)) GTEST_SKIP() << "no display";
+  HWND first = CreateDialog(nullptr, MAKEINTRESOURCE(410), nullptr, PaintingProc);
+  ASSERT_NE(first, nullptr);
+  Pump(first);
+  hako::display::PresentScreen(false);
+  EXPECT_EQ(hako::desktop::HostWindow(), nullptr);
+
+  HWND plain = CreateWindow("STATIC", "Plain", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                            nullptr, nullptr);
+  ASSERT_NE(plain, nullptr);
+  hako::display::PresentScreen(false);
+  SDL_Window* window = hako::desktop::HostWindow();
+  ASSERT_NE(window, nullptr);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+
+  HWND second = CreateDialog(nullptr, MAKEINTRESOURCE(410), nullptr, PaintingProc);
+  ASSERT_NE(second, nullptr);
+  Pump(second);
+  hako::display::PresentScreen(false);
+  int widthAfter = 0, heightAfter = 0;
+  SDL_GetWindowSize(window, &widthAfter, &heightAfter);
+  EXPECT_EQ(widthAfter, width);
+  EXPECT_EQ(heightAfter, height);
+  EXPECT_EQ(hako::desktop::HostWindow(), window);
+
+  DestroyWindow(second);
+  DestroyWindow(plain);
+  DestroyWindow(first);
+  hako::display::UseSdlForTests(false);
+  hako::display::ResetForTests();
 }
 
 }  // namespace
