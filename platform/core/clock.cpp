@@ -141,6 +141,13 @@ void TimerThread(std::shared_ptr<Task> task) {
   }
 }
 
+// The first blank of a 60 Hz display after `now`.
+std::uint32_t BlankAfter(std::uint64_t now) {
+  std::uint64_t k = now * 60 / 1000 + 1;
+  while (k * 1000 / 60 <= now) ++k;
+  return static_cast<std::uint32_t>(k * 1000 / 60);
+}
+
 }  // namespace
 
 std::uint32_t Peek() { return env::Headless() ? g_now.load() : RealNow(); }
@@ -164,11 +171,11 @@ void Advance(std::uint32_t ms) {
   }
 }
 
+std::uint32_t NextVerticalBlank() { return BlankAfter(Peek()); }
+
 void WaitVerticalBlank() {
-  const std::uint64_t now = Peek();
-  std::uint64_t k = now * 60 / 1000 + 1;
-  while (k * 1000 / 60 <= now) ++k;
-  Advance(static_cast<std::uint32_t>(k * 1000 / 60 - now));
+  const std::uint32_t now = Peek();
+  Advance(BlankAfter(now) - now);
 }
 
 TaskId AddPeriodic(std::uint32_t periodMs, std::function<void()> task) {

@@ -38,6 +38,8 @@ void Advance(std::uint32_t ms);
 bool NoteCall();
 // Wait until the next vertical blank of a 60 Hz display (headless: moves the clock there).
 void WaitVerticalBlank();
+// The time (as Peek gives it) of the next vertical blank after now.
+std::uint32_t NextVerticalBlank();
 
 // A task runs every period milliseconds from now on. Headless: in due-time order (ties in order
 // of registration) on the thread that advances the clock. Real: on a timer thread of its own.

@@ -65,6 +65,25 @@ std::set<Surface*>& Surfaces() {
   static std::set<Surface*> s;
   return s;
 }
+// A flip shows at the next vertical blank. The call returns at once, as the hardware queues it,
+// so a program presents when it flips; until that blank the flipping chain is busy, and drawing
+// into it or flipping again waits for the blank.
+struct PendingFlip {
+  bool pending = false;
+  std::uint32_t shownAt = 0;
+};
+PendingFlip& Pending() {
+  static PendingFlip flip;
+  return flip;
+}
+void AwaitFlip() {
+  PendingFlip& flip = Pending();
+  if (!flip.pending) return;
+  flip.pending = false;
+  const auto left = static_cast<std::int32_t>(flip.shownAt - hako::clock::Peek());
+  if (left > 0) hako::clock::Advance(static_cast<std::uint32_t>(left));
+}
+
 DirectDraw*& ExclusiveOwner() {
   static DirectDraw* owner = nullptr;
   return owner;
@@ -173,6 +192,10 @@ struct Surface : Counted<IDirectDrawSurface> {
   int Bytes() const { return bpp / 8; }
   bool Dead() const { return owner == nullptr; }
   bool Desktop() const { return primary; }
+  // Drawing into the flipping chain (the primary or a back buffer) waits for a queued flip.
+  void AwaitFlipBeforeDrawing() const {
+    if (primary || front != nullptr) AwaitFlip();
+  }
 
   void FillPattern() {
     std::uint8_t* p = Pixels();
@@ -315,6 +338,7 @@ struct Surface : Counted<IDirectDrawSurface> {
     if (HRESULT r = Usable()) return r;
     if (HRESULT r = Injected("Lock")) return r;
     if (locks > 0) return DDERR_SURFACEBUSY;
+    AwaitFlipBeforeDrawing();
     RECT r{0, 0, width, height};
     if (rect) {
       if (rect->left < 0 || rect->top < 0 || rect->right > width || rect->bottom > height ||
@@ -666,6 +690,7 @@ HRESULT Surface::GetDC(HDC* out) {
   if (HRESULT r = Injected("GetDC")) return r;
   if (dc) return DDERR_DCALREADYCREATED;
   if (locks > 0) return DDERR_SURFACEBUSY;
+  AwaitFlipBeforeDrawing();
   dc = hako::gdi::CreateTargetDC([this] { return Target(); });
   ++locks;
   *out = dc;
@@ -775,6 +800,7 @@ HRESULT Surface::Blt(RECT* destRect, IDirectDrawSurface* source, RECT* sourceRec
   } else if (!ValidRect(d, width, height)) {
     return DDERR_INVALIDRECT;
   }
+  AwaitFlipBeforeDrawing();
   if (flags & DDBLT_COLORFILL) {
     if (!fx) return DDERR_INVALIDPARAMS;
     RECT r{std::max(d.left, clip.left), std::max(d.top, clip.top), std::min(d.right, clip.right),
@@ -788,6 +814,7 @@ HRESULT Surface::Blt(RECT* destRect, IDirectDrawSurface* source, RECT* sourceRec
   if (HRESULT r = src->Usable()) return r;
   if (src->bpp != bpp) return DDERR_INVALIDPIXELFORMAT;
   if (src != this && src->locks > 0) return DDERR_SURFACEBUSY;
+  src->AwaitFlipBeforeDrawing();
   RECT s = sourceRect ? *sourceRect : RECT{0, 0, src->width, src->height};
   if (!ValidRect(s, src->width, src->height)) return DDERR_INVALIDRECT;
   bool keyed = false;
@@ -822,6 +849,8 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source, RECT* sou
   if (HRESULT r = src->Usable()) return r;
   if (locks > 0 || (src != this && src->locks > 0)) return DDERR_SURFACEBUSY;
   if (src->bpp != bpp) return DDERR_INVALIDPIXELFORMAT;
+  AwaitFlipBeforeDrawing();
+  src->AwaitFlipBeforeDrawing();
   RECT s = sourceRect ? *sourceRect : RECT{0, 0, src->width, src->height};
   if (!ValidRect(s, src->width, src->height)) return DDERR_INVALIDRECT;
   if (x > 0x7FFFFFFFu || y > 0x7FFFFFFFu) return DDERR_INVALIDRECT;
@@ -846,11 +875,13 @@ HRESULT Surface::Flip(IDirectDrawSurface*, DWORD) {
     if (b->lost) return DDERR_SURFACELOST;
     if (b->locks > 0) return DDERR_SURFACEBUSY;
   }
+  AwaitFlip();  // the flip queued before shows first
   // The front takes the first back buffer's memory; each back buffer the next one's; the last the
   // old front's.
   std::vector<std::uint8_t>& frontStore = hako::display::Storage();
   for (Surface* b : chain) std::swap(frontStore, b->own);
-  hako::display::PresentScreen(true);
+  hako::display::PresentScreen(false);
+  Pending() = PendingFlip{true, hako::clock::NextVerticalBlank()};
   return DD_OK;
 }
 
@@ -1013,6 +1044,9 @@ void LoseSurfaces(dd::IDirectDrawSurface* surface) {
 
 int LiveObjects() { return static_cast<int>(dd::Live().size()); }
 
-void ResetForTests() { dd::Injections().clear(); }
+void ResetForTests() {
+  dd::Injections().clear();
+  dd::Pending() = dd::PendingFlip{};
+}
 
 }  // namespace hako::ddraw_test

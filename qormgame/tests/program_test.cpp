@@ -226,7 +226,7 @@ TEST_F(ProgramTest, AWholeGameFromTitleToRankingAndBack) {
   // built. A change to what is drawn or when must come with a new value here.
   std::uint64_t hash = 1469598103934665603ull;
   for (unsigned char ch : traces[0]) hash = (hash ^ ch) * 1099511628211ull;
-  EXPECT_EQ(hash, 8061686736870175184ull);
+  EXPECT_EQ(hash, 13456891667620828864ull);
 }
 
 // Left alone, the title starts the attract demo (stage 1 under the ranking) and the demo returns to

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/clock.h"
 #include "platform/core/frames.h"
 #include "platform/core/input.h"
 #include "platform/gdi/display.h"
@@ -352,6 +353,45 @@ TEST_F(DDraw, FullScreenFlipPresentsTheBackBufferWithItsPalette) {
   primary->Release();
   EXPECT_EQ(ddraw->RestoreDisplayMode(), DD_OK);
   EXPECT_EQ(hako::display::Width(), 640);
+}
+
+// A flip is queued for the next vertical blank (the 60 Hz blanks fall at 16, 33, 50 ms): the call
+// presents and returns at once; drawing into the flipping chain, or flipping again, waits for that
+// blank; drawing into other surfaces does not.
+TEST_F(DDraw, AFlipIsQueuedAndDrawingIntoTheChainWaitsForItsBlank) {
+  hako::clock::ResetForTests();
+  win::HWND fakeWindow = reinterpret_cast<win::HWND>(0x10);
+  ASSERT_EQ(ddraw->SetCooperativeLevel(fakeWindow, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE), DD_OK);
+  IDirectDrawSurface *primary = nullptr, *back = nullptr;
+  ASSERT_NO_FATAL_FAILURE(FlipChain(&primary, &back));
+  IDirectDrawSurface* plain = Plain(8, 8);
+  DDBLTFX fx;
+  fx.dwFillColor = 1;
+  hako::clock::Advance(5);
+
+  ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  EXPECT_EQ(hako::frames::Presented(), 1);
+  EXPECT_EQ(hako::clock::Peek(), 5u);
+  ASSERT_EQ(plain->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+  EXPECT_EQ(hako::clock::Peek(), 5u);
+  ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+  EXPECT_EQ(hako::clock::Peek(), 16u);
+
+  // A flip after its blank has passed does not wait; one right after it waits for that blank.
+  hako::clock::Advance(20);
+  ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  EXPECT_EQ(hako::clock::Peek(), 36u);
+  ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  EXPECT_EQ(hako::clock::Peek(), 50u);
+  EXPECT_EQ(hako::frames::Presented(), 3);
+  DDSURFACEDESC d;
+  ASSERT_EQ(back->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+  EXPECT_EQ(hako::clock::Peek(), 66u);
+  ASSERT_EQ(back->Unlock(nullptr), DD_OK);
+
+  plain->Release();
+  back->Release();
+  primary->Release();
 }
 
 // The game's palette owns the full-screen display: the first GDI calls (which set up the GDI side)
