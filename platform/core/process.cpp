@@ -160,24 +160,11 @@ bool Start(const Launch& launch, bool waitReady, win::DWORD* processId) {
 
 }  // namespace
 
-std::optional<CommandLine> ParseCommandLine(std::string_view line) {
-  std::size_t i = 0;
-  while (i < line.size() && IsBlank(line[i])) ++i;
-  if (i >= line.size()) return std::nullopt;
-  CommandLine result;
-  if (line[i] == '"') {
-    std::size_t close = sjis::Find(line, '"', i + 1);
-    if (close == std::string_view::npos) return std::nullopt;
-    result.program = line.substr(i + 1, close - i - 1);
-    i = close + 1;
-  } else {
-    std::size_t start = i;
-    while (i < line.size() && !IsBlank(line[i]))
-      i += sjis::IsLead(static_cast<unsigned char>(line[i])) ? 2 : 1;
-    i = std::min(i, line.size());
-    result.program = line.substr(start, i - start);
-  }
-  if (result.program.empty()) return std::nullopt;
+namespace {
+
+// The words after the program, from `i` on, split as the C runtime splits them.
+std::vector<std::string> ParseArguments(std::string_view line, std::size_t i) {
+  std::vector<std::string> arguments;
   for (;;) {
     while (i < line.size() && IsBlank(line[i])) ++i;
     if (i >= line.size()) break;
@@ -210,9 +197,58 @@ std::optional<CommandLine> ParseCommandLine(std::string_view line) {
         ++i;
       }
     }
-    result.arguments.push_back(std::move(argument));
+    arguments.push_back(std::move(argument));
   }
+  return arguments;
+}
+
+// The end of the unquoted word starting at `i`.
+std::size_t WordEnd(std::string_view line, std::size_t i) {
+  while (i < line.size() && !IsBlank(line[i])) i += sjis::IsLead(static_cast<unsigned char>(line[i])) ? 2 : 1;
+  return std::min(i, line.size());
+}
+
+}  // namespace
+
+std::optional<CommandLine> ParseCommandLine(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  if (i >= line.size()) return std::nullopt;
+  CommandLine result;
+  if (line[i] == '"') {
+    std::size_t close = sjis::Find(line, '"', i + 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    result.program = line.substr(i + 1, close - i - 1);
+    i = close + 1;
+  } else {
+    const std::size_t start = i;
+    i = WordEnd(line, i);
+    result.program = line.substr(start, i - start);
+  }
+  if (result.program.empty()) return std::nullopt;
+  result.arguments = ParseArguments(line, i);
   return result;
+}
+
+std::vector<CommandLine> ProgramCandidates(std::string_view line) {
+  std::vector<CommandLine> candidates;
+  auto parsed = ParseCommandLine(line);
+  if (!parsed) return candidates;
+  candidates.push_back(*parsed);
+  std::size_t start = 0;
+  while (start < line.size() && IsBlank(line[start])) ++start;
+  if (line[start] == '"') return candidates;
+  // Unquoted: the program may run on over blanks, word by word.
+  std::size_t end = WordEnd(line, start);
+  for (;;) {
+    std::size_t next = end;
+    while (next < line.size() && IsBlank(line[next])) ++next;
+    if (next >= line.size()) break;
+    end = WordEnd(line, next);
+    candidates.push_back(
+        CommandLine{std::string(line.substr(start, end - start)), ParseArguments(line, end)});
+  }
+  return candidates;
 }
 
 std::string ProgramsFolder() {
@@ -225,10 +261,10 @@ std::string ProgramsFolder() {
   return path.substr(0, path.rfind('/'));
 }
 
-std::optional<Launch> Resolve(std::string_view commandLine, const char* folder, int showCommand) {
-  auto parsed = ParseCommandLine(commandLine);
-  if (!parsed) return std::nullopt;
-  const std::string& program = parsed->program;
+namespace {
+
+std::optional<Launch> ResolveProgram(const CommandLine& parsed, const char* folder, int showCommand) {
+  const std::string& program = parsed.program;
   std::string file(paths::FileName(program));
   std::size_t dot = sjis::FindLast(file, '.');
   std::string base = file.substr(0, dot);
@@ -239,7 +275,7 @@ std::optional<Launch> Resolve(std::string_view commandLine, const char* folder, 
   Launch launch;
   launch.name = name;
   launch.executable = ProgramsFolder() + "/" + name;
-  launch.arguments = parsed->arguments;
+  launch.arguments = parsed.arguments;
   launch.showCommand = showCommand;
   if (file.size() != program.size()) {
     // An installed copy: it must lie on a mapped drive, and it runs in its own folder.
@@ -256,6 +292,14 @@ std::optional<Launch> Resolve(std::string_view commandLine, const char* folder, 
     launch.folder = host;
   }
   return launch;
+}
+
+}  // namespace
+
+std::optional<Launch> Resolve(std::string_view commandLine, const char* folder, int showCommand) {
+  for (const CommandLine& candidate : ProgramCandidates(commandLine))
+    if (auto launch = ResolveProgram(candidate, folder, showCommand)) return launch;
+  return std::nullopt;
 }
 
 void ReportReady() {

@@ -60,6 +60,11 @@ struct CommandLine {
   std::vector<std::string> arguments;
 };
 std::optional<CommandLine> ParseCommandLine(std::string_view commandLine);
+// The ways Windows reads a command line's program, in the order it tries them: as ParseCommandLine
+// does, then, for an unquoted program, running on over each blank in turn ("C:\Program Files\A\a.exe x"
+// tries "C:\Program", then "C:\Program Files\A\a.exe" with the argument "x"). Empty when the line
+// cannot be parsed.
+std::vector<CommandLine> ProgramCandidates(std::string_view commandLine);
 
 // What starting a command line means here.
 struct Launch {
@@ -75,7 +80,8 @@ struct Launch {
 // folder does not hold it.
 // With a folder, the file must exist there on a mapped drive (an installed copy); the program then
 // runs in that folder (unless `folder` is given) with HAKO_PROGRAM_DIR set to it. A bare name runs
-// in `folder` or the current folder.
+// in `folder` or the current folder. The program is read as ProgramCandidates gives it, the first
+// that maps winning.
 std::optional<Launch> Resolve(std::string_view commandLine, const char* folder, int showCommand);
 
 // Called by a program once it is ready for the program that started it through WinExec (the group

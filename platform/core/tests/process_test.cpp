@@ -78,16 +78,30 @@ TEST_F(ProcessTest, MapsCommandLinesToThisProjectsProgramsOrRefuses) {
   ASSERT_TRUE(elsewhere.has_value());
   EXPECT_EQ(elsewhere->folder, root_ + "/c");
 
+  // An unquoted path with blanks is read as Windows reads it, running on over each blank in turn.
+  WriteFile(root_ + "/c/program files (x86)/qorm game/qormgame.exe", "MZ");
+  auto blanks = Resolve("C:\\Program Files (x86)\\Qorm Game\\QORMGAME.EXE /x \"y z\"", nullptr, 10);
+  ASSERT_TRUE(blanks.has_value());
+  EXPECT_EQ(blanks->name, "qormgame");
+  EXPECT_EQ(blanks->arguments, (Args{"/x", "y z"}));
+  EXPECT_EQ(blanks->folder, root_ + "/c/program files (x86)/qorm game");
+  auto quoted = Resolve("\"C:\\Program Files (x86)\\Qorm Game\\qormgame.exe\"", nullptr, 10);
+  ASSERT_TRUE(quoted.has_value());
+  EXPECT_EQ(quoted->arguments, Args{});
+
   for (const char* refused : {
-           "notepad.exe",                // not one of ours
-           "C:\\QORM\\readme.txt",       // not a program
-           "qormgame.bat",               // not an .exe
-           "C:\\QORM\\pelune.exe",       // no installed copy there
-           "C:\\NOWHERE\\qormgame.exe",  // no such folder
-           "Z:\\bin\\sh.exe",            // outside the drives
-           "Z:\\tmp\\qormgame.exe",      // outside the drives
-           "\"C:\\QORM\\qormgame.exe",   // unclosed quote
-           "",                           //
+           "notepad.exe",                                     // not one of ours
+           "notepad.exe qormgame.exe",                        // a program word never ends inside a file name
+           "C:\\Program Files (x86)\\Qorm Game\\pelune.exe",  // not there
+           "\"C:\\Program\" Files (x86)\\Qorm Game\\qormgame.exe",  // quoted: no running on
+           "C:\\QORM\\readme.txt",                                  // not a program
+           "qormgame.bat",                                          // not an .exe
+           "C:\\QORM\\pelune.exe",                                  // no installed copy there
+           "C:\\NOWHERE\\qormgame.exe",                             // no such folder
+           "Z:\\bin\\sh.exe",                                       // outside the drives
+           "Z:\\tmp\\qormgame.exe",                                 // outside the drives
+           "\"C:\\QORM\\qormgame.exe",                              // unclosed quote
+           "",                                                      //
        }) {
     EXPECT_FALSE(Resolve(refused, nullptr, 10)) << refused;
   }
