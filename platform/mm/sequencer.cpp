@@ -93,8 +93,10 @@ void OneOpenMpThread() {
 bool Synth::Load() {
   std::lock_guard lock(m_LoadLock);
   if (m_Synth) return true;
-  OneOpenMpThread();
+  // FluidSynth (and the OpenMP library under it) is loaded by its first call, so the number of
+  // OpenMP threads can only be set after that.
   for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
+  OneOpenMpThread();
   const std::string font = SoundFontPath();
   if (font.empty()) return false;
   fluid_settings_t* settings = new_fluid_settings();
