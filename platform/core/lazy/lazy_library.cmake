@@ -107,7 +107,7 @@ ${names}
   .asciz \"${soname}\"
 ${strings}")
   # Rewritten only when it changes, so a new configure does not rebuild every program.
-  file(COPY_FILE ${file}.new ${file} ONLY_IF_DIFFERENT)
+  configure_file(${file}.new ${file} COPYONLY)
   add_library(hako_lazy_${ARG_NAME} STATIC ${file})
   target_link_libraries(hako_lazy_${ARG_NAME} PUBLIC hako_lazy)
   add_library(hako_${ARG_NAME} INTERFACE)
