@@ -2,6 +2,7 @@
 #include "gamelib/sound_player.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/core/debug.h"
@@ -396,8 +397,17 @@ int CSoundPlayer::PrepareStreamTune(int tune) {
   win::DWORD size;
   TuneSpan(tune, &data, &size);
   if (!data) return 0;
-  volatile win::BYTE sink = 0;
-  for (win::DWORD i = 0; i < size; ++i) sink = sink + data[i];
+  // Every byte is read once, eight at a time, and folded into a value kept in a volatile so that
+  // the reads are not dropped.
+  std::uint64_t fold = 0;
+  win::DWORD i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + i, 8);
+    fold ^= word;
+  }
+  for (; i < size; ++i) fold ^= data[i];
+  volatile std::uint64_t sink = fold;
   (void)sink;
   return 1;
 }

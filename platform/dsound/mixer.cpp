@@ -127,11 +127,77 @@ void MixSpan(std::int32_t* __restrict acc, const std::uint8_t* __restrict data, 
   pos = p;
 }
 
+// MixSpan for a voice that steps exactly 1/Per of a source frame each output frame (Per = 1, 2 or
+// 4: a 44,100, 22,050 or 11,025 Hz voice) and stands on a source frame: the fractions then repeat
+// with each source frame, so its Per output frames come from one pass over the source frames, in
+// lanes the compiler vectorises. The samples are those MixSpan makes.
+template <int Bits, int Channels, int Per>
+void MixWholeFrames(std::int32_t* __restrict acc, const std::uint8_t* __restrict data, std::uint64_t& pos,
+                    int sourceFrames, std::int32_t gl, std::int32_t gr) {
+  constexpr int kFrameBytes = Bits / 8 * Channels;
+  constexpr int kFracStep = 0x8000 / Per;
+  const std::uint8_t* f = data + (pos >> 32) * kFrameBytes;
+  for (int j = 0; j < sourceFrames; ++j) {
+    const std::uint8_t* at = f + j * kFrameBytes;
+    std::int32_t* out = acc + 2 * Per * j;
+    if constexpr (Channels == 1) {
+      const std::int32_t s0 = SampleAt<Bits>(at);
+      const std::int32_t d = SampleAt<Bits>(at + kFrameBytes) - s0;
+      for (int r = 0; r < Per; ++r) {
+        const std::int32_t s = s0 + ((d * (r * kFracStep)) >> 15);
+        out[2 * r] += (s * gl) >> 16;
+        out[2 * r + 1] += (s * gr) >> 16;
+      }
+    } else {
+      const std::int32_t l0 = SampleAt<Bits>(at);
+      const std::int32_t r0 = SampleAt<Bits>(at + Bits / 8);
+      const std::int32_t dl = SampleAt<Bits>(at + kFrameBytes) - l0;
+      const std::int32_t dr = SampleAt<Bits>(at + kFrameBytes + Bits / 8) - r0;
+      for (int r = 0; r < Per; ++r) {
+        out[2 * r] += ((l0 + ((dl * (r * kFracStep)) >> 15)) * gl) >> 16;
+        out[2 * r + 1] += ((r0 + ((dr * (r * kFracStep)) >> 15)) * gr) >> 16;
+      }
+    }
+  }
+  pos += static_cast<std::uint64_t>(sourceFrames) << 32;
+}
+
+// MixSpan through MixWholeFrames where it can: the frames before the voice stands on a source
+// frame and those after the last whole source frame go through MixSpan.
+template <int Bits, int Channels, int Per>
+void MixAlignedSpan(std::int32_t* acc, const std::uint8_t* data, std::uint64_t& pos, int k, std::int32_t gl,
+                    std::int32_t gr) {
+  constexpr std::uint64_t kStep = (std::uint64_t{1} << 32) / Per;
+  if ((pos & 0xFFFFFFFFu) % kStep != 0) return MixSpan<Bits, Channels>(acc, data, pos, kStep, k, gl, gr);
+  const int lead =
+      std::min(k, static_cast<int>(((std::uint64_t{1} << 32) - (pos & 0xFFFFFFFFu)) / kStep) % Per);
+  MixSpan<Bits, Channels>(acc, data, pos, kStep, lead, gl, gr);
+  const int whole = (k - lead) / Per;
+  MixWholeFrames<Bits, Channels, Per>(acc + 2 * lead, data, pos, whole, gl, gr);
+  const int done = lead + whole * Per;
+  MixSpan<Bits, Channels>(acc + 2 * done, data, pos, kStep, k - done, gl, gr);
+}
+
+template <int Bits, int Channels>
+void MixAnySpan(std::int32_t* acc, const std::uint8_t* data, std::uint64_t& pos, std::uint64_t step, int k,
+                std::int32_t gl, std::int32_t gr) {
+  switch (step) {
+    case std::uint64_t{1} << 32:
+      return MixAlignedSpan<Bits, Channels, 1>(acc, data, pos, k, gl, gr);
+    case std::uint64_t{1} << 31:
+      return MixAlignedSpan<Bits, Channels, 2>(acc, data, pos, k, gl, gr);
+    case std::uint64_t{1} << 30:
+      return MixAlignedSpan<Bits, Channels, 4>(acc, data, pos, k, gl, gr);
+    default:
+      return MixSpan<Bits, Channels>(acc, data, pos, step, k, gl, gr);
+  }
+}
+
 using SpanFn = void (*)(std::int32_t*, const std::uint8_t*, std::uint64_t&, std::uint64_t, int, std::int32_t,
                         std::int32_t);
 SpanFn SpanFor(const PcmFormat& f) {
-  if (f.bits == 8) return f.channels == 1 ? &MixSpan<8, 1> : &MixSpan<8, 2>;
-  return f.channels == 1 ? &MixSpan<16, 1> : &MixSpan<16, 2>;
+  if (f.bits == 8) return f.channels == 1 ? &MixAnySpan<8, 1> : &MixAnySpan<8, 2>;
+  return f.channels == 1 ? &MixAnySpan<16, 1> : &MixAnySpan<16, 2>;
 }
 
 void FrameAt(const Voice& v, std::uint32_t index, std::int32_t* l, std::int32_t* r) {

@@ -52,6 +52,10 @@ class Synth {
   // is over), but without reverb and chorus.
   void Write(std::int32_t* stereo, int n);
   void SetHeard(bool heard);
+  // Unheard voices are interpolated linearly: cheaper, and they reach a sample's end on the same
+  // frame as under the fourth-order interpolation of heard ones, so they end on the same block.
+  // A system reset gives every channel the default again.
+  void SetInterpolation();
 
   std::mutex m_LoadLock;
   int m_Loads = 0;
@@ -93,8 +97,10 @@ void OneOpenMpThread() {
 bool Synth::Load() {
   std::lock_guard lock(m_LoadLock);
   if (m_Synth) return true;
-  OneOpenMpThread();
+  // FluidSynth (and the OpenMP library under it) is loaded by its first call, so the number of
+  // OpenMP threads can only be set after that.
   for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
+  OneOpenMpThread();
   const std::string font = SoundFontPath();
   if (font.empty()) return false;
   fluid_settings_t* settings = new_fluid_settings();
@@ -149,6 +155,7 @@ void Synth::Reset() {
   // Controllers, programs, bends, reverb and chorus first: voices silenced before a system reset in
   // the same block can survive it.
   fluid_synth_system_reset(S());
+  SetInterpolation();
   for (int ch = 0; ch < 16; ++ch) fluid_synth_all_sounds_off(S(), ch);
   // FluidSynth renders in blocks and hands them out piecewise. Drop what is left of the block made
   // before the reset, and one block in which the silenced voices end, so that a song starts on a
@@ -245,6 +252,11 @@ void Synth::SetHeard(bool heard) {
   m_Heard = heard;
   fluid_synth_reverb_on(S(), -1, heard ? 1 : 0);
   fluid_synth_chorus_on(S(), -1, heard ? 1 : 0);
+  SetInterpolation();
+}
+
+void Synth::SetInterpolation() {
+  fluid_synth_set_interp_method(S(), -1, m_Heard ? FLUID_INTERP_DEFAULT : FLUID_INTERP_LINEAR);
 }
 
 void Synth::Write(std::int32_t* stereo, int n) {

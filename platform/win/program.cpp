@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/frames.h"
+#include "platform/core/heap.h"
 #include "platform/core/resources.h"
 #include "platform/core/signals.h"
 #include "platform/win/internal.h"
@@ -28,6 +29,7 @@ std::string CommandLineOf(int argc, char** argv) {
 
 int RunProgram(int argc, char** argv, ProgramEntry entry) {
   if (!entry) return -1;
+  hako::heap::SetUpForBulkLoading();
   // Before anything opens SDL (which would take the signals for itself) or shows a box.
   hako::signals::Install();
   hako::winimpl::EnsureInstalled();

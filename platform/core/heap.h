@@ -1,0 +1,12 @@
+// The heap of a program: set up once at its start for pictures and sounds loaded in bulk.
+#pragma once
+
+namespace hako::heap {
+
+// Keeps large blocks on the heap (not in mappings of their own that go back to the system when
+// freed and fault in afresh when allocated again), reserves the heap in one step and asks for it
+// to be backed by huge pages, so that loading tens of megabytes of pictures and sounds does not
+// fault page by page. Only the first call acts. Under a sanitizer's allocator it does nothing.
+void SetUpForBulkLoading();
+
+}  // namespace hako::heap
