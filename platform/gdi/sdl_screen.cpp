@@ -228,16 +228,27 @@ void PresenterLoop(SDL_Renderer* renderer) {
   SDL_TLSCleanup();
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The X display and window of an SDL window; false when it is not on X11.
+bool X11Of(SDL_Window* window, Display** display, Window* xwindow = nullptr) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  *display = info.info.x11.display;
+  if (xwindow) *xwindow = info.info.x11.window;
+  return true;
+}
+#endif
+
 // Whether no window holds the keyboard focus of the window's display (it is none, or follows the
 // pointer).
 bool NobodyHasFocus(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+  Display* display = nullptr;
+  if (X11Of(window, &display)) {
     Window focus = None;
     int revert = 0;
-    XGetInputFocus(info.info.x11.display, &focus, &revert);
+    XGetInputFocus(display, &focus, &revert);
     return focus == None || focus == PointerRoot;
   }
 #else
@@ -322,10 +333,8 @@ SDL_Renderer* MakeRenderer(SDL_Window* window) {
 // Whether a window manager runs on the window's display (it then makes windows full screen).
 bool HasWindowManager(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
-    Display* display = info.info.x11.display;
+  Display* display = nullptr;
+  if (X11Of(window, &display)) {
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == None) return false;
     Atom type = None;
@@ -350,12 +359,11 @@ void Place(SDL_Window* window, const SDL_Rect& r) {
   SDL_SetWindowSize(window, r.w, r.h);
   SDL_SetWindowPosition(window, r.x, r.y);
 #if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
-    XMoveResizeWindow(info.info.x11.display, info.info.x11.window, r.x, r.y, static_cast<unsigned>(r.w),
-                      static_cast<unsigned>(r.h));
-    XSync(info.info.x11.display, False);
+  Display* display = nullptr;
+  Window xwindow = None;
+  if (X11Of(window, &display, &xwindow)) {
+    XMoveResizeWindow(display, xwindow, r.x, r.y, static_cast<unsigned>(r.w), static_cast<unsigned>(r.h));
+    XSync(display, False);
   }
 #endif
 }
