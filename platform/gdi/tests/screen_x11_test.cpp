@@ -39,14 +39,18 @@ struct ScreenPixels {
   }
 };
 
-TEST(SdlScreen, FullScreenShowsTheWholePictureScaledToTheDisplay) {
-  if (!hako::display::UseSdlForTests(true)) GTEST_SKIP() << "no display";
+// Switches the display to SDL; false (and back) when SDL has no display or it is not this X server.
+bool SdlOnX11(const ScreenPixels& screen) {
+  if (!hako::display::UseSdlForTests(true)) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::string(driver) == "x11" && screen.display) return true;
+  hako::display::UseSdlForTests(false);
+  return false;
+}
+
+TEST(SdlScreen, FullScreenShowsTheWholePictureScaledToTheDisplay) {
   ScreenPixels screen;
-  if (!driver || std::string(driver) != "x11" || !screen.display) {
-    hako::display::UseSdlForTests(false);
-    GTEST_SKIP() << "not an X server";
-  }
+  if (!SdlOnX11(screen)) GTEST_SKIP() << "needs an X server";
   ::unsetenv("HAKO_WINDOWED");
   hako::env::ResetForTests();
   hako::frames::ResetForTests();
@@ -92,13 +96,8 @@ TEST(SdlScreen, FullScreenShowsTheWholePictureScaledToTheDisplay) {
 // A window that another covered and uncovered shows its picture again, though the program presents
 // nothing new (a paused game, say).
 TEST(SdlScreen, AnUncoveredWindowShowsItsPictureAgain) {
-  if (!hako::display::UseSdlForTests(true)) GTEST_SKIP() << "no display";
-  const char* driver = SDL_GetCurrentVideoDriver();
   ScreenPixels screen;
-  if (!driver || std::string(driver) != "x11" || !screen.display) {
-    hako::display::UseSdlForTests(false);
-    GTEST_SKIP() << "not an X server";
-  }
+  if (!SdlOnX11(screen)) GTEST_SKIP() << "needs an X server";
   ::setenv("HAKO_WINDOWED", "1", 1);
   hako::env::ResetForTests();
   hako::frames::ResetForTests();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -19,7 +20,6 @@
 
 // Last: the X11 headers define macros that clash with the ones above.
 #include <SDL.h>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace wintest {
@@ -37,17 +37,13 @@ bool PumpUntil(const std::function<bool()>& done, double seconds = 4) {
   return false;
 }
 
+// A window manager marks the root window with the property that names its check window.
 bool HasWindowManager(Display* display) {
-  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-  if (check == None) return false;
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                                        &type, &format, &count, &after, &data) == Success &&
-                     data && count == 1;
-  if (data) XFree(data);
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  int count = 0;
+  Atom* properties = XListProperties(display, DefaultRootWindow(display), &count);
+  const bool found = properties && std::find(properties, properties + count, check) != properties + count;
+  if (properties) XFree(properties);
   return found;
 }
 
