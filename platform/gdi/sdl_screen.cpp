@@ -102,12 +102,14 @@ struct Painter {
   SDL_Texture* scaled = nullptr;   // the frame scaled up by a whole factor (render target)
   int pictureW = 0, pictureH = 0;
   int scaledW = 0, scaledH = 0;
+  // The textures' pixels: what Expand writes (its alpha is ignored where the format has none).
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
 
   void Paint(const Frame& f, std::vector<std::uint32_t>* readBack, int* readBackW, int* readBackH) {
     const int w = f.width, h = f.height;
     if (!picture || pictureW != w || pictureH != h) {
       if (picture) SDL_DestroyTexture(picture);
-      picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      picture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
       if (!picture) return;
       SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
       SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
@@ -132,8 +134,7 @@ struct Painter {
     if (!whole && SDL_RenderTargetSupported(renderer)) {
       if (!scaled || scaledW != w * factor || scaledH != h * factor) {
         if (scaled) SDL_DestroyTexture(scaled);
-        scaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w * factor,
-                                   h * factor);
+        scaled = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w * factor, h * factor);
         scaledW = w * factor;
         scaledH = h * factor;
         if (scaled) {
@@ -173,10 +174,11 @@ struct Painter {
   }
 };
 
-void PresenterLoop(SDL_Renderer* renderer) {
+void PresenterLoop(SDL_Renderer* renderer, Uint32 format) {
   Sdl& s = S();
   Painter painter;
   painter.renderer = renderer;
+  painter.format = format;
   Frame frame;
   Frame shown;  // what the window shows
   int shownOutW = 0, shownOutH = 0;
@@ -429,7 +431,13 @@ bool EnsureWindow(const Shown& shown) {
     if (shown.fullscreen) SetFullscreen(s, true);
     SDL_ShowWindow(s.window);
     s.stop = false;
-    s.presenter = std::thread(PresenterLoop, renderer);
+    // The software renderer copies textures of the window's own format without converting them.
+    SDL_RendererInfo info;
+    const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    const Uint32 format = software && SDL_GetWindowPixelFormat(s.window) == SDL_PIXELFORMAT_RGB888
+                              ? SDL_PIXELFORMAT_RGB888
+                              : SDL_PIXELFORMAT_ARGB8888;
+    s.presenter = std::thread(PresenterLoop, renderer, format);
   }
   if (s.fullscreen != shown.fullscreen) SetFullscreen(s, shown.fullscreen);
   if (shown.title != s.title) {
