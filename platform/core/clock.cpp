@@ -3,6 +3,7 @@
 #include "platform/core/clock.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -32,12 +33,26 @@ struct Task {
   bool stop = false;
 };
 
+// Real time: how a thread's runs of reads in a row ended (see ReadReal).
+struct Cadence {
+  bool polling = false;                     // the previous read was a read in a row
+  bool havePoll = false;                    // lastPoll holds a read
+  bool haveEnd = false;                     // lastEnd holds the end of a run
+  std::uint32_t lastPoll = 0;               // the latest read in a row
+  std::uint32_t lastEnd = 0;                // where the latest finished run ended
+  std::array<std::int32_t, 4> intervals{};  // between the ends of the latest runs, newest first
+  int known = 0;                            // how many of them there are
+  bool woken = false;                       // the current run slept to near its expected end
+  int runReads = 0;                         // reads in the current run
+};
+
 // How a thread's clock reads move the headless clock (see clock.h).
 struct Reads {
   bool inRow = false;          // the thread's last call of the layer was a clock read
   bool haveFresh = false;      // freshAt holds a value
   std::uint32_t freshAt = 0;   // what its last read that followed another call returned
   std::uint32_t lastRead = 0;  // real time: what its last read returned
+  Cadence cadence;             // real time
 };
 thread_local Reads t_reads;
 
@@ -262,11 +277,61 @@ namespace {
 // Real time: a read in a row that would return what the previous read did sleeps until the next
 // millisecond, so a loop that polls the clock waits as long as it did spinning (its reads change
 // at the same ticks) without burning a core.
+// A frame loop polls the clock until a fixed time after its frame began, so its runs of reads in a
+// row end at a steady cadence: the period, or a millisecond or two more when the next frame began
+// a tick after the run ended or a sleep overran. Once the last runs ended that steadily apart, a new run
+// sleeps at once until two milliseconds before the shortest of those intervals has passed since the last end,
+// and goes on a millisecond at a time from there: the loop ends when it did, with a few wake-ups in place of
+// one a millisecond. Such a loop never ends earlier than that (its frame starts after the previous run
+// ended); a run that ends on the read that slept may have been due sooner (the cadence changed),
+// so the cadence is learnt anew.
+constexpr std::int32_t kLongestCadenceMs = 1000;
+
+void SleepUntil(std::uint32_t ms) {
+  std::this_thread::sleep_until(RealStart() + std::chrono::milliseconds(std::uint64_t{ms}));
+}
+
 std::uint32_t ReadReal() {
   std::uint32_t now = RealNow();
-  if (t_reads.inRow && now == t_reads.lastRead) {
-    std::this_thread::sleep_until(RealStart() + std::chrono::milliseconds(std::uint64_t{now} + 1));
-    now = RealNow();
+  Cadence& c = t_reads.cadence;
+  if (!t_reads.inRow) {
+    c.polling = false;
+  } else {
+    if (!c.polling) {
+      // A new run of reads in a row: the one before ended at lastPoll.
+      c.polling = true;
+      if (c.havePoll) {
+        if (c.woken && c.runReads == 1) {
+          // The run ended on the read that slept: it may have been due earlier. Learn it anew.
+          c.known = 0;
+        } else if (c.haveEnd) {
+          std::copy_backward(c.intervals.begin(), c.intervals.end() - 1, c.intervals.end());
+          c.intervals[0] = static_cast<std::int32_t>(c.lastPoll - c.lastEnd);
+          c.known = std::min<int>(c.known + 1, static_cast<int>(c.intervals.size()));
+        }
+        c.lastEnd = c.lastPoll;
+        c.haveEnd = true;
+      }
+      c.woken = false;
+      c.runReads = 0;
+      const auto [shortest, longest] = std::minmax_element(c.intervals.begin(), c.intervals.end());
+      if (c.known == static_cast<int>(c.intervals.size()) && *longest - *shortest <= 2 &&
+          *longest <= kLongestCadenceMs) {
+        const std::uint32_t wake = c.lastEnd + static_cast<std::uint32_t>(*shortest) - 2;
+        if (static_cast<std::int32_t>(wake - now) > 1) {
+          SleepUntil(wake);
+          now = RealNow();
+          c.woken = true;
+        }
+      }
+    }
+    if (now == t_reads.lastRead) {
+      SleepUntil(now + 1);
+      now = RealNow();
+    }
+    c.lastPoll = now;
+    c.havePoll = true;
+    ++c.runReads;
   }
   t_reads.inRow = true;
   t_reads.lastRead = now;

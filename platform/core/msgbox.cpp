@@ -59,8 +59,13 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   const std::string body = text != nullptr ? text : "";
   const std::string title = caption != nullptr ? caption : kDefaultCaption;
   const std::vector<Button> buttons = ButtonsOf(type);
-  // A program asked to end closes its boxes unanswered, as by their close box.
-  if (hako::signals::Requested()) return ClosingAnswer(buttons);
+  // A program asked to end closes its boxes unanswered, as by their close box; one that has already
+  // been told ends here.
+  hako::signals::PromptOpens();
+  if (hako::signals::Requested()) {
+    hako::signals::Delivered();
+    return ClosingAnswer(buttons);
+  }
   if (hako::env::Headless()) {
     const std::string line = "MessageBox: " + hako::sjis::ToUtf8(title) + ": " + hako::sjis::ToUtf8(body);
     OutputDebugString((line + "\n").c_str());
@@ -71,7 +76,10 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   }
   if (hako::msgbox::Toolkit toolkit = g_toolkit.load()) {
     const int answer = toolkit(owner, body.c_str(), title.c_str(), type);
-    if (hako::signals::Requested()) return ClosingAnswer(buttons);
+    if (hako::signals::Requested()) {
+      hako::signals::Delivered();
+      return ClosingAnswer(buttons);
+    }
     if (answer >= 0) return answer;
   }
   // No display to show it on: the text goes to stderr and the box takes its first button.

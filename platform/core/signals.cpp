@@ -7,7 +7,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <thread>
+
+#include "platform/core/frames.h"
 
 namespace hako::signals {
 namespace {
@@ -16,6 +19,8 @@ namespace {
 constexpr auto kGrace = std::chrono::seconds(5);
 
 std::atomic<int> g_signal{0};
+std::atomic<bool> g_delivered{false};
+std::atomic<void (*)(int)> g_onEnd{nullptr};
 int g_pipe[2] = {-1, -1};
 
 void OnSignal(int signal) {
@@ -51,7 +56,28 @@ void Install() {
 
 bool Requested() { return g_signal.load() != 0; }
 
+void Delivered() {
+  if (Requested()) g_delivered.store(true);
+}
+
+void PromptOpens() {
+  if (!g_delivered.load()) return;
+  const int code = 128 + g_signal.load();
+  if (void (*onEnd)(int) = g_onEnd.load()) {
+    onEnd(code);
+    return;
+  }
+  std::fprintf(stderr, "hako: the program opened a prompt after the signal asked it to close; ending it\n");
+  frames::Flush();
+  std::fflush(nullptr);
+  _exit(code);
+}
+
 void RaiseForTests(int signal) { g_signal.store(signal); }
-void ResetForTests() { g_signal.store(0); }
+void ResetForTests(void (*onEnd)(int exitCode)) {
+  g_signal.store(0);
+  g_delivered.store(false);
+  g_onEnd.store(onEnd);
+}
 
 }  // namespace hako::signals

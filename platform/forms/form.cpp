@@ -113,6 +113,7 @@ void Form::Unload() {
 
 void Form::Show() {
   if (loaded_) return;
+  hako::signals::PromptOpens();
   loaded_ = true;
   if (OnLoad && !forms::Run(OnLoad, Caption.c_str())) {
     loaded_ = false;
@@ -125,6 +126,7 @@ void Form::Show() {
   const std::string name = NameOf(*this);
   while (loaded_) {
     if (hako::signals::Requested()) {
+      hako::signals::Delivered();
       Log(*this, "closed: the program was asked to end");
       Unload();
       break;

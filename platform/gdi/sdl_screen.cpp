@@ -1,8 +1,12 @@
 // The SDL screen: a window showing the presented pictures, expanded through their palette, scaled up
 // by a whole factor (nearest) and then to the window with linear filtering, their shape kept with
 // black bars. The thread that presents only copies the finished picture; a presenter thread of the
-// window uploads and shows it, so showing a frame never lengthens the frame. Full screen covers the
-// display, through the window manager or, without one, by placing a borderless window over it.
+// window uploads and shows it, so showing a frame never lengthens the frame, and draws a picture the
+// window already shows only again when the window needs it (uncovered, resized). Full screen covers
+// the display, through the window manager or, without one, by placing a borderless window over it.
+// Where the GPU renderer is a software rasteriser (Mesa's, say, on an X server without a GPU), SDL's
+// own software renderer draws instead: it hands the window's pixels to the X server through shared
+// memory at a fraction of the cost.
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -12,6 +16,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "platform/core/leak_scope.h"
@@ -29,6 +34,11 @@ struct Frame {
   int width = 0;
   int height = 0;
   bool readBack = false;
+
+  bool SamePicture(const Frame& other) const {
+    return width == other.width && height == other.height && pixels == other.pixels &&
+           std::memcmp(palette.data(), other.palette.data(), sizeof palette) == 0;
+  }
 };
 
 // Where a picture goes in the window (renderer output pixels) and what part of the desktop it is.
@@ -55,6 +65,7 @@ struct Sdl {
   std::condition_variable cv;
   Frame next;
   bool hasNext = false;
+  bool repaint = false;  // the window lost what it showed (uncovered, resized)
   bool stop = false;
   long handed = 0;  // pictures handed over
   long done = 0;    // of them, the number the presenter has finished with
@@ -91,14 +102,17 @@ struct Painter {
   SDL_Texture* scaled = nullptr;   // the frame scaled up by a whole factor (render target)
   int pictureW = 0, pictureH = 0;
   int scaledW = 0, scaledH = 0;
+  // The textures' pixels: what Expand writes (its alpha is ignored where the format has none).
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
 
   void Paint(const Frame& f, std::vector<std::uint32_t>* readBack, int* readBackW, int* readBackH) {
     const int w = f.width, h = f.height;
     if (!picture || pictureW != w || pictureH != h) {
       if (picture) SDL_DestroyTexture(picture);
-      picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      picture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
       if (!picture) return;
       SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
+      SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
       pictureW = w;
       pictureH = h;
     }
@@ -115,14 +129,18 @@ struct Painter {
     const SDL_Rect dest = Fit(outW, outH, w, h);
     const int factor = std::max(1, std::min(dest.w / w, dest.h / h));
     SDL_Texture* drawn = picture;
-    if (SDL_RenderTargetSupported(renderer)) {
+    // A whole factor that fills the place needs no smoothing: the picture is copied there directly.
+    const bool whole = dest.w == w * factor && dest.h == h * factor;
+    if (!whole && SDL_RenderTargetSupported(renderer)) {
       if (!scaled || scaledW != w * factor || scaledH != h * factor) {
         if (scaled) SDL_DestroyTexture(scaled);
-        scaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w * factor,
-                                   h * factor);
+        scaled = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w * factor, h * factor);
         scaledW = w * factor;
         scaledH = h * factor;
-        if (scaled) SDL_SetTextureScaleMode(scaled, SDL_ScaleModeLinear);
+        if (scaled) {
+          SDL_SetTextureScaleMode(scaled, SDL_ScaleModeLinear);
+          SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_NONE);
+        }
       }
       if (scaled && SDL_SetRenderTarget(renderer, scaled) == 0) {
         SDL_RenderCopy(renderer, picture, nullptr, nullptr);
@@ -130,8 +148,10 @@ struct Painter {
         drawn = scaled;
       }
     }
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    if (dest.w != outW || dest.h != outH) {
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderClear(renderer);
+    }
     SDL_RenderCopy(renderer, drawn, nullptr, &dest);
     if (f.readBack) {
       readBack->assign(static_cast<std::size_t>(outW) * outH, 0);
@@ -154,29 +174,53 @@ struct Painter {
   }
 };
 
-void PresenterLoop(SDL_Renderer* renderer) {
+void PresenterLoop(SDL_Renderer* renderer, Uint32 format) {
   Sdl& s = S();
   Painter painter;
   painter.renderer = renderer;
+  painter.format = format;
   Frame frame;
+  Frame shown;  // what the window shows
+  int shownOutW = 0, shownOutH = 0;
   std::vector<std::uint32_t> readBack;
   int readBackW = 0, readBackH = 0;
   for (;;) {
     long number = 0;
+    bool repaint = false;
+    bool fresh = false;
     {
       std::unique_lock lock(s.mutex);
-      s.cv.wait(lock, [&] { return s.hasNext || s.stop; });
+      s.cv.wait(lock, [&] { return s.hasNext || s.repaint || s.stop; });
       if (s.stop) break;
-      std::swap(frame, s.next);
-      s.hasNext = false;
+      if (s.hasNext) {
+        std::swap(frame, s.next);
+        s.hasNext = false;
+        fresh = true;
+      }
+      repaint = s.repaint;
+      s.repaint = false;
       number = s.handed;
     }
-    if (painter.renderer) painter.Paint(frame, &readBack, &readBackW, &readBackH);
+    int outW = 0, outH = 0;
+    if (painter.renderer) SDL_GetRendererOutputSize(painter.renderer, &outW, &outH);
+    const bool resized = outW != shownOutW || outH != shownOutH;
+    if (fresh && (repaint || resized || frame.readBack || !frame.SamePicture(shown))) {
+      if (painter.renderer) painter.Paint(frame, &readBack, &readBackW, &readBackH);
+      std::swap(frame, shown);
+      shownOutW = outW;
+      shownOutH = outH;
+    } else if ((repaint || resized) && shown.width > 0) {
+      shown.readBack = false;
+      if (painter.renderer) painter.Paint(shown, &readBack, &readBackW, &readBackH);
+      shownOutW = outW;
+      shownOutH = outH;
+    }
     std::lock_guard lock(s.mutex);
-    if (frame.readBack) {
+    if (fresh && shown.readBack) {
       s.readBack.swap(readBack);
       s.readBackW = readBackW;
       s.readBackH = readBackH;
+      shown.readBack = false;
     }
     s.done = number;
     s.cv.notify_all();
@@ -186,13 +230,113 @@ void PresenterLoop(SDL_Renderer* renderer) {
   SDL_TLSCleanup();
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The X display and window of an SDL window; false when it is not on X11.
+bool X11Of(SDL_Window* window, Display** display, Window* xwindow = nullptr) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  *display = info.info.x11.display;
+  if (xwindow) *xwindow = info.info.x11.window;
+  return true;
+}
+#endif
+
+// Whether no window holds the keyboard focus of the window's display (it is none, or follows the
+// pointer).
+bool NobodyHasFocus(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = nullptr;
+  if (X11Of(window, &display)) {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus == None || focus == PointerRoot;
+  }
+#else
+  (void)window;
+#endif
+  return false;
+}
+
+// The user came back to the window: the pointer entered it, or a button or key was pressed in it,
+// or the pointer moves in it while no window holds the focus.
+bool UserCameBack(const SDL_Event& e, SDL_Window* window) {
+  const Uint32 id = SDL_GetWindowID(window);
+  switch (e.type) {
+    case SDL_WINDOWEVENT:
+      return e.window.windowID == id && e.window.event == SDL_WINDOWEVENT_ENTER;
+    case SDL_MOUSEBUTTONDOWN:
+      return e.button.windowID == id;
+    case SDL_KEYDOWN:  // reaches the window under the pointer while nobody holds the focus
+      return e.key.windowID == id || e.key.windowID == 0;
+    case SDL_MOUSEMOTION:
+      return e.motion.windowID == id && NobodyHasFocus(window);
+    default:
+      return false;
+  }
+}
+
+// Events of the window, on the thread that pumps them (the one that owns the window). Uncovered or
+// resized, the presenter draws what the window shows again. With no window manager, a window that
+// lost the keyboard focus to another client gets it back from nobody, and the program would stay
+// inactive (a game stops its frames) while the user plays in its window: the window takes the focus
+// itself when the user comes back to it, unless a dialog of the program is up over it.
+int OnWindowEvent(void*, SDL_Event* e) {
+  Sdl& s = S();
+  if (!s.window) return 1;
+  const Uint32 id = SDL_GetWindowID(s.window);
+  if (e->type == SDL_WINDOWEVENT && e->window.windowID == id &&
+      (e->window.event == SDL_WINDOWEVENT_EXPOSED || e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+    std::lock_guard lock(s.mutex);
+    s.repaint = true;
+    s.cv.notify_all();
+  }
+  if (!s.windowManager && !(SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS) &&
+      !gdi::winlink::ToolkitModal() && UserCameBack(*e, s.window))
+    SDL_SetWindowInputFocus(s.window);
+  return 1;
+}
+
+// Whether the renderer draws through OpenGL rasterised in software on the CPU.
+bool SoftwareRasterised(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+      std::string_view(info.name).substr(0, 6) != "opengl" || !SDL_GL_GetCurrentContext())
+    return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string_view n(reinterpret_cast<const char*>(name));
+  for (std::string_view soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (n.find(soft) != std::string_view::npos) return true;
+  return false;
+}
+
+// The window's renderer: the GPU's when it has one, else SDL's software renderer drawing into the
+// window's shared-memory surface.
+SDL_Renderer* MakeRenderer(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(
+      window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  if (renderer && SoftwareRasterised(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+  if (!renderer) {
+    // The window's own surface, not one drawn through the (software) GPU renderer again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  return renderer;
+}
+
 // Whether a window manager runs on the window's display (it then makes windows full screen).
 bool HasWindowManager(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
-    Display* display = info.info.x11.display;
+  Display* display = nullptr;
+  if (X11Of(window, &display)) {
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == None) return false;
     Atom type = None;
@@ -217,12 +361,11 @@ void Place(SDL_Window* window, const SDL_Rect& r) {
   SDL_SetWindowSize(window, r.w, r.h);
   SDL_SetWindowPosition(window, r.x, r.y);
 #if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
-    XMoveResizeWindow(info.info.x11.display, info.info.x11.window, r.x, r.y, static_cast<unsigned>(r.w),
-                      static_cast<unsigned>(r.h));
-    XSync(info.info.x11.display, False);
+  Display* display = nullptr;
+  Window xwindow = None;
+  if (X11Of(window, &display, &xwindow)) {
+    XMoveResizeWindow(display, xwindow, r.x, r.y, static_cast<unsigned>(r.w), static_cast<unsigned>(r.h));
+    XSync(display, False);
   }
 #endif
 }
@@ -273,9 +416,7 @@ bool EnsureWindow(const Shown& shown) {
     }
     // Made here, as a renderer may make the window anew; it is then drawn with on the presenter
     // thread only (its context is let go of here).
-    SDL_Renderer* renderer = SDL_CreateRenderer(
-        s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer) renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = MakeRenderer(s.window);
     if (!renderer) {
       SDL_DestroyWindow(s.window);
       s.window = nullptr;
@@ -285,11 +426,18 @@ bool EnsureWindow(const Shown& shown) {
     if (SDL_GL_GetCurrentContext()) SDL_GL_MakeCurrent(s.window, nullptr);
     s.windowManager = HasWindowManager(s.window);
     gdi::winlink::HostWindow(s.window);
+    SDL_AddEventWatch(OnWindowEvent, nullptr);
     // Placed before it is shown: an unmapped window goes where it is put, window manager or not.
     if (shown.fullscreen) SetFullscreen(s, true);
     SDL_ShowWindow(s.window);
     s.stop = false;
-    s.presenter = std::thread(PresenterLoop, renderer);
+    // The software renderer copies textures of the window's own format without converting them.
+    SDL_RendererInfo info;
+    const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    const Uint32 format = software && SDL_GetWindowPixelFormat(s.window) == SDL_PIXELFORMAT_RGB888
+                              ? SDL_PIXELFORMAT_RGB888
+                              : SDL_PIXELFORMAT_ARGB8888;
+    s.presenter = std::thread(PresenterLoop, renderer, format);
   }
   if (s.fullscreen != shown.fullscreen) SetFullscreen(s, shown.fullscreen);
   if (shown.title != s.title) {
@@ -401,6 +549,7 @@ void Close() {
     s.presenter.join();
   }
   if (s.window) {
+    SDL_DelEventWatch(OnWindowEvent, nullptr);
     gdi::winlink::HostWindow(nullptr);
     SDL_DestroyWindow(s.window);
   }
@@ -412,6 +561,7 @@ void Close() {
   s.title.clear();
   s.next = Frame{};
   s.hasNext = false;
+  s.repaint = false;
   s.stop = false;
   s.handed = s.done = 0;
   s.placement = Placement{};

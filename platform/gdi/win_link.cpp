@@ -51,6 +51,8 @@ std::string Title(win::HWND window) {
 
 void DesktopResized(int width, int height) { hako::desktop::SetSize(width, height); }
 
+bool ToolkitModal() { return hako::desktop::HostModal(); }
+
 bool ToolkitCanvas(win::HWND window, PixelTarget* target) {
   hako::dialogs::ToolkitCanvas c;
   if (!hako::dialogs::CanvasOf(window, &c)) return false;
@@ -114,6 +116,7 @@ win::HWND PresentedWindow() { return nullptr; }
 std::string Title(win::HWND) { return {}; }
 void DesktopResized(int, int) {}
 void HostWindow(SDL_Window*) {}
+bool ToolkitModal() { return false; }
 bool ToolkitCanvas(win::HWND, PixelTarget*) { return false; }
 void ToolkitPainted(win::HWND) {}
 void InstallHooks() {}

@@ -24,6 +24,8 @@ void DesktopResized(int width, int height);
 // Tells the window family which SDL window the display presents into (null: none now); the
 // window shows the class icon of the main window.
 void HostWindow(SDL_Window* window);
+// A modal window of the dialog toolkit is up over the SDL window.
+bool ToolkitModal();
 // A window drawn by the dialog toolkit: the 32-bit memory its device contexts paint into, with
 // its client origin and clip; false for every other window.
 bool ToolkitCanvas(win::HWND window, PixelTarget* target);

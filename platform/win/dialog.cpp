@@ -11,6 +11,7 @@
 #include "platform/core/msgbox.h"
 #include "platform/core/prompt_guard.h"
 #include "platform/core/resources.h"
+#include "platform/core/signals.h"
 #include "platform/core/sjis.h"
 #include "platform/win/desktop.h"
 #include "platform/win/dialog_internal.h"
@@ -467,6 +468,7 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 INT_PTR DialogBoxParam(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc, LPARAM param) {
+  hako::signals::PromptOpens();  // a program told to close that asks something ends here
   HWND dialog = Make(instance, templateName, owner, proc, param, true);
   if (!dialog) return -1;
   const bool ownerWasEnabled = owner && IsWindowEnabled(owner);

@@ -121,7 +121,10 @@ void BeginPass() {
   if (dialogPump) dialogPump();
   ApplyPendingEvents();
   // SIGINT or SIGTERM: the program closes as by its close box.
-  if (hako::signals::Requested() && !hako::desktop::QuitRequested()) RequestQuit();
+  if (hako::signals::Requested()) {
+    if (!hako::desktop::QuitRequested()) RequestQuit();
+    hako::signals::Delivered();
+  }
 }
 
 // Nothing was found: the dialog manager may answer a dialog from the script.

@@ -1,8 +1,12 @@
 // The installer run whole and headless: the wizard's cancel and back loops, the install folder as
 // typed, an install of the two-disk medium checked file by file with its group, and a cancelled copy.
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "installers/setup/tests/setup_fixture.h"
+#include "platform/core/signals.h"
 
 namespace setuptest {
 namespace {
@@ -144,6 +148,19 @@ TEST_F(SetupFlow, AnInsertDiskPromptLeftToItsDefaultEndsTheRunInsteadOfLoopingFo
   // The default 継続 looks for the missing disk again and the prompt comes back, unanswered.
   EXPECT_EXIT(Run(kThroughWizard), ::testing::ExitedWithCode(hako::input::kBadScriptExitCode),
               "hako: Dialog 133: not answered by the script 100 times in a row");
+}
+
+// SIGTERM while the welcome page waits: the page closes as the program quits, and the cancel path's
+// question, asked after that, ends the run at once with the signal's exit code (not the pages again
+// until the last-resort timeout ends it).
+TEST_F(SetupFlow, AnEndSignalEndsTheRunAtTheCancelQuestionInsteadOfShowingThePagesAgain) {
+  EXPECT_EXIT(
+      {
+        hako::signals::Install();
+        ::kill(::getpid(), SIGTERM);
+        Run("");
+      },
+      ::testing::ExitedWithCode(128 + SIGTERM), "opened a prompt after the signal asked it to close");
 }
 
 TEST_F(SetupFlow, AnUnreadableSetupIniShowsTheFailureBoxWithoutTheBackdrop) {

@@ -3,6 +3,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -185,6 +186,60 @@ TEST_F(ClockTest, RealModeBusyWaitsKeepTheirPeriodWithoutSpinning) {
   const win::DWORD first = mm::timeGetTime();
   clock::NoteCall();
   EXPECT_LE(mm::timeGetTime() - first, 1u);
+  ::setenv("HAKO_BACKEND", "headless", 1);
+  hako::env::ResetForTests();
+}
+
+// A frame loop that polls the clock until its period has passed since the frame began: once its
+// cadence is steady, a run of reads wakes about a millisecond before its end, not every millisecond,
+// and still ends when the period has passed; a shorter period is followed again within a few frames.
+TEST_F(ClockTest, RealModeFrameLoopsWakeOnlyNearTheirEnd) {
+  ::setenv("HAKO_BACKEND", "sdl", 1);
+  hako::env::ResetForTests();
+  struct Frame {
+    win::DWORD waited;
+    int reads;
+  };
+  auto runFrames = [](int count, win::DWORD period) {
+    std::vector<Frame> frames;
+    for (int i = 0; i < count; ++i) {
+      clock::NoteCall();  // the message loop
+      const win::DWORD start = mm::timeGetTime();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the frame's work
+      clock::NoteCall();
+      Frame f{0, 0};
+      win::DWORD now;
+      while ((now = mm::timeGetTime()) - start < period) ++f.reads;
+      f.waited = now - start;
+      frames.push_back(f);
+    }
+    return frames;
+  };
+  // Sleeps may overrun on a busy machine and the cadence is then learnt again: the checks are on
+  // shares and medians of the later frames.
+  struct Later {
+    int fewReads = 0;  // frames that woke at most four times
+    int count = 0;
+    win::DWORD medianWait = 0;
+  };
+  auto later = [](const std::vector<Frame>& frames, std::size_t from, win::DWORD period) {
+    Later l;
+    std::vector<win::DWORD> waits;
+    for (std::size_t i = from; i < frames.size(); ++i) {
+      EXPECT_GE(frames[i].waited, period) << i;  // never early
+      l.fewReads += frames[i].reads <= 4;
+      ++l.count;
+      waits.push_back(frames[i].waited);
+    }
+    std::sort(waits.begin(), waits.end());
+    l.medianWait = waits[waits.size() / 2];
+    return l;
+  };
+  const Later steady = later(runFrames(30, 25), 8, 25);
+  EXPECT_GE(steady.fewReads, steady.count / 4);  // none without it: some 22 reads a frame
+  EXPECT_LE(steady.medianWait, 26u);
+  const Later shorter = later(runFrames(16, 10), 8, 10);
+  EXPECT_LE(shorter.medianWait, 11u);
   ::setenv("HAKO_BACKEND", "headless", 1);
   hako::env::ResetForTests();
 }

@@ -7,6 +7,7 @@
 #include "option/option_form.h"
 #include "platform/core/debug.h"
 #include "platform/core/input.h"
+#include "platform/core/signals.h"
 #include "platform/core/tests/core_fixture.h"
 #include "platform/forms/files.h"
 #include "platform/forms/forms_testing.h"
@@ -89,6 +90,30 @@ TEST_F(FormRun, UnansweredFormIsClosedAndBadLinesAreRefused) {
     EXPECT_FALSE(hako::input::LoadScript(bad, &error)) << bad;
     EXPECT_NE(error.find("line 1"), std::string::npos) << bad;
   }
+}
+
+// An end signal closes a shown form as its close box does; a form shown after that ends the run
+// (recorded here in place of the exit).
+int g_endCode = 0;
+
+TEST_F(FormRun, AnEndSignalClosesTheFormAndAFormShownAfterItEndsTheRun) {
+  Script("0 form Form1 click Cmd_OK\n");
+  g_endCode = 0;
+  hako::signals::ResetForTests([](int code) { g_endCode = code; });
+  hako::signals::RaiseForTests(2);
+  OptionForm f;
+  std::vector<std::string> seen;
+  Record(f, &seen);
+  f.Form1.Show();
+  EXPECT_FALSE(f.Form1.Loaded());
+  EXPECT_TRUE(seen.empty());  // the script's click is not taken
+  EXPECT_NE(hako::debug::Captured().find("Form Form1 closed: the program was asked to end"),
+            std::string::npos);
+  EXPECT_EQ(g_endCode, 0);
+  OptionForm again;
+  again.Form1.Show();
+  EXPECT_EQ(g_endCode, 128 + 2);
+  hako::signals::ResetForTests();
 }
 
 TEST_F(FormRun, RunTimeErrorInAnEventEndsTheForm) {

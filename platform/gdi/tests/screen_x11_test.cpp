@@ -1,5 +1,6 @@
 // The SDL window as the X server shows it: full screen fills the display with the whole picture,
-// its shape kept, also with no window manager to make the window full screen.
+// its shape kept, also with no window manager to make the window full screen; a window uncovered
+// shows its picture again by itself.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "platform/core/env.h"
 #include "platform/core/frames.h"
 #include "platform/gdi/display.h"
+#include "platform/win/desktop.h"
 
 // Last: Xlib's macros would clash with the headers above.
 #include <X11/Xlib.h>
@@ -37,14 +39,18 @@ struct ScreenPixels {
   }
 };
 
-TEST(SdlScreen, FullScreenShowsTheWholePictureScaledToTheDisplay) {
-  if (!hako::display::UseSdlForTests(true)) GTEST_SKIP() << "no display";
+// Switches the display to SDL; false (and back) when SDL has no display or it is not this X server.
+bool SdlOnX11(const ScreenPixels& screen) {
+  if (!hako::display::UseSdlForTests(true)) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::string(driver) == "x11" && screen.display) return true;
+  hako::display::UseSdlForTests(false);
+  return false;
+}
+
+TEST(SdlScreen, FullScreenShowsTheWholePictureScaledToTheDisplay) {
   ScreenPixels screen;
-  if (!driver || std::string(driver) != "x11" || !screen.display) {
-    hako::display::UseSdlForTests(false);
-    GTEST_SKIP() << "not an X server";
-  }
+  if (!SdlOnX11(screen)) GTEST_SKIP() << "needs an X server";
   ::unsetenv("HAKO_WINDOWED");
   hako::env::ResetForTests();
   hako::frames::ResetForTests();
@@ -83,6 +89,60 @@ TEST(SdlScreen, FullScreenShowsTheWholePictureScaledToTheDisplay) {
     for (const Probe& p : probes) all = all && screen.At(p.x, p.y) == p.colour;
   }
   for (const Probe& p : probes) EXPECT_EQ(screen.At(p.x, p.y), p.colour) << p.x << "," << p.y;
+  hako::display::UseSdlForTests(false);
+  hako::display::ResetForTests();
+}
+
+// A window that another covered and uncovered shows its picture again, though the program presents
+// nothing new (a paused game, say).
+TEST(SdlScreen, AnUncoveredWindowShowsItsPictureAgain) {
+  ScreenPixels screen;
+  if (!SdlOnX11(screen)) GTEST_SKIP() << "needs an X server";
+  ::setenv("HAKO_WINDOWED", "1", 1);
+  hako::env::ResetForTests();
+  hako::frames::ResetForTests();
+  constexpr int kW = 64, kH = 48;
+  std::vector<unsigned char> pixels(kW * kH, 249);  // red
+  const hako::frames::Picture picture{pixels.data(), kW, kH, kW, hako::display::Palette()};
+  std::vector<std::uint32_t> shown;
+  int w = 0, h = 0;
+  hako::display::Present(picture, false);
+  hako::display::ReadBackForTests(&shown, &w, &h);
+  SDL_Window* window = hako::desktop::HostWindow();
+  ASSERT_NE(window, nullptr);
+  int x = 0, y = 0;
+  bool red = false;
+  for (int attempt = 0; attempt < 40 && !red; ++attempt) {
+    SDL_PumpEvents();
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    red = screen.At(x + w / 2, y + h / 2) == 0xFF0000;
+    if (!red) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(red);
+  // Another client's green window over it, then gone.
+  const Window cover =
+      XCreateSimpleWindow(screen.display, DefaultRootWindow(screen.display), x, y, static_cast<unsigned>(w),
+                          static_cast<unsigned>(h), 0, 0, 0x00FF00);
+  XMapRaised(screen.display, cover);
+  bool covered = false;
+  for (int attempt = 0; attempt < 40 && !covered; ++attempt) {
+    covered = screen.At(x + w / 2, y + h / 2) == 0x00FF00;
+    if (!covered) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(covered);
+  XDestroyWindow(screen.display, cover);
+  XSync(screen.display, False);
+  // Only the window's events are looked at, as a program's message loop does; nothing is presented.
+  red = false;
+  for (int attempt = 0; attempt < 40 && !red; ++attempt) {
+    SDL_PumpEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    red = screen.At(x + w / 2, y + h / 2) == 0xFF0000;
+  }
+  EXPECT_TRUE(red);
+  ::unsetenv("HAKO_WINDOWED");
+  hako::env::ResetForTests();
   hako::display::UseSdlForTests(false);
   hako::display::ResetForTests();
 }

@@ -460,9 +460,19 @@ TEST_F(DialogTest, MessageBoxesStayAnsweredByTheScriptHeadless) {
 }
 
 // Once an end signal came, boxes are not shown and answer as their close box would, whatever the
-// script says.
-TEST_F(DialogTest, MessageBoxesAfterAnEndSignalCloseUnanswered) {
+// script says; the first such box tells the program, and each box after that ends the run (here the
+// ending is recorded in place of the exit).
+int g_endCode = 0;
+int g_ends = 0;
+void RecordEnd(int code) {
+  g_endCode = code;
+  ++g_ends;
+}
+
+TEST_F(DialogTest, MessageBoxesAfterAnEndSignalCloseUnansweredAndThenEndTheRun) {
   Script("0 msgbox YES\n0 msgbox YES\n0 msgbox YES\n0 msgbox YES\n0 msgbox YES\n0 msgbox YES\n");
+  g_ends = 0;
+  hako::signals::ResetForTests(&RecordEnd);
   hako::signals::RaiseForTests(15);
   const std::pair<UINT, int> cases[] = {{MB_OK, IDOK},
                                         {MB_OKCANCEL, IDCANCEL},
@@ -470,8 +480,28 @@ TEST_F(DialogTest, MessageBoxesAfterAnEndSignalCloseUnanswered) {
                                         {MB_YESNOCANCEL, IDCANCEL},
                                         {MB_RETRYCANCEL, IDCANCEL},
                                         {MB_ABORTRETRYIGNORE, IDABORT}};
-  for (const auto& [type, answer] : cases) EXPECT_EQ(MessageBox(nullptr, "a", "b", type), answer) << type;
+  int asked = 0;
+  for (const auto& [type, answer] : cases) {
+    EXPECT_EQ(MessageBox(nullptr, "a", "b", type), answer) << type;
+    EXPECT_EQ(g_ends, asked++) << type;
+  }
+  EXPECT_EQ(g_endCode, 128 + 15);
   EXPECT_EQ(Log().find("MessageBox:"), std::string::npos);
+  hako::signals::ResetForTests();
+}
+
+// A dialog asked after the message loop turned the signal into the close request ends the run
+// before it is made; one asked while the signal is still pending is closed as the program quits.
+TEST_F(DialogTest, ADialogAfterTheSignalReachedTheProgramEndsTheRun) {
+  g_ends = 0;
+  hako::signals::ResetForTests(&RecordEnd);
+  hako::signals::RaiseForTests(15);
+  EXPECT_EQ(DialogBox(nullptr, MAKEINTRESOURCE(129), nullptr, NeverEnds), IDCANCEL);
+  EXPECT_EQ(g_ends, 0);
+  EXPECT_NE(Log().find("Dialog 129 closed: the program quits"), std::string::npos);
+  DialogBox(nullptr, MAKEINTRESOURCE(134), nullptr, NeverEnds);
+  EXPECT_EQ(g_ends, 1);
+  EXPECT_EQ(g_endCode, 128 + 15);
   hako::signals::ResetForTests();
 }
 

@@ -172,13 +172,18 @@ TEST_F(DialogToolkitTest, MessageBoxButtonsAnswerTheirCodes) {
 }
 
 // A message box up when SIGTERM comes is closed within a moment, answered as by its close box; the
-// boxes of a program start drawn by the toolkit, with a display and no window yet.
+// boxes of a program start drawn by the toolkit, with a display and no window yet. A box asked after
+// that ends the run (recorded here in place of the exit).
+int g_endCode = 0;
+
 TEST_F(DialogToolkitTest, SignalClosesAShownMessageBox) {
   char a0[] = "prog";
   char* argv[] = {a0, nullptr};
   hako::RunProgram(1, argv, [](HINSTANCE, HINSTANCE, char*, int) { return 0; });
   ::setenv("HAKO_BACKEND", "sdl", 1);
   hako::env::ResetForTests();
+  g_endCode = 0;
+  hako::signals::ResetForTests([](int code) { g_endCode = code; });
   Fl::add_timeout(0.3, [](void*) { hako::signals::RaiseForTests(SIGTERM); });
   // Should the box stay up, it is closed after a while so that the test ends.
   Fl::add_timeout(5, [](void*) {
@@ -189,8 +194,10 @@ TEST_F(DialogToolkitTest, SignalClosesAShownMessageBox) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(answer, IDNO);
   EXPECT_LT(seconds, 2.0);
-  // Boxes after the signal are not shown at all.
+  EXPECT_EQ(g_endCode, 0);
+  // A box after that is not shown: the run ends.
   EXPECT_EQ(MessageBox(nullptr, "a", "b", MB_OKCANCEL), IDCANCEL);
+  EXPECT_EQ(g_endCode, 128 + SIGTERM);
   hako::signals::ResetForTests();
   ::setenv("HAKO_BACKEND", "headless", 1);
   hako::env::ResetForTests();
