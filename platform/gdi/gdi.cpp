@@ -12,6 +12,7 @@
 #include "platform/gdi/display.h"
 #include "platform/gdi/display_internal.h"
 #include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/gdi_names.h"
 #include "platform/gdi/win_link.h"
 
 using win::COLORREF;
@@ -381,21 +382,6 @@ void UseTrueColourDesktop() {
 }  // namespace hako::gdi
 
 namespace gdi {
-
-using hako::gdi::BitmapObject;
-using hako::gdi::BrushObject;
-using hako::gdi::Canvas;
-using hako::gdi::CheckDC;
-using hako::gdi::CheckObject;
-using hako::gdi::DevX;
-using hako::gdi::DevY;
-using hako::gdi::FontObject;
-using hako::gdi::IsDisplay;
-using hako::gdi::ObjectAs;
-using hako::gdi::PaletteObject;
-using hako::gdi::PenObject;
-using hako::gdi::St;
-using Kind = win::GdiObject::Kind;
 
 int GetDeviceCaps(HDC hdc, int index) {
   hako::gdi::Ready();

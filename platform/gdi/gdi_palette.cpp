@@ -11,6 +11,7 @@
 #include "platform/gdi/display_internal.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/gdi_names.h"
 #include "platform/gdi/win_link.h"
 
 using win::COLORREF;
@@ -96,21 +97,6 @@ int NearestIndex(const PALETTEENTRY* entries, int count, int r, int g, int b) {
 }  // namespace hako::gdi
 
 namespace gdi {
-
-using hako::gdi::BitmapObject;
-using hako::gdi::BrushObject;
-using hako::gdi::Canvas;
-using hako::gdi::CheckDC;
-using hako::gdi::CheckObject;
-using hako::gdi::DevX;
-using hako::gdi::DevY;
-using hako::gdi::FontObject;
-using hako::gdi::IsDisplay;
-using hako::gdi::ObjectAs;
-using hako::gdi::PaletteObject;
-using hako::gdi::PenObject;
-using hako::gdi::St;
-using Kind = win::GdiObject::Kind;
 
 // ---- Palettes
 

@@ -10,6 +10,7 @@
 #include "platform/gdi/display_internal.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/gdi_names.h"
 #include "platform/gdi/win_link.h"
 
 using win::COLORREF;
@@ -69,40 +70,33 @@ bool BeginShape(win::DeviceContext* d, int* left, int* top, int* right, int* bot
 
 namespace gdi {
 
-using hako::gdi::BitmapObject;
-using hako::gdi::BrushObject;
-using hako::gdi::Canvas;
-using hako::gdi::CheckDC;
-using hako::gdi::CheckObject;
-using hako::gdi::DevX;
-using hako::gdi::DevY;
-using hako::gdi::FontObject;
-using hako::gdi::IsDisplay;
-using hako::gdi::ObjectAs;
-using hako::gdi::PaletteObject;
-using hako::gdi::PenObject;
-using hako::gdi::St;
-using Kind = win::GdiObject::Kind;
-
 // ---- Pixels and shapes
 
-COLORREF GetPixel(HDC hdc, int x, int y) {
+namespace {
+// The canvas of a DC and the device position of logical x, y on it; false when the DC is not
+// valid, cannot be drawn on, or the position is outside its clip.
+bool PixelOf(HDC hdc, int x, int y, Canvas* c, int* dx, int* dy) {
   win::DeviceContext* d = CheckDC(hdc);
-  if (!d) return CLR_INVALID;
-  Canvas c = hako::gdi::Resolve(d);
-  if (!hako::gdi::Drawable(c)) return CLR_INVALID;
-  int dx = DevX(c, x), dy = DevY(c, y);
-  if (dx < c.clip.left || dx >= c.clip.right || dy < c.clip.top || dy >= c.clip.bottom) return CLR_INVALID;
+  if (!d) return false;
+  *c = hako::gdi::Resolve(d);
+  if (!hako::gdi::Drawable(*c)) return false;
+  *dx = DevX(*c, x);
+  *dy = DevY(*c, y);
+  return *dx >= c->clip.left && *dx < c->clip.right && *dy >= c->clip.top && *dy < c->clip.bottom;
+}
+}  // namespace
+
+COLORREF GetPixel(HDC hdc, int x, int y) {
+  Canvas c;
+  int dx = 0, dy = 0;
+  if (!PixelOf(hdc, x, y, &c, &dx, &dy)) return CLR_INVALID;
   return hako::gdi::PixelToColour(c, hako::gdi::ReadRaw(c, dx, dy));
 }
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
-  win::DeviceContext* d = CheckDC(hdc);
-  if (!d) return CLR_INVALID;
-  Canvas c = hako::gdi::Resolve(d);
-  if (!hako::gdi::Drawable(c)) return CLR_INVALID;
-  int dx = DevX(c, x), dy = DevY(c, y);
-  if (dx < c.clip.left || dx >= c.clip.right || dy < c.clip.top || dy >= c.clip.bottom) return CLR_INVALID;
+  Canvas c;
+  int dx = 0, dy = 0;
+  if (!PixelOf(hdc, x, y, &c, &dx, &dy)) return CLR_INVALID;
   std::uint32_t v = hako::gdi::ColourToPixel(c, colour);
   hako::gdi::WriteRaw(c, dx, dy, v);
   hako::gdi::Touched(c);

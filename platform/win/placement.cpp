@@ -93,29 +93,24 @@ BOOL GetClientRect(HWND window, RECT* rect) {
   return TRUE;
 }
 
-BOOL ClientToScreen(HWND window, POINT* point) {
+namespace {
+// Moves the point by the window's client origin on the screen, times sign (+1: client to screen).
+BOOL ShiftByClientOrigin(HWND window, POINT* point, int sign) {
   if (!point) return FALSE;
   if (IsDesktop(window)) return TRUE;
   Lock lock(S().mutex);
   WindowData* w = Find(window);
   if (!w) return FALSE;
   POINT o = ClientOrigin(*w);
-  point->x += o.x;
-  point->y += o.y;
+  point->x += sign * o.x;
+  point->y += sign * o.y;
   return TRUE;
 }
+}  // namespace
 
-BOOL ScreenToClient(HWND window, POINT* point) {
-  if (!point) return FALSE;
-  if (IsDesktop(window)) return TRUE;
-  Lock lock(S().mutex);
-  WindowData* w = Find(window);
-  if (!w) return FALSE;
-  POINT o = ClientOrigin(*w);
-  point->x -= o.x;
-  point->y -= o.y;
-  return TRUE;
-}
+BOOL ClientToScreen(HWND window, POINT* point) { return ShiftByClientOrigin(window, point, 1); }
+
+BOOL ScreenToClient(HWND window, POINT* point) { return ShiftByClientOrigin(window, point, -1); }
 
 int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
   Lock lock(S().mutex);
