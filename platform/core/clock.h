@@ -1,4 +1,4 @@
-// The one clock of a run: real time under SDL, virtual deterministic time when headless.
+// The one clock of a run: real time with a real backend, virtual deterministic time when headless.
 //
 // Headless model: a read of the multimedia clock (timeGetTime, GetTickCount) that follows another
 // call of the layer returns the virtual time as it is; each further read in a row moves it on by

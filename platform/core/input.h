@@ -1,5 +1,5 @@
 // Live input state shared by the families: keys by virtual-key code and two joysticks.
-// Fed by the SDL backend's events, or headless by the input script (HAKO_INPUT).
+// Fed by the real backend's events, or headless by the input script (HAKO_INPUT).
 //
 // Input script: one event a line, "<frame> <event>", '#' starts a comment. An event of frame N
 // takes effect once N frames have been presented (frame 0: before the first frame).

@@ -7,9 +7,9 @@
 
 namespace hako::signals {
 
-// Catches SIGINT and SIGTERM (once per process; before SDL starts, so that SDL leaves them to us).
-// A second signal, or a program still running a few seconds after the first, ends the process at
-// once with exit code 128 + the signal's number.
+// Catches SIGINT and SIGTERM (once per process; before the window backend starts, so that it leaves them to
+// us). A second signal, or a program still running a few seconds after the first, ends the process at once
+// with exit code 128 + the signal's number.
 void Install();
 // A signal asked the run to end.
 bool Requested();

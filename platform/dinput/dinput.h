@@ -96,7 +96,7 @@ constexpr BYTE DIK_ESCAPE = 0x01, DIK_1 = 0x02, DIK_2 = 0x03, DIK_3 = 0x04, DIK_
                DIK_LEFT = 0xCB, DIK_RIGHT = 0xCD, DIK_END = 0xCF, DIK_DOWN = 0xD0, DIK_NEXT = 0xD1,
                DIK_INSERT = 0xD2, DIK_DELETE = 0xD3;
 // The virtual-key code a scan code is read from (0 for none); the keyboard's state is the
-// shared key state, which the SDL backend fills from SDL scancodes.
+// shared key state, which the window backend fills from the real keyboard.
 int VirtualKeyOfScanCode(int dik);
 
 // Data formats: what GetDeviceState returns.

@@ -11,11 +11,27 @@ struct JoystickInfo {
   std::string name;
   bool forceFeedback = false;
 };
-// Presence from the shared input state; name and force feedback from SDL, or the test settings.
+// Presence from the shared input state; name and force feedback from the backend's stick, or the
+// test settings.
 JoystickInfo Joystick(int slot);
 
-// The haptic device of a joystick slot (SDL backend; headless every call does nothing and
-// uploads succeed). Upload returns the effect's id, -1 when the device refused it.
+// The real sticks' names and haptic devices: one implementation per backend (the real sticks', or none when
+// headless: no stick of its own, every effect call does nothing and uploads succeed), chosen
+// from HAKO_BACKEND. Upload returns the effect's id, -1 when the device refused it.
+struct Haptics {
+  bool (*describe)(int slot, JoystickInfo* info);  // name and force feedback; false: no such stick
+  int (*upload)(int slot, const EffectEvent& params, int existingId);
+  void (*run)(int slot, int id, di::DWORD iterations, bool solo);
+  void (*stop)(int slot, int id);
+  void (*destroy)(int slot, int id);
+  void (*autoCenter)(int slot, bool on);
+  void (*reset)();  // tests: closes what it opened
+};
+const Haptics& SdlHaptics();
+const Haptics& HeadlessHaptics();
+const Haptics& TheHaptics();
+
+// The haptic device of a joystick slot, through TheHaptics().
 int HapticUpload(int slot, const EffectEvent& params, int existingId);
 void HapticRun(int slot, int id, di::DWORD iterations, bool solo);
 void HapticStop(int slot, int id);

@@ -1,10 +1,6 @@
-// Joystick facts and haptic devices: SDL haptic effects for joysticks that have them; headless,
-// joysticks come from the input script and have force feedback only when a test says so.
-#include <SDL.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
+// Joystick facts and haptic devices, through the backend's haptics (the real sticks' force
+// feedback); headless, joysticks come from the input script and have force feedback only when a
+// test says so.
 #include <map>
 #include <mutex>
 
@@ -21,115 +17,13 @@ struct TestJoystick {
   bool forceFeedback = false;
 };
 std::map<int, TestJoystick> g_testJoysticks;
-SDL_Haptic* g_haptics[2] = {};
-bool g_hapticInit = false;
 
-// The SDL joystick open in a slot: slots follow the order in which the window family opened
-// them, which is device-index order.
-SDL_Joystick* SdlJoystick(int slot) {
-  int seen = 0;
-  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-    SDL_Joystick* j = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(i));
-    if (!j) continue;
-    if (seen++ == slot) return j;
-  }
-  return nullptr;
-}
-
-SDL_Haptic* Haptic(int slot) {
-  if (env::Headless() || slot < 0 || slot > 1) return nullptr;
-  if (g_haptics[slot]) return g_haptics[slot];
-  if (!g_hapticInit) {
-    g_hapticInit = true;
-    SDL_InitSubSystem(SDL_INIT_HAPTIC);
-  }
-  SDL_Joystick* j = SdlJoystick(slot);
-  if (!j || SDL_JoystickIsHaptic(j) != SDL_TRUE) return nullptr;
-  g_haptics[slot] = SDL_HapticOpenFromJoystick(j);
-  return g_haptics[slot];
-}
-
-// Levels 0..10000 as SDL's 0..32767, scaled by the gain.
-Sint16 Level(std::int64_t level, di::DWORD gain) {
-  std::int64_t v = level * 32767 / 10000 * std::min<di::DWORD>(gain, 10000) / 10000;
-  return static_cast<Sint16>(std::clamp<std::int64_t>(v, -32767, 32767));
-}
-Uint16 Ms(di::DWORD us) {
-  if (us == di::INFINITE) return 0;
-  return static_cast<Uint16>(std::min<di::DWORD>(us / 1000, 65535));
-}
-Uint32 Length(di::DWORD us) { return us == di::INFINITE ? SDL_HAPTIC_INFINITY : Ms(us); }
-
-bool ToSdl(const EffectEvent& p, SDL_HapticEffect* out) {
-  SDL_HapticEffect e;
-  std::memset(&e, 0, sizeof e);
-  SDL_HapticDirection dir;
-  std::memset(&dir, 0, sizeof dir);
-  dir.type = SDL_HAPTIC_CARTESIAN;
-  dir.dir[0] = p.directions[0];
-  dir.dir[1] = p.directions[1];
-  auto envelope = [&](auto& x) {
-    if (!p.hasEnvelope) return;
-    x.attack_length = Ms(p.envelope.dwAttackTime);
-    x.attack_level = static_cast<Uint16>(Level(p.envelope.dwAttackLevel, p.gain));
-    x.fade_length = Ms(p.envelope.dwFadeTime);
-    x.fade_level = static_cast<Uint16>(Level(p.envelope.dwFadeLevel, p.gain));
-  };
-  const std::uint8_t* t = p.typeParams.data();
-  if (p.type == di::GUID_ConstantForce) {
-    di::DICONSTANTFORCE c;
-    std::memcpy(&c, t, sizeof c);
-    e.type = SDL_HAPTIC_CONSTANT;
-    e.constant.direction = dir;
-    e.constant.length = Length(p.duration);
-    e.constant.level = Level(c.lMagnitude, p.gain);
-    envelope(e.constant);
-  } else if (p.type == di::GUID_RampForce) {
-    di::DIRAMPFORCE r;
-    std::memcpy(&r, t, sizeof r);
-    e.type = SDL_HAPTIC_RAMP;
-    e.ramp.direction = dir;
-    e.ramp.length = Length(p.duration);
-    e.ramp.start = Level(r.lStart, p.gain);
-    e.ramp.end = Level(r.lEnd, p.gain);
-    envelope(e.ramp);
-  } else if (p.typeParams.size() == sizeof(di::DIPERIODIC)) {
-    di::DIPERIODIC q;
-    std::memcpy(&q, t, sizeof q);
-    e.type = p.type == di::GUID_Triangle       ? SDL_HAPTIC_TRIANGLE
-             : p.type == di::GUID_SawtoothUp   ? SDL_HAPTIC_SAWTOOTHUP
-             : p.type == di::GUID_SawtoothDown ? SDL_HAPTIC_SAWTOOTHDOWN
-                                               : SDL_HAPTIC_SINE;  // SDL has no square wave
-    e.periodic.direction = dir;
-    e.periodic.length = Length(p.duration);
-    e.periodic.period = Ms(q.dwPeriod);
-    e.periodic.magnitude = Level(q.dwMagnitude, p.gain);
-    e.periodic.offset = Level(q.lOffset, p.gain);
-    e.periodic.phase = static_cast<Uint16>(q.dwPhase % 36000);
-    envelope(e.periodic);
-  } else {
-    di::DICONDITION c;
-    std::memcpy(&c, t, sizeof c);
-    e.type = p.type == di::GUID_Spring    ? SDL_HAPTIC_SPRING
-             : p.type == di::GUID_Damper  ? SDL_HAPTIC_DAMPER
-             : p.type == di::GUID_Inertia ? SDL_HAPTIC_INERTIA
-                                          : SDL_HAPTIC_FRICTION;
-    e.condition.length = Length(p.duration);
-    for (int a = 0; a < 2; ++a) {
-      e.condition.right_sat[a] =
-          static_cast<Uint16>(std::min<di::DWORD>(c.dwPositiveSaturation, 10000) * 65535 / 10000);
-      e.condition.left_sat[a] =
-          static_cast<Uint16>(std::min<di::DWORD>(c.dwNegativeSaturation, 10000) * 65535 / 10000);
-      e.condition.right_coeff[a] = Level(c.lPositiveCoefficient, 10000);
-      e.condition.left_coeff[a] = Level(c.lNegativeCoefficient, 10000);
-      e.condition.deadband[a] =
-          static_cast<Uint16>(std::clamp<di::LONG>(c.lDeadBand, 0, 10000) * 65535 / 10000);
-      e.condition.center[a] = Level(c.lOffset, 10000);
-    }
-  }
-  *out = e;
-  return true;
-}
+bool NoStick(int, detail::JoystickInfo*) { return false; }
+int Accept(int, const EffectEvent&, int existingId) { return existingId >= 0 ? existingId : 0; }
+void NoRun(int, int, di::DWORD, bool) {}
+void NoEffect(int, int) {}
+void NoAutoCenter(int, bool) {}
+void Nothing() {}
 }  // namespace
 
 void SetJoystickForTests(int slot, const std::string& productName, bool forceFeedback) {
@@ -148,6 +42,13 @@ void ResetForTests() {
 
 namespace detail {
 
+const Haptics& HeadlessHaptics() {
+  static const Haptics haptics{&NoStick, &Accept, &NoRun, &NoEffect, &NoEffect, &NoAutoCenter, &Nothing};
+  return haptics;
+}
+
+const Haptics& TheHaptics() { return env::Headless() ? HeadlessHaptics() : SdlHaptics(); }
+
 JoystickInfo Joystick(int slot) {
   JoystickInfo info;
   info.present = slot >= 0 && slot < 2 && input::GetJoystick(slot).present;
@@ -161,54 +62,22 @@ JoystickInfo Joystick(int slot) {
       return info;
     }
   }
-  if (!env::Headless()) {
-    if (SDL_Joystick* j = SdlJoystick(slot)) {
-      const char* name = SDL_JoystickName(j);
-      info.name = name ? name : "";
-      info.forceFeedback = SDL_JoystickIsHaptic(j) == SDL_TRUE;
-      return info;
-    }
-  }
+  if (TheHaptics().describe(slot, &info)) return info;
   info.name = "HAKO Joystick " + std::to_string(slot + 1);
   return info;
 }
 
 int HapticUpload(int slot, const EffectEvent& params, int existingId) {
-  SDL_Haptic* h = Haptic(slot);
-  if (!h) return existingId >= 0 ? existingId : 0;  // headless: accepted, nothing plays
-  SDL_HapticEffect e;
-  ToSdl(params, &e);
-  if (existingId >= 0 && SDL_HapticUpdateEffect(h, existingId, &e) == 0) return existingId;
-  if (existingId >= 0) SDL_HapticDestroyEffect(h, existingId);
-  return SDL_HapticNewEffect(h, &e);
+  return TheHaptics().upload(slot, params, existingId);
 }
-
 void HapticRun(int slot, int id, di::DWORD iterations, bool solo) {
-  SDL_Haptic* h = Haptic(slot);
-  if (!h) return;
-  if (solo) SDL_HapticStopAll(h);
-  SDL_HapticRunEffect(h, id, iterations == di::INFINITE ? SDL_HAPTIC_INFINITY : iterations);
+  TheHaptics().run(slot, id, iterations, solo);
 }
-
-void HapticStop(int slot, int id) {
-  if (SDL_Haptic* h = Haptic(slot)) SDL_HapticStopEffect(h, id);
-}
-
-void HapticDestroy(int slot, int id) {
-  if (SDL_Haptic* h = Haptic(slot)) SDL_HapticDestroyEffect(h, id);
-}
-
-void HapticAutoCenter(int slot, bool on) {
-  SDL_Haptic* h = Haptic(slot);
-  if (h && (SDL_HapticQuery(h) & SDL_HAPTIC_AUTOCENTER)) SDL_HapticSetAutocenter(h, on ? 100 : 0);
-}
-
-void HapticResetForTests() {
-  for (SDL_Haptic*& h : g_haptics) {
-    if (h) SDL_HapticClose(h);
-    h = nullptr;
-  }
-}
+void HapticStop(int slot, int id) { TheHaptics().stop(slot, id); }
+void HapticDestroy(int slot, int id) { TheHaptics().destroy(slot, id); }
+void HapticAutoCenter(int slot, bool on) { TheHaptics().autoCenter(slot, on); }
+// What a run with real sticks opened is closed whatever the backend is now (tests switch it).
+void HapticResetForTests() { SdlHaptics().reset(); }
 
 }  // namespace detail
 }  // namespace hako::dinput

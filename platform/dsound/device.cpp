@@ -1,4 +1,4 @@
-// The program's one sound output: the device mixer, the output pulling from it (SDL audio, or a
+// The program's one sound output: the device mixer, the output pulling from it (the sound card, or a
 // clock task when headless or when no sound card opens) and the HAKO_AUDIO_OUT recording.
 #include "platform/dsound/device.h"
 

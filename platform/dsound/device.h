@@ -5,7 +5,7 @@
 namespace hako::audio {
 
 // The program's one output device and its mixer. Open counts users (DirectSound objects, PlaySound,
-// MCI devices); the first opens SDL audio or the headless clock task, the last closes it and
+// MCI devices); the first opens the sound card or the headless clock task, the last closes it and
 // finishes the HAKO_AUDIO_OUT file.
 Mixer& DeviceMixer();
 bool OpenDevice();

@@ -16,7 +16,7 @@ struct Output {
   void (*close)();
 };
 
-// The sound card through SDL audio.
+// The sound card, through the backend's audio.
 const Output& SdlOutput();
 // No sound card: 10 ms of frames pulled at a time on the run's clock (virtual when headless, real
 // otherwise), sent nowhere.

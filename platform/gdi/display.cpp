@@ -1,5 +1,5 @@
 // The emulated desktop and its presentation: every presented picture is recorded (frames) and shown
-// on the backend's screen (an SDL window, or nothing when headless).
+// on the backend's screen (a real window, or nothing when headless).
 #include "platform/gdi/display.h"
 
 #include <algorithm>
@@ -53,7 +53,7 @@ State& S() {
   return state;
 }
 
-// The screen pictures go to: chosen from HAKO_BACKEND (tests may force the SDL one).
+// The screen pictures go to: chosen from HAKO_BACKEND (tests may force the real one).
 const Screen& TheScreen() { return S().forceSdl || !hako::env::Headless() ? SdlScreen() : HeadlessScreen(); }
 
 bool WantFullscreen() { return S().exclusive && hako::env::Get("HAKO_WINDOWED") != "1"; }

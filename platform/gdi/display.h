@@ -1,5 +1,5 @@
 // The emulated 256-colour desktop (framebuffer of the display mode and hardware palette) and how
-// its pictures reach the user: recorded headless, or shown in an SDL window scaled up sharply.
+// its pictures reach the user: recorded headless, or shown in a real window scaled up sharply.
 //
 // When something is presented:
 // - a DirectDraw Flip of the primary presents the whole screen at once, waiting for the vertical
@@ -22,7 +22,7 @@
 namespace hako::display {
 
 // The picture goes to the user: headless, it waits for the vertical blank when vsync is set and
-// then reaches frames::OnPresented; with SDL it is shown (window made on first use) and also
+// then reaches frames::OnPresented; with a real window it is shown (window made on first use) and also
 // reaches frames::OnPresented.
 void Present(const frames::Picture& picture, bool vsync);
 
@@ -64,19 +64,19 @@ void PresentPending();
 // Presents the desktop now (a flip); vsync waits for the vertical blank first.
 void PresentScreen(bool vsync);
 
-// The SDL path's conversion: expands the 8-bit picture through its palette into 32-bit
+// The real window's conversion: expands the 8-bit picture through its palette into 32-bit
 // 0xAARRGGBB pixels (alpha 255), outPitch pixels per row.
 void Expand(const frames::Picture& picture, std::uint32_t* out, int outPitch);
 
-// Closes the SDL window, if one was made.
+// Closes the real window, if one was made.
 void Shutdown();
 
-// Tests: force the SDL backend whatever HAKO_BACKEND says (false: follow HAKO_BACKEND). Returns
-// false when SDL cannot open a display.
+// Tests: force the real screen whatever HAKO_BACKEND says (false: follow HAKO_BACKEND). Returns
+// false when it cannot open a display.
 bool UseSdlForTests(bool sdl);
-// Tests: reads back the SDL window's last presented frame as 0xAARRGGBB; false without a window.
+// Tests: reads back the real window's last presented frame as 0xAARRGGBB; false without a window.
 bool ReadBackForTests(std::vector<std::uint32_t>* pixels, int* width, int* height);
-// Tests: 640x480, static-colour palette, not exclusive, nothing pending, SDL window closed.
+// Tests: 640x480, static-colour palette, not exclusive, nothing pending, real window closed.
 void ResetForTests();
 
 }  // namespace hako::display

@@ -1,5 +1,5 @@
 // Internal to the display: how presented pictures reach the user, one implementation per backend
-// (an SDL window, or nothing when headless), chosen from HAKO_BACKEND.
+// (a real window, or nothing when headless), chosen from HAKO_BACKEND.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -35,7 +35,7 @@ struct Screen {
 
 const Screen& SdlScreen();
 const Screen& HeadlessScreen();
-// Tests: opens SDL's video; false when there is no display.
+// Tests: opens the real screen's video; false when there is no display.
 bool OpenSdlVideoForTests();
 
 }  // namespace hako::display

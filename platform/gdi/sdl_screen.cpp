@@ -22,6 +22,7 @@
 #include "platform/core/leak_scope.h"
 #include "platform/gdi/display.h"
 #include "platform/gdi/screen.h"
+#include "platform/gdi/sdl_win_link.h"
 #include "platform/gdi/win_link.h"
 
 namespace hako::display {

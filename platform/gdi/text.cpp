@@ -1,7 +1,5 @@
-// Text on DCs: Shift-JIS strings converted to UTF-8 and drawn with SDL2_ttf's solid (not
-// anti-aliased) renderer in IPA Gothic, through the nearest colour of the DC's colour table.
-#include <SDL_ttf.h>
-
+// Text on DCs: Shift-JIS strings converted to UTF-8 and drawn by the font rasteriser without
+// anti-aliasing in IPA Gothic, through the nearest colour of the DC's colour table.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -13,9 +11,13 @@
 #include "platform/core/sjis.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/rasteriser.h"
 
 namespace hako::gdi {
 namespace {
+
+// Text is measured and drawn by one rasteriser, the same under every backend.
+const Rasteriser& R() { return SdlRasteriser(); }
 
 constexpr const char* kFixedFont = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 constexpr const char* kPropFont = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
@@ -23,12 +25,12 @@ constexpr const char* kPropFont = "/usr/share/fonts/opentype/ipafont-gothic/ipag
 struct Fonts {
   bool init = false;
   bool failed = false;
-  std::map<std::tuple<bool, int, int>, TTF_Font*> open;  // (fixed, size, style)
+  std::map<std::tuple<bool, int, int>, RasterFont*> open;  // (fixed, size, style)
   // Fonts stay open for the whole run and are closed with the program.
   ~Fonts() {
     for (auto& [key, font] : open)
-      if (font) TTF_CloseFont(font);
-    if (init && !failed) TTF_Quit();
+      if (font) R().close(font);
+    if (init && !failed) R().stop();
   }
 };
 Fonts& F() {
@@ -46,37 +48,37 @@ bool IsFixed(const ::gdi::LOGFONT& f) {
   return (f.lfPitchAndFamily & 0xF0) == ::gdi::FF_MODERN;
 }
 
-TTF_Font* Open(const ::gdi::LOGFONT& f) {
+RasterFont* Open(const ::gdi::LOGFONT& f) {
   Fonts& fonts = F();
   if (!fonts.init) {
     fonts.init = true;
-    if (!TTF_WasInit() && TTF_Init() != 0) fonts.failed = true;
+    if (!R().start()) fonts.failed = true;
   }
   if (fonts.failed) return nullptr;
   bool fixed = IsFixed(f);
   int height = f.lfHeight == 0 ? 16 : std::abs(static_cast<int>(f.lfHeight));
   height = std::clamp(height, 1, 512);
-  int style = (f.lfWeight >= 600 ? TTF_STYLE_BOLD : 0) | (f.lfItalic ? TTF_STYLE_ITALIC : 0) |
-              (f.lfUnderline ? TTF_STYLE_UNDERLINE : 0) | (f.lfStrikeOut ? TTF_STYLE_STRIKETHROUGH : 0);
+  int style = (f.lfWeight >= 600 ? kFontBold : 0) | (f.lfItalic ? kFontItalic : 0) |
+              (f.lfUnderline ? kFontUnderline : 0) | (f.lfStrikeOut ? kFontStrikeOut : 0);
   // A positive height is the cell height: shrink the em so that the font's line fits it.
   int size = height;
   auto key = std::make_tuple(fixed, f.lfHeight > 0 ? -height : height, style);
   if (auto it = fonts.open.find(key); it != fonts.open.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(fixed ? kFixedFont : kPropFont, size);
+  RasterFont* font = R().open(fixed ? kFixedFont : kPropFont, size);
   if (font && f.lfHeight > 0) {
-    int cell = TTF_FontHeight(font);
+    int cell = R().height(font);
     if (cell > height) {
-      TTF_CloseFont(font);
+      R().close(font);
       size = std::max(1, height * height / cell);
-      font = TTF_OpenFont(fixed ? kFixedFont : kPropFont, size);
+      font = R().open(fixed ? kFixedFont : kPropFont, size);
     }
   }
-  if (font) TTF_SetFontStyle(font, style);
+  if (font) R().setStyle(font, style);
   fonts.open[key] = font;
   return font;
 }
 
-TTF_Font* DCFont(win::DeviceContext* dc) { return Open(static_cast<FontObject*>(dc->font)->font); }
+RasterFont* DCFont(win::DeviceContext* dc) { return Open(static_cast<FontObject*>(dc->font)->font); }
 
 std::string Utf8(const char* text, int length) {
   if (!text) return {};
@@ -95,24 +97,24 @@ struct RenderedLine {
 
 // Lines are shaped and rendered once and kept, since programs draw the same texts frame after
 // frame (a status line, a score); the cache is emptied when it grows past a few hundred lines.
-std::map<std::pair<TTF_Font*, std::string>, RenderedLine>& LineCache() {
-  static std::map<std::pair<TTF_Font*, std::string>, RenderedLine> cache;
+std::map<std::pair<RasterFont*, std::string>, RenderedLine>& LineCache() {
+  static std::map<std::pair<RasterFont*, std::string>, RenderedLine> cache;
   return cache;
 }
 
-RenderedLine& Cached(TTF_Font* font, const std::string& s) {
+RenderedLine& Cached(RasterFont* font, const std::string& s) {
   auto& cache = LineCache();
   if (cache.size() >= 512) cache.clear();
   return cache[{font, s}];
 }
 
-bool Measure(TTF_Font* font, const std::string& s, int* w, int* h) {
+bool Measure(RasterFont* font, const std::string& s, int* w, int* h) {
   *w = 0;
-  *h = TTF_FontHeight(font);
+  *h = R().height(font);
   if (s.empty()) return true;
   RenderedLine& line = Cached(font, s);
   if (!line.measured) {
-    if (TTF_SizeUTF8(font, s.c_str(), &line.w, &line.h) != 0) return false;
+    if (!R().measure(font, s.c_str(), &line.w, &line.h)) return false;
     line.measured = true;
   }
   *w = line.w;
@@ -121,26 +123,14 @@ bool Measure(TTF_Font* font, const std::string& s, int* w, int* h) {
 }
 
 // Draws one line with its top-left at device x, y within the canvas clip.
-void DrawLine(const Canvas& c, win::DeviceContext* dc, TTF_Font* font, const std::string& s, int x, int y) {
+void DrawLine(const Canvas& c, win::DeviceContext* dc, RasterFont* font, const std::string& s, int x, int y) {
   int w = 0, h = 0;
   Measure(font, s, &w, &h);
   if (dc->bkMode == ::gdi::OPAQUE) FillDeviceRect(c, x, y, x + w, y + h, ColourToPixel(c, dc->bkColour));
   if (s.empty()) return;
   RenderedLine& line = Cached(font, s);
   if (!line.rendered) {
-    SDL_Surface* glyphs = TTF_RenderUTF8_Solid(font, s.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!glyphs) return;
-    SDL_LockSurface(glyphs);
-    line.maskW = glyphs->w;
-    line.maskH = glyphs->h;
-    line.mask.resize(static_cast<std::size_t>(glyphs->w) * static_cast<std::size_t>(glyphs->h));
-    for (int gy = 0; gy < glyphs->h; ++gy)
-      std::memcpy(
-          line.mask.data() + static_cast<std::size_t>(gy) * glyphs->w,
-          static_cast<const std::uint8_t*>(glyphs->pixels) + static_cast<std::ptrdiff_t>(gy) * glyphs->pitch,
-          static_cast<std::size_t>(glyphs->w));
-    SDL_UnlockSurface(glyphs);
-    SDL_FreeSurface(glyphs);
+    if (!R().render(font, s.c_str(), &line.maskW, &line.maskH, &line.mask)) return;
     line.rendered = true;
   }
   const std::uint32_t ink = ColourToPixel(c, dc->textColour);
@@ -179,7 +169,7 @@ std::vector<std::string> Lines(const std::string& s, bool single) {
 void CloseFonts() {
   LineCache().clear();
   for (auto& [key, font] : F().open)
-    if (font) TTF_CloseFont(font);
+    if (font) R().close(font);
   F().open.clear();
 }
 
@@ -190,7 +180,7 @@ namespace gdi {
 BOOL TextOut(HDC hdc, int x, int y, const char* text, int length) {
   win::DeviceContext* dc = hako::gdi::CheckDC(hdc);
   if (!dc || (!text && length > 0) || length < 0) return FALSE;
-  TTF_Font* font = hako::gdi::DCFont(dc);
+  hako::gdi::RasterFont* font = hako::gdi::DCFont(dc);
   if (!font) return FALSE;
   hako::gdi::Canvas c = hako::gdi::Resolve(dc);
   if (!c.valid() ||
@@ -204,10 +194,10 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int length) {
 int DrawText(HDC hdc, const char* text, int length, RECT* rect, UINT format) {
   win::DeviceContext* dc = hako::gdi::CheckDC(hdc);
   if (!dc || !rect || !text) return 0;
-  TTF_Font* font = hako::gdi::DCFont(dc);
+  hako::gdi::RasterFont* font = hako::gdi::DCFont(dc);
   if (!font) return 0;
   auto lines = hako::gdi::Lines(hako::gdi::Utf8(text, length), (format & DT_SINGLELINE) != 0);
-  const int lineH = TTF_FontHeight(font);
+  const int lineH = hako::gdi::R().height(font);
   int maxW = 0;
   std::vector<int> widths;
   for (auto& l : lines) {
@@ -253,29 +243,29 @@ int DrawText(HDC hdc, const char* text, int length, RECT* rect, UINT format) {
 BOOL GetTextExtentPoint32(HDC hdc, const char* text, int length, SIZE* size) {
   win::DeviceContext* dc = hako::gdi::CheckDC(hdc);
   if (!dc || !size || (!text && length > 0) || length < 0) return FALSE;
-  TTF_Font* font = hako::gdi::DCFont(dc);
+  hako::gdi::RasterFont* font = hako::gdi::DCFont(dc);
   if (!font) return FALSE;
   int w = 0, h = 0;
   if (!hako::gdi::Measure(font, hako::gdi::Utf8(text, length), &w, &h)) return FALSE;
   size->cx = w;
-  size->cy = TTF_FontHeight(font);
+  size->cy = hako::gdi::R().height(font);
   return TRUE;
 }
 
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics) {
   win::DeviceContext* dc = hako::gdi::CheckDC(hdc);
   if (!dc || !metrics) return FALSE;
-  TTF_Font* font = hako::gdi::DCFont(dc);
+  hako::gdi::RasterFont* font = hako::gdi::DCFont(dc);
   if (!font) return FALSE;
   const LOGFONT& lf = static_cast<hako::gdi::FontObject*>(dc->font)->font;
   TEXTMETRIC m;
-  m.tmAscent = TTF_FontAscent(font);
-  m.tmDescent = -TTF_FontDescent(font);
-  m.tmHeight = TTF_FontHeight(font);
+  m.tmAscent = hako::gdi::R().ascent(font);
+  m.tmDescent = -hako::gdi::R().descent(font);
+  m.tmHeight = hako::gdi::R().height(font);
   int w = 0, h = 0;
-  TTF_SizeUTF8(font, "x", &w, &h);
+  hako::gdi::R().measure(font, "x", &w, &h);
   m.tmAveCharWidth = w;
-  TTF_SizeUTF8(font, "\xE5\xBC\xBE", &w, &h);  // a full-width character
+  hako::gdi::R().measure(font, "\xE5\xBC\xBE", &w, &h);  // a full-width character
   m.tmMaxCharWidth = w;
   m.tmWeight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
   m.tmItalic = lf.lfItalic;

@@ -1,16 +1,11 @@
-// What the display needs from the window family. Built against platform/win when that library is
-// part of the build; otherwise there are no windows and the desktop is the only surface.
+// What the display needs from the window family, where the build has one.
 #include "platform/gdi/win_link.h"
 
-#if defined(HAKO_GDI_WITH_WIN) && __has_include("platform/win/desktop.h")
+#ifdef HAKO_GDI_LINKED_WIN
+#include "platform/core/env.h"
 #include "platform/win/desktop.h"
 #include "platform/win/dialog.h"
-#include "platform/win/icon.h"
 #include "platform/win/window.h"
-#define HAKO_GDI_LINKED_WIN 1
-#include <SDL.h>
-
-#include "platform/core/env.h"
 #endif
 #include "platform/gdi/display.h"
 #include "platform/gdi/display_internal.h"
@@ -70,11 +65,6 @@ bool ToolkitCanvas(win::HWND window, PixelTarget* target) {
 
 void ToolkitPainted(win::HWND window) { hako::dialogs::CanvasPainted(window); }
 
-void HostWindow(SDL_Window* window) {
-  hako::desktop::SetHostWindow(window);
-  hako::icons::ShowOnSdlWindow(window, PresentedWindow());
-}
-
 void InstallHooks() {
   // The framebuffer takes the screen size the window family found (the user's display).
   const win::SIZE screen = hako::desktop::Size();
@@ -104,10 +94,7 @@ void InstallHooks() {
       [](int x, int y, win::POINT* screen) { return hako::display::MapPointer(x, y, screen); });
   hako::desktop::SetScreenMapper(
       [](win::POINT screen, win::POINT* inWindow) { return hako::display::MapToWindow(screen, inWindow); });
-  // A window that covered the SDL window went away (a dialog of the toolkit): show the desktop again.
-  hako::desktop::SetSdlEventWatcher([](const SDL_Event& e) {
-    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) hako::display::Invalidate();
-  });
+  InstallSdlHooks();
 }
 #else
 bool ClientOnScreen(win::HWND, win::RECT*) { return false; }
@@ -115,7 +102,6 @@ win::HWND MainWindow() { return nullptr; }
 win::HWND PresentedWindow() { return nullptr; }
 std::string Title(win::HWND) { return {}; }
 void DesktopResized(int, int) {}
-void HostWindow(SDL_Window*) {}
 bool ToolkitModal() { return false; }
 bool ToolkitCanvas(win::HWND, PixelTarget*) { return false; }
 void ToolkitPainted(win::HWND) {}

@@ -6,7 +6,11 @@
 #include "platform/core/wintypes.h"
 #include "platform/gdi/gdi.h"
 
-struct SDL_Window;
+// Built against platform/win when that library is part of the build; otherwise there are no
+// windows and the desktop is the only surface.
+#if defined(HAKO_GDI_WITH_WIN) && __has_include("platform/win/desktop.h")
+#define HAKO_GDI_LINKED_WIN 1
+#endif
 
 namespace hako::gdi::winlink {
 
@@ -21,10 +25,7 @@ win::HWND PresentedWindow();
 std::string Title(win::HWND window);
 // Tells the window family that the desktop changed size.
 void DesktopResized(int width, int height);
-// Tells the window family which SDL window the display presents into (null: none now); the
-// window shows the class icon of the main window.
-void HostWindow(SDL_Window* window);
-// A modal window of the dialog toolkit is up over the SDL window.
+// A modal window of the dialog toolkit is up over the real window.
 bool ToolkitModal();
 // A window drawn by the dialog toolkit: the 32-bit memory its device contexts paint into, with
 // its client origin and clip; false for every other window.
@@ -32,8 +33,10 @@ bool ToolkitCanvas(win::HWND window, PixelTarget* target);
 // A device context of such a window was released.
 void ToolkitPainted(win::HWND window);
 // Gives the window family the display's DCs for painting, the per-pass present, the focus-loss
-// handling and the pointer mapping of the SDL window (done once, on first use of the family and on test
-// resets).
+// handling and the pointer mapping of the real window (done once, on first use of the family and on
+// test resets).
 void InstallHooks();
+// The backend's part of InstallHooks: the real window's events the display answers.
+void InstallSdlHooks();
 
 }  // namespace hako::gdi::winlink

@@ -198,24 +198,9 @@ bool MapToHostWindow(win::POINT screen, win::POINT* inWindow) {
   return mapper && mapper(screen, inWindow);
 }
 
-void SetSdlEventWatcher(std::function<void(const SDL_Event&)> watcher) {
-  Lock lock(S().mutex);
-  S().sdlWatcher = std::move(watcher);
-}
-
 void SetFocusHook(std::function<void(bool)> hook) {
   Lock lock(S().mutex);
   S().focusHook = std::move(hook);
-}
-
-void SetHostWindow(SDL_Window* window) {
-  Lock lock(S().mutex);
-  S().hostWindow = window;
-}
-
-SDL_Window* HostWindow() {
-  Lock lock(S().mutex);
-  return S().hostWindow;
 }
 
 void SetHostModal(bool modal) {

@@ -5,9 +5,6 @@
 
 #include "platform/core/wintypes.h"
 
-union SDL_Event;
-struct SDL_Window;
-
 namespace hako::desktop {
 
 // The emulated screen: 640x480 at start. The display family sets it on a display mode change;
@@ -44,22 +41,24 @@ struct PaintHooks {
 };
 void SetPaintHooks(PaintHooks hooks);
 
-// SDL backend: maps a position in the real window to emulated screen coordinates (false when it
-// is outside the picture). Without a mapper the real window's coordinates are used as they are.
+// Real window: maps a position in it to emulated screen coordinates (false when it is outside the
+// picture). Without a mapper the real window's coordinates are used as they are.
 void SetPointerMapper(std::function<bool(int x, int y, win::POINT* screen)> mapper);
-// SDL backend: the other way, a desktop position to a position in the real window (false when the
+// Real window: the other way, a desktop position to a position in the real window (false when the
 // window does not show it); MapToHostWindow asks it (false without a mapper).
 void SetScreenMapper(std::function<bool(win::POINT screen, win::POINT* inWindow)> mapper);
 bool MapToHostWindow(win::POINT screen, win::POINT* inWindow);
-// SDL backend: sees every SDL event pumped by the message functions, before they handle it.
-void SetSdlEventWatcher(std::function<void(const SDL_Event&)> watcher);
-
-// The SDL window the display presents into (set by the display family; null when there is none).
-// Toolkit windows are placed over it; while a modal one is up (SetHostModal, counted) the SDL
-// window's keyboard, mouse and joystick events are swallowed, and a click in it raises the
+// The real window the display presents into (set by the display family through the backend's own
+// header). Toolkit windows are placed over it; while a modal one is up (SetHostModal, counted) the
+// real window's keyboard, mouse and joystick events are swallowed, and a click in it raises the
 // toolkit's windows, while its window events still keep it presented.
-void SetHostWindow(SDL_Window* window);
-SDL_Window* HostWindow();
+// Where it stands on the real screen, and its X11 window (0 when it is none); false when there is
+// no such window.
+struct HostPlace {
+  int x = 0, y = 0, width = 0, height = 0;
+  unsigned long x11Window = 0;
+};
+bool HostWindowPlace(HostPlace* place);
 void SetHostModal(bool modal);
 bool HostModal();
 
@@ -72,13 +71,13 @@ void SetLoopPassHook(std::function<void()> hook);
 // of an exclusive-mode screen here.
 void SetFocusHook(std::function<void(bool hasFocus)> hook);
 
-// SDL backend: opens the joystick subsystem and takes the sticks present, with their axes and
+// Real backend: opens the joystick subsystem and takes the sticks present, with their axes and
 // buttons as they are, so joysticks answer from the first call (done on first use of the
 // joysticks or of the message functions; later plugs and unplugs arrive as events). Headless it
 // does nothing: the input script plugs sticks.
 void OpenJoysticks();
 
-// Handles pending host events now (SDL backend; headless: the script's focus changes). The message
+// Handles pending host events now (the real window's; headless: the script's focus changes). The message
 // functions do this themselves; the display may call it during long waits.
 void PumpEvents();
 

@@ -102,7 +102,7 @@ class StaticText : public Fl_Box {
 struct View {
   std::unique_ptr<DialogWindow> window;
   std::map<HWND, Fl_Widget*> widgets;
-  bool modal = false;  // counted in the SDL window's modal state while shown
+  bool modal = false;  // counted in the real window's modal state while shown
 };
 
 class FltkBackend final : public DialogBackend {
@@ -182,7 +182,7 @@ class FltkBackend final : public DialogBackend {
     FollowHost();
   }
 
-  // Child dialogs follow the SDL window that shows their main window (made at the first present,
+  // Child dialogs follow the real window that shows their main window (made at the first present,
   // and moved by the user).
   void FollowHost() {
     for (auto& [dialog, view] : views_) {
@@ -249,7 +249,7 @@ class FltkBackend final : public DialogBackend {
   }
 
   // Where the dialog's client area shows: a child dialog inside the main window stays over its place
-  // in the SDL window that shows that window; others stand at their screen position.
+  // in the real window that shows that window; others stand at their screen position.
   static POINT ToolkitOrigin(HWND dialog) {
     POINT origin{0, 0};
     ClientToScreen(dialog, &origin);
@@ -515,7 +515,7 @@ void ColourMessageForm(HWND owner) {
   }
 }
 
-// Once shown, the message form is centred over the SDL window and kept above it.
+// Once shown, the message form is centred over the real window and kept above it.
 void PlaceMessageForm(void*) {
   Fl_Window* form = MessageForm();
   if (form && form->shown()) {

@@ -1,12 +1,10 @@
 // Shared FLTK helpers of the dialog, message-box and forms backends: the display and its font,
-// texts and colours, the painted picture under widgets, placing over the SDL window, test hooks.
+// texts and colours, the painted picture under widgets, placing over the real window, test hooks.
 #include "platform/win/fltk_toolkit.h"
 
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -145,28 +143,24 @@ void PaintedWindow::draw() {
 }
 
 void PlaceOverHost(Fl_Window* window, bool centre) {
-  SDL_Window* host = hako::desktop::HostWindow();
-  int hx = 0, hy = 0, hw = Fl::w(), hh = Fl::h();
-  if (host) {
-    SDL_GetWindowPosition(host, &hx, &hy);
-    SDL_GetWindowSize(host, &hw, &hh);
+  hako::desktop::HostPlace place;
+  const bool host = hako::desktop::HostWindowPlace(&place);
+  if (!host) {
+    place.width = Fl::w();
+    place.height = Fl::h();
   }
-  if (centre) window->position(hx + (hw - window->w()) / 2, hy + (hh - window->h()) / 2);
+  if (centre)
+    window->position(place.x + (place.width - window->w()) / 2, place.y + (place.height - window->h()) / 2);
   if (!host || !window->shown()) return;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(host, &info) && info.subsystem == SDL_SYSWM_X11) {
-    XSetTransientForHint(fl_display, fl_xid(window), info.info.x11.window);
-  }
+  if (place.x11Window != 0) XSetTransientForHint(fl_display, fl_xid(window), place.x11Window);
   XRaiseWindow(fl_display, fl_xid(window));
 }
 
 win::POINT InsideHost(win::POINT emulatedScreen) {
-  SDL_Window* host = hako::desktop::HostWindow();
+  hako::desktop::HostPlace place;
   win::HWND main = hako::desktop::MainWindow();
-  if (!host || !main) return emulatedScreen;
-  int hx = 0, hy = 0;
-  SDL_GetWindowPosition(host, &hx, &hy);
+  if (!hako::desktop::HostWindowPlace(&place) || !main) return emulatedScreen;
+  const int hx = place.x, hy = place.y;
   win::POINT inWindow;
   if (hako::desktop::MapToHostWindow(emulatedScreen, &inWindow)) return {hx + inWindow.x, hy + inWindow.y};
   win::POINT client{0, 0};

@@ -50,15 +50,15 @@ class PaintedWindow : public Fl_Double_Window {
   int pictureW_ = 0, pictureH_ = 0;
 };
 
-// Keeps a toolkit window above the program's SDL window and, for a modal one, makes it modal to
-// it: transient for it on X11, raised, and centred over it when asked. Without an SDL window the
+// Keeps a toolkit window above the program's real window and, for a modal one, makes it modal to
+// it: transient for it on X11, raised, and centred over it when asked. Without a real window the
 // toolkit window is placed as it is (centred on the screen when asked).
 void PlaceOverHost(Fl_Window* window, bool centre);
-// Where a point of a window inside the program's main window lies on the real screen: the SDL window
+// Where a point of a window inside the program's main window lies on the real screen: the real window
 // shows the main window's client area (scaled, with bars), so the point goes where the picture shows
-// it. Points are unchanged when there is no SDL window or main window.
+// it. Points are unchanged when there is no real window or main window.
 win::POINT InsideHost(win::POINT emulatedScreen);
-// While a modal toolkit window is up, the SDL window takes no input but keeps being presented.
+// While a modal toolkit window is up, the real window takes no input but keeps being presented.
 void SetHostModal(bool modal);
 
 // Test hooks: a left press and release on the widget, keystrokes typing UTF-8 into it, and the

@@ -1,4 +1,4 @@
-// The window family's host, chosen from HAKO_BACKEND: SDL's window events and joysticks, or, when
+// The window family's host, chosen from HAKO_BACKEND: the real window's events and joysticks, or, when
 // headless, none (the input script feeds everything).
 #include <chrono>
 #include <thread>
@@ -29,7 +29,7 @@ void PumpHost() { TheHost().pump(); }
 void WaitHost(std::uint32_t ms) { TheHost().wait(ms); }
 void ApplyCursorVisibility(int count) { TheHost().cursor(count); }
 void ApplyScreenSaver(bool active) { TheHost().screenSaver(active); }
-// What a run under SDL opened is closed whatever the backend is now (tests switch it).
+// What a run with the real host opened is closed whatever the backend is now (tests switch it).
 void ResetHost() { SdlHost().reset(); }
 
 }  // namespace hako::winimpl

@@ -1,8 +1,6 @@
 // Icons from the program's resources: the group directory, the choice of an image, its decoding
-// into a picture with its mask, and the class icon shown on the real window.
+// into a picture with its mask, and the classes' icons.
 #include "platform/win/icon.h"
-
-#include <SDL.h>
 
 #include <cstdlib>
 #include <map>
@@ -134,17 +132,6 @@ win::HICON ClassIconOf(win::HWND window) {
   Lock lock(S().mutex);
   WindowData* w = Find(window);
   return w && w->cls ? w->cls->icon : nullptr;
-}
-
-void ShowOnSdlWindow(SDL_Window* sdlWindow, win::HWND window) {
-  const IconPicture* picture = PictureOf(ClassIconOf(window));
-  if (sdlWindow == nullptr || picture == nullptr) return;
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture->argb.data()), picture->width,
-                                         picture->height, 32, picture->width * 4, SDL_PIXELFORMAT_ARGB8888);
-  if (surface == nullptr) return;
-  SDL_SetWindowIcon(sdlWindow, surface);
-  SDL_FreeSurface(surface);
 }
 
 }  // namespace hako::icons

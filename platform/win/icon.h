@@ -8,8 +8,6 @@
 #include "platform/core/resources.h"
 #include "platform/core/wintypes.h"
 
-struct SDL_Window;
-
 namespace win {
 
 // The program's icon named `name` (a group icon resource): the image nearest to 32x32, with the
@@ -38,7 +36,5 @@ bool DecodeIconImage(const std::uint8_t* data, std::size_t size, IconPicture* ou
 const IconPicture* PictureOf(win::HICON icon);
 // The icon of the window's class; null when the window or its class has none.
 win::HICON ClassIconOf(win::HWND window);
-// Shows the class icon of `window` as the icon of the SDL window (nothing when there is none).
-void ShowOnSdlWindow(SDL_Window* sdlWindow, win::HWND window);
 
 }  // namespace hako::icons

@@ -108,12 +108,10 @@ struct State {
   desktop::PaintHooks paint;
   std::function<bool(int, int, win::POINT*)> pointerMapper;
   std::function<bool(win::POINT, win::POINT*)> screenMapper;
-  std::function<void(const SDL_Event&)> sdlWatcher;
   std::function<void()> loopPassHook;
   std::function<void(bool)> focusHook;
-  // The display's SDL window, and how many modal toolkit windows are up over it (its input is
-  // swallowed while there is one).
-  SDL_Window* hostWindow = nullptr;
+  // How many modal toolkit windows are up over the display's real window (its input is swallowed
+  // while there is one).
   int hostModal = 0;
   std::function<void()> raiseToolkit;  // brings the toolkit's modal windows to the top
   // Dialog manager: handles the dialog toolkit's events at every pass, and answers dialogs from
@@ -174,7 +172,7 @@ void ResetKeys();
 // Mouse position (screen) and button events from the real window.
 void OnMouse(win::UINT message, int x, int y);
 
-// The host's window events and joysticks: one implementation per backend (SDL, or none when
+// The host's window events and joysticks: one implementation per backend (the real window's, or none when
 // headless), chosen from HAKO_BACKEND.
 struct Host {
   void (*pump)();                  // the host's pending events into input state and messages

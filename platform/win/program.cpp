@@ -30,7 +30,7 @@ std::string CommandLineOf(int argc, char** argv) {
 int RunProgram(int argc, char** argv, ProgramEntry entry) {
   if (!entry) return -1;
   hako::heap::SetUpForBulkLoading();
-  // Before anything opens SDL (which would take the signals for itself) or shows a box.
+  // Before the window backend starts (it would take the signals for itself) or a box shows.
   hako::signals::Install();
   hako::winimpl::EnsureInstalled();
   std::string line = CommandLineOf(argc, argv);

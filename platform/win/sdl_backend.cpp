@@ -1,6 +1,7 @@
 // SDL host of the window family: pumps SDL events into input state and window messages (keys,
-// focus, close, mouse, joysticks), shows or hides the cursor.
+// focus, close, mouse, joysticks), shows or hides the cursor; the display's SDL window and its icon.
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,8 +12,10 @@
 
 #include "platform/core/input.h"
 #include "platform/core/leak_scope.h"
+#include "platform/win/icon.h"
 #include "platform/win/internal.h"
 #include "platform/win/keys.h"
+#include "platform/win/sdl_host.h"
 
 namespace hako::winimpl {
 
@@ -26,6 +29,9 @@ SDL_Joystick* joysticks[2] = {nullptr, nullptr};
 std::mutex joystickOpenMutex;
 std::atomic<bool> joysticksOpened{false};
 bool joystickSubsystem = false;  // our own reference to SDL's joystick subsystem
+// The display's window and the display's watcher of pumped events (under the state's mutex).
+SDL_Window* hostWindow = nullptr;
+std::function<void(const SDL_Event&)> sdlWatcher;
 
 int VkFromScancode(SDL_Scancode sc) {
   if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + (sc - SDL_SCANCODE_A);
@@ -349,7 +355,7 @@ void Pump() {
   std::function<void(const SDL_Event&)> watcher;
   {
     Lock lock(S().mutex);
-    watcher = S().sdlWatcher;
+    watcher = sdlWatcher;
   }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -417,3 +423,55 @@ const Host& SdlHost() {
 }
 
 }  // namespace hako::winimpl
+
+namespace hako::desktop {
+
+using hako::winimpl::hostWindow;
+using hako::winimpl::Lock;
+using hako::winimpl::S;
+using hako::winimpl::sdlWatcher;
+
+void SetHostWindow(SDL_Window* window) {
+  Lock lock(S().mutex);
+  hostWindow = window;
+}
+
+SDL_Window* HostWindow() {
+  Lock lock(S().mutex);
+  return hostWindow;
+}
+
+bool HostWindowPlace(HostPlace* place) {
+  SDL_Window* window = HostWindow();
+  if (!window) return false;
+  *place = HostPlace{};
+  SDL_GetWindowPosition(window, &place->x, &place->y);
+  SDL_GetWindowSize(window, &place->width, &place->height);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+    place->x11Window = info.info.x11.window;
+  return true;
+}
+
+void SetSdlEventWatcher(std::function<void(const SDL_Event&)> watcher) {
+  Lock lock(S().mutex);
+  sdlWatcher = std::move(watcher);
+}
+
+}  // namespace hako::desktop
+
+namespace hako::icons {
+
+void ShowOnSdlWindow(SDL_Window* sdlWindow, win::HWND window) {
+  const IconPicture* picture = PictureOf(ClassIconOf(window));
+  if (sdlWindow == nullptr || picture == nullptr) return;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture->argb.data()), picture->width,
+                                         picture->height, 32, picture->width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(sdlWindow, surface);
+  SDL_FreeSurface(surface);
+}
+
+}  // namespace hako::icons

@@ -1,6 +1,7 @@
 // Dialogs painted by the program on the real toolkit (needs a display, e.g. under xvfb-run; skipped
 // without one): a progress bar painted through BeginPaint, an owner-drawn static through
 // WM_DRAWITEM, and the colours answered to WM_CTLCOLOR* on the dialog and its message boxes.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,10 +11,9 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/desktop.h"
 #include "platform/win/dialog_testing.h"
+#include "platform/win/sdl_host.h"
 #include "platform/win/tests/dialog_fixtures.h"
 #include "platform/win/tests/win_fixture.h"
-
-#include <SDL.h>
 
 namespace wintest {
 namespace {

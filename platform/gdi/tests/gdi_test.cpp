@@ -303,7 +303,7 @@ TEST_F(Gdi, BitBltWithinOneDibCopiesAsThroughATemporary) {
   }
 }
 
-// A real SDL window: the frame is shown, read back and its pixels checked.
+// A real window: the frame is shown, read back and its pixels checked.
 TEST_F(Gdi, SdlWindowShowsThePresentedFrame) {
   if (!hako::display::UseSdlForTests(true)) GTEST_SKIP() << "no display";
   std::vector<unsigned char> pixels(320 * 240, 249);  // red

@@ -14,6 +14,7 @@
 #include "platform/core/frames.h"
 #include "platform/gdi/display.h"
 #include "platform/win/desktop.h"
+#include "platform/win/sdl_host.h"
 
 // Last: Xlib's macros would clash with the headers above.
 #include <X11/Xlib.h>

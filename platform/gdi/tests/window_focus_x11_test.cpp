@@ -16,6 +16,7 @@
 #include "platform/core/frames.h"
 #include "platform/gdi/display.h"
 #include "platform/win/desktop.h"
+#include "platform/win/sdl_host.h"
 #include "platform/win/tests/win_fixture.h"
 
 // Last: the X11 headers define macros that clash with the ones above.

@@ -8,6 +8,7 @@
 #include "platform/core/resources.h"
 #include "platform/gdi/display.h"
 #include "platform/win/icon.h"
+#include "platform/win/sdl_host.h"
 #include "platform/win/tests/win_fixture.h"
 #include "standin/icon_writer.h"
 
