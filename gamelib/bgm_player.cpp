@@ -16,6 +16,7 @@ CBgmPlayer::~CBgmPlayer() { Close(); }
 void CBgmPlayer::CloseAll() {
   mm::mciSendCommand(mm::MCI_ALL_DEVICE_ID, mm::MCI_CLOSE, mm::MCI_WAIT, 0);
   m_Device = 0;
+  m_Cd.Forget();
 }
 
 int CBgmPlayer::SetMode(int mode) {
@@ -37,23 +38,9 @@ int CBgmPlayer::Play(int tune, int follower) {
   if (tune < 0) return 0;
   CloseAll();
   if (m_Mode == BGM_CDAUDIO) {
-    m_OpenParms = mm::MCI_OPEN_PARMS{};
-    m_OpenParms.lpstrDeviceType = "cdaudio";
-    if (mm::mciSendCommand(0, mm::MCI_OPEN, mm::MCI_OPEN_TYPE | mm::MCI_WAIT,
-                           reinterpret_cast<mm::DWORD_PTR>(&m_OpenParms)) != 0)
-      return 0;
-    m_Device = m_OpenParms.wDeviceID;
-    m_SetParms = mm::MCI_SET_PARMS{};
-    m_SetParms.dwTimeFormat = mm::MCI_FORMAT_TMSF;
-    if (mm::mciSendCommand(m_Device, mm::MCI_SET, mm::MCI_SET_TIME_FORMAT,
-                           reinterpret_cast<mm::DWORD_PTR>(&m_SetParms)) != 0)
-      return 0;
-    m_PlayParms = mm::MCI_PLAY_PARMS{};
-    m_PlayParms.dwFrom = mm::MCI_MAKE_TMSF(static_cast<win::DWORD>(tune), 0, 0, 0);
-    m_PlayParms.dwTo = mm::MCI_MAKE_TMSF(static_cast<win::DWORD>(tune + 1), 0, 0, 0);
-    if (mm::mciSendCommand(m_Device, mm::MCI_PLAY, mm::MCI_FROM | mm::MCI_TO,
-                           reinterpret_cast<mm::DWORD_PTR>(&m_PlayParms)) != 0)
-      return 0;
+    const int opened = m_Cd.Open();
+    m_Device = m_Cd.Device();  // stopped and closed as any other device of the player
+    if (!opened || !m_Cd.PlayTrack(tune)) return 0;
   } else if (m_Mode == BGM_MIDI) {
     std::snprintf(m_MidiName, sizeof(m_MidiName), "midi\\vn2bgm%02d.mid", tune);
     m_OpenParms = mm::MCI_OPEN_PARMS{};
@@ -98,4 +85,5 @@ void CBgmPlayer::Close() {
   Stop();
   if (m_Device) mm::mciSendCommand(m_Device, mm::MCI_CLOSE, mm::MCI_WAIT, 0);
   m_Device = 0;
+  m_Cd.Forget();
 }

@@ -1,6 +1,7 @@
 // Background music by tune number from CD audio, MIDI files through the MCI sequencer, or the
 // PCM stream of the sound player.
 #pragma once
+#include "gamelib/cd_audio_player.h"
 #include "gamelib/sound_player.h"
 #include "platform/mm/mci.h"
 
@@ -22,7 +23,7 @@ class CBgmPlayer : public CSoundPlayer {
   void CloseAll();
   mm::MCI_OPEN_PARMS m_OpenParms;
   mm::MCI_PLAY_PARMS m_PlayParms;
-  mm::MCI_SET_PARMS m_SetParms;
+  CCdAudioPlayer m_Cd;  // the CD mode's drive; its device is also m_Device while open
   int m_Mode = BGM_CDAUDIO;
   mm::MCIDEVICEID m_Device = 0;
   char m_MidiName[32] = {};

@@ -1,6 +1,6 @@
 // The CD-audio player through the platform's MCI: no drive, a drive with ten tracks, track numbers
 // taken modulo 256, and the device closed by Close or by the player's end.
-#include "qormgame/cd_audio_player.h"
+#include "gamelib/cd_audio_player.h"
 
 #include <string>
 #include <vector>

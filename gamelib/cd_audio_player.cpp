@@ -1,6 +1,6 @@
 // CCdAudioPlayer: the "cdaudio" device opened by type, set to track times and played a track at a
 // time.
-#include "qormgame/cd_audio_player.h"
+#include "gamelib/cd_audio_player.h"
 
 namespace {
 

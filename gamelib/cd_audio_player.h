@@ -1,5 +1,6 @@
 // A CD-audio player over the MCI "cdaudio" device: plays one track of the disc in the drive. The
-// game itself plays its music from MIDI stream files; nothing creates this player.
+// music player's CD mode plays through it; qormgame, which plays its music from MIDI stream files,
+// keeps it without creating it.
 #pragma once
 #include "platform/mm/mci.h"
 
@@ -20,6 +21,10 @@ class CCdAudioPlayer {
   int Stop();
   // Stops and closes the drive; 1 when it was open and is closed.
   int Close();
+  // The open drive's device id, 0 when none.
+  mm::MCIDEVICEID Device() const { return m_DeviceId; }
+  // Forgets the drive without a command, once its owner closed it (or every device) itself.
+  void Forget() { m_DeviceId = 0; }
 
  private:
   mm::MCI_OPEN_PARMS m_OpenParms;
