@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "gamelib/wrap_math.h"
 #include "minigames/zlmx/zlmx.h"
 
 namespace zlmx {
@@ -19,13 +20,6 @@ constexpr std::int32_t Px(std::int32_t fixed) { return fixed / kFixed; }
 bool Near(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by, int pxX, int pxY) {
   return std::llabs(std::int64_t{ax} - bx) < std::int64_t{pxX} * kFixed &&
          std::llabs(std::int64_t{ay} - by) < std::int64_t{pxY} * kFixed;
-}
-
-// Position step in 1/1024 pixel that cannot overflow (a far object is freed right after).
-std::int32_t Step(std::int32_t position, std::int32_t velocity) {
-  const std::int64_t v = std::int64_t{position} + velocity;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -283,8 +277,9 @@ int CDefenceGame::MoveShots() {
   for (int n = 0; n < kShots; ++n) {
     Shot& s = shots[n];
     if (s.active) {
-      s.x = Step(s.x, s.vx);
-      s.y = Step(s.y, s.vy);
+      // Steps in 1/1024 pixel held at the limits (a far object is freed right after).
+      s.x = AddHeld(s.x, s.vx);
+      s.y = AddHeld(s.y, s.vy);
       if (s.y < 0) s.active = 0;
     }
     if (s.active)
@@ -444,8 +439,8 @@ int CDefenceGame::UpdateObjects() {
     }
     if (o.objectClass == CLASS_ENEMY && (o.x < kBounceLeft * kFixed || o.x > kBounceRight * kFixed))
       o.vx = -o.vx;
-    o.x = Step(o.x, o.vx);
-    o.y = Step(o.y, o.vy);
+    o.x = AddHeld(o.x, o.vx);
+    o.y = AddHeld(o.y, o.vy);
     // Only a live enemy can be hit.
     for (Shot& s : shots) {
       if (o.kind == 0 || o.objectClass != CLASS_ENEMY) break;
