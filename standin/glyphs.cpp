@@ -7,11 +7,6 @@ namespace hako::standin {
 
 namespace {
 
-struct Glyph {
-  char c;
-  std::array<std::uint8_t, 7> rows;
-};
-
 constexpr Glyph kGlyphs[] = {
     {' ', {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}}, {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}},
     {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}},
@@ -50,8 +45,8 @@ const std::array<std::uint8_t, 7>& Rows(char c) {
 
 }  // namespace
 
-void DrawGlyph(Picture8& picture, int x, int y, char c, std::uint8_t colour, int scale) {
-  const auto& rows = Rows(c);
+void DrawGlyphRows(Picture8& picture, int x, int y, const std::array<std::uint8_t, 7>& rows,
+                   std::uint8_t colour, int scale) {
   for (int r = 0; r < 7; ++r)
     for (int b = 0; b < 5; ++b) {
       if (!(rows[static_cast<std::size_t>(r)] & (0x10 >> b))) continue;
@@ -61,6 +56,10 @@ void DrawGlyph(Picture8& picture, int x, int y, char c, std::uint8_t colour, int
           if (px >= 0 && py >= 0 && px < picture.width && py < picture.height) picture.At(px, py) = colour;
         }
     }
+}
+
+void DrawGlyph(Picture8& picture, int x, int y, char c, std::uint8_t colour, int scale) {
+  DrawGlyphRows(picture, x, y, Rows(c), colour, scale);
 }
 
 void DrawText(Picture8& picture, int x, int y, std::string_view text, std::uint8_t colour, int scale) {

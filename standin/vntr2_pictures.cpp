@@ -117,11 +117,7 @@ void PaintScenery(Picture8& p, const Colours& c) {
 
 // Letters of the game's name-entry set that the shared font lacks, 5x7 as there; '@' is the blank
 // of names and banners and draws nothing, '^' is the back-space field and draws a left arrow.
-struct FontGlyph {
-  char c;
-  std::array<std::uint8_t, 7> rows;
-};
-constexpr FontGlyph kFontGlyphs[] = {
+constexpr Glyph kFontGlyphs[] = {
     {'@', {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}}, {';', {0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x04, 0x08}},
     {'<', {0x02, 0x04, 0x08, 0x10, 0x08, 0x04, 0x02}}, {'>', {0x08, 0x04, 0x02, 0x01, 0x02, 0x04, 0x08}},
     {'[', {0x0E, 0x08, 0x08, 0x08, 0x08, 0x08, 0x0E}}, {']', {0x0E, 0x02, 0x02, 0x02, 0x02, 0x02, 0x0E}},
@@ -130,13 +126,10 @@ constexpr FontGlyph kFontGlyphs[] = {
 
 // Character c of the game font at (x, y), each font pixel scale x scale.
 void DrawFontGlyph(Picture8& p, int x, int y, char c, std::uint8_t colour, int scale) {
-  const auto own = std::find_if(std::begin(kFontGlyphs), std::end(kFontGlyphs),
-                                [c](const FontGlyph& g) { return g.c == c; });
+  const auto own =
+      std::find_if(std::begin(kFontGlyphs), std::end(kFontGlyphs), [c](const Glyph& g) { return g.c == c; });
   if (own == std::end(kFontGlyphs)) return DrawGlyph(p, x, y, c, colour, scale);
-  for (int r = 0; r < 7; ++r)
-    for (int b = 0; b < 5; ++b)
-      if (own->rows[static_cast<std::size_t>(r)] & (0x10 >> b))
-        FillRect(p, x + b * scale, y + r * scale, scale, scale, colour);
+  DrawGlyphRows(p, x, y, own->rows, colour, scale);
 }
 
 void PaintGlyph(Picture8& p, const PaintedCell& pc, const Colours& c) {
