@@ -57,7 +57,10 @@ bool ToSdl(const EffectEvent& p, SDL_HapticEffect* out) {
   dir.type = SDL_HAPTIC_CARTESIAN;
   dir.dir[0] = p.directions[0];
   dir.dir[1] = p.directions[1];
-  auto envelope = [&](auto& x) {
+  // What the constant, ramp and periodic effects share: direction, length and envelope.
+  auto shape = [&](auto& x) {
+    x.direction = dir;
+    x.length = Length(p.duration);
     if (!p.hasEnvelope) return;
     x.attack_length = Ms(p.envelope.dwAttackTime);
     x.attack_level = static_cast<Uint16>(Level(p.envelope.dwAttackLevel, p.gain));
@@ -69,19 +72,15 @@ bool ToSdl(const EffectEvent& p, SDL_HapticEffect* out) {
     di::DICONSTANTFORCE c;
     std::memcpy(&c, t, sizeof c);
     e.type = SDL_HAPTIC_CONSTANT;
-    e.constant.direction = dir;
-    e.constant.length = Length(p.duration);
     e.constant.level = Level(c.lMagnitude, p.gain);
-    envelope(e.constant);
+    shape(e.constant);
   } else if (p.type == di::GUID_RampForce) {
     di::DIRAMPFORCE r;
     std::memcpy(&r, t, sizeof r);
     e.type = SDL_HAPTIC_RAMP;
-    e.ramp.direction = dir;
-    e.ramp.length = Length(p.duration);
     e.ramp.start = Level(r.lStart, p.gain);
     e.ramp.end = Level(r.lEnd, p.gain);
-    envelope(e.ramp);
+    shape(e.ramp);
   } else if (p.typeParams.size() == sizeof(di::DIPERIODIC)) {
     di::DIPERIODIC q;
     std::memcpy(&q, t, sizeof q);
@@ -89,13 +88,11 @@ bool ToSdl(const EffectEvent& p, SDL_HapticEffect* out) {
              : p.type == di::GUID_SawtoothUp   ? SDL_HAPTIC_SAWTOOTHUP
              : p.type == di::GUID_SawtoothDown ? SDL_HAPTIC_SAWTOOTHDOWN
                                                : SDL_HAPTIC_SINE;  // SDL has no square wave
-    e.periodic.direction = dir;
-    e.periodic.length = Length(p.duration);
     e.periodic.period = Ms(q.dwPeriod);
     e.periodic.magnitude = Level(q.dwMagnitude, p.gain);
     e.periodic.offset = Level(q.lOffset, p.gain);
     e.periodic.phase = static_cast<Uint16>(q.dwPhase % 36000);
-    envelope(e.periodic);
+    shape(e.periodic);
   } else {
     di::DICONDITION c;
     std::memcpy(&c, t, sizeof c);
