@@ -94,7 +94,6 @@ void InstallHooks() {
       [](int x, int y, win::POINT* screen) { return hako::display::MapPointer(x, y, screen); });
   hako::desktop::SetScreenMapper(
       [](win::POINT screen, win::POINT* inWindow) { return hako::display::MapToWindow(screen, inWindow); });
-  InstallSdlHooks();
 }
 #else
 bool ClientOnScreen(win::HWND, win::RECT*) { return false; }

@@ -36,7 +36,5 @@ void ToolkitPainted(win::HWND window);
 // handling and the pointer mapping of the real window (done once, on first use of the family and on
 // test resets).
 void InstallHooks();
-// The backend's part of InstallHooks: the real window's events the display answers.
-void InstallSdlHooks();
 
 }  // namespace hako::gdi::winlink

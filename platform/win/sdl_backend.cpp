@@ -29,9 +29,8 @@ SDL_Joystick* joysticks[2] = {nullptr, nullptr};
 std::mutex joystickOpenMutex;
 std::atomic<bool> joysticksOpened{false};
 bool joystickSubsystem = false;  // our own reference to SDL's joystick subsystem
-// The display's window and the display's watcher of pumped events (under the state's mutex).
+// The display's window (under the state's mutex).
 SDL_Window* hostWindow = nullptr;
-std::function<void(const SDL_Event&)> sdlWatcher;
 
 int VkFromScancode(SDL_Scancode sc) {
   if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + (sc - SDL_SCANCODE_A);
@@ -352,15 +351,9 @@ namespace {
 
 void Pump() {
   if (!EnsureSdl()) return;
-  std::function<void(const SDL_Event&)> watcher;
-  {
-    Lock lock(S().mutex);
-    watcher = sdlWatcher;
-  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (SwallowedWhileModal(e)) continue;
-    if (watcher) watcher(e);
     Handle(e);
   }
 }
@@ -429,7 +422,6 @@ namespace hako::desktop {
 using hako::winimpl::hostWindow;
 using hako::winimpl::Lock;
 using hako::winimpl::S;
-using hako::winimpl::sdlWatcher;
 
 void SetHostWindow(SDL_Window* window) {
   Lock lock(S().mutex);
@@ -452,11 +444,6 @@ bool HostWindowPlace(HostPlace* place) {
   if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
     place->x11Window = info.info.x11.window;
   return true;
-}
-
-void SetSdlEventWatcher(std::function<void(const SDL_Event&)> watcher) {
-  Lock lock(S().mutex);
-  sdlWatcher = std::move(watcher);
 }
 
 }  // namespace hako::desktop
