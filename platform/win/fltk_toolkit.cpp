@@ -210,8 +210,15 @@ bool ReadPixels(Fl_Window* window, const win::RECT& area, std::vector<std::uint3
   if (!window || !pixels) return false;
   const int w = area.right - area.left, h = area.bottom - area.top;
   if (w <= 0 || h <= 0) return false;
-  // A window just shown is drawn once the display has mapped and exposed it.
+  // A window just shown is drawn once the display has mapped and exposed it: until then FLTK
+  // leaves it undrawn, and reading it gives its bare background.
   for (int i = 0; i < 40 && !window->visible_r(); ++i) WaitFor(0.05);
+  // Raised first, so that a window covered by other programs' windows is exposed too.
+  if (window->visible_r()) {
+    [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
+    XRaiseWindow(fl_display, fl_xid(window));
+    window->wait_for_expose();
+  }
   for (int i = 0; i < 4; ++i) WaitFor(0.02);
   // Other programs' windows on the same display may cover it: raised and drawn, and read again
   // when another window came over it meanwhile.
