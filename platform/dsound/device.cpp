@@ -28,6 +28,7 @@ struct Device {
   std::string outPath;
   std::uint64_t outFrames = 0;
   bool atExitRegistered = false;
+  bool testsHear = false;
 };
 
 Device& TheDevice() {
@@ -200,6 +201,19 @@ void FlushOutput() {
   if (d.out) WriteHeader(d);
 }
 
+bool SoundIsHeard() {
+  Device& d = TheDevice();
+  std::lock_guard opening(d.opening);
+  std::lock_guard lock(d.lock);
+  return d.testsHear || d.out || (d.output && d.output != &ClockOutput());
+}
+
+void HearForTests() {
+  Device& d = TheDevice();
+  std::lock_guard lock(d.lock);
+  d.testsHear = true;
+}
+
 void SetDeviceMissingForTests(bool missing) {
   Device& d = TheDevice();
   std::lock_guard lock(d.lock);
@@ -223,6 +237,7 @@ void ResetForTests() {
     d.outFrames = 0;
     d.missing = false;
     d.toldSilent = false;
+    d.testsHear = false;
   }
   TheMixer().Clear();
 }

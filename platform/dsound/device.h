@@ -13,6 +13,12 @@ void CloseDevice();
 bool DeviceOpen();
 // Writes what was mixed so far to HAKO_AUDIO_OUT with a correct header (also done at exit).
 void FlushOutput();
+// Whether the mixed sound goes anywhere: to the sound card, to the HAKO_AUDIO_OUT recording, or to
+// a test pulling the mixer itself. Where it does not (headless, or no sound card), sources costly to
+// set up need not be: the MIDI synthesiser then does not load its sound font.
+bool SoundIsHeard();
+// Tests and benchmarks that pull the mixer themselves hear it (until ResetForTests).
+void HearForTests();
 // Tests: make the device missing (every open fails) or present again.
 void SetDeviceMissingForTests(bool missing);
 // Tests: close the device whatever its users, drop every voice and source, reread the environment.

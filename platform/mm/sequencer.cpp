@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -46,16 +48,11 @@ class Synth {
   void Reset();
   void Begin(Sequencer* s);
   void BeginFade();
-  void Dispatch(const Event& e);
-  // Renders n frames into the accumulator; while fading, under a gain falling linearly to 0. A null
-  // accumulator: nobody hears them; the voices still play on (their ends decide when a song's tail
-  // is over), but without reverb and chorus.
+  // Sends an event to the synthesiser; notes only when heard (`notes`), so that nothing sounds on
+  // that nobody heard start.
+  void Dispatch(const Event& e, bool notes);
+  // Renders n frames into the accumulator; while fading, under a gain falling linearly to 0.
   void Write(std::int32_t* stereo, int n);
-  void SetHeard(bool heard);
-  // Unheard voices are interpolated linearly: cheaper, and they reach a sample's end on the same
-  // frame as under the fourth-order interpolation of heard ones, so they end on the same block.
-  // A system reset gives every channel the default again.
-  void SetInterpolation();
 
   std::mutex m_LoadLock;
   int m_Loads = 0;
@@ -69,7 +66,6 @@ class Synth {
   int m_FadeLeft = 0;
   std::uint64_t m_TailLeft = 0;
   std::uint64_t m_Written = 0;  // frames taken from the synthesiser since it was loaded
-  bool m_Heard = true;          // reverb and chorus are on
   std::vector<float> m_Left, m_Right;
 };
 
@@ -82,6 +78,13 @@ std::string SoundFontPath() {
     if (std::filesystem::exists(candidate, ec)) return candidate;
   }
   return {};
+}
+
+// A SoundFont 2 file starts as a RIFF form of type "sfbk".
+bool LooksLikeSoundFont(const std::string& path) {
+  char head[12] = {};
+  std::ifstream in(path, std::ios::binary);
+  return in.read(head, sizeof head) && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "sfbk", 4) == 0;
 }
 
 // FluidSynth's OpenMP teams only spin here: each thread that calls into it asks for teams of one.
@@ -99,10 +102,13 @@ bool Synth::Load() {
   if (m_Synth) return true;
   // FluidSynth (and the OpenMP library under it) is loaded by its first call, so the number of
   // OpenMP threads can only be set after that.
-  for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
-  OneOpenMpThread();
   const std::string font = SoundFontPath();
   if (font.empty()) return false;
+  // While nobody hears the sound, songs play on without it: the sound font is only checked, and
+  // loaded by the first song made once someone may hear it.
+  if (!audio::SoundIsHeard()) return LooksLikeSoundFont(font);
+  for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
+  OneOpenMpThread();
   fluid_settings_t* settings = new_fluid_settings();
   if (!settings) return false;
   fluid_settings_setnum(settings, "synth.sample-rate", static_cast<double>(kSampleRate));
@@ -136,7 +142,6 @@ void Synth::Unload() {
   m_Synth = nullptr;
   m_Settings = nullptr;
   m_Written = 0;
-  m_Heard = true;
 }
 
 void Synth::AttachToMixer() {
@@ -152,10 +157,10 @@ void Synth::AttachToMixer() {
 }
 
 void Synth::Reset() {
+  if (!S()) return;
   // Controllers, programs, bends, reverb and chorus first: voices silenced before a system reset in
   // the same block can survive it.
   fluid_synth_system_reset(S());
-  SetInterpolation();
   for (int ch = 0; ch < 16; ++ch) fluid_synth_all_sounds_off(S(), ch);
   // FluidSynth renders in blocks and hands them out piecewise. Drop what is left of the block made
   // before the reset, and one block in which the silenced voices end, so that a song starts on a
@@ -176,9 +181,7 @@ void Synth::Begin(Sequencer* s) {
   const auto& events = s->m_Song.events;
   s->m_Next = 0;
   while (s->m_Next < events.size() && events[s->m_Next].sample < s->m_Position) {
-    const Event& e = events[s->m_Next++];
-    const int kind = e.status & 0xF0;
-    if (kind != 0x90 && kind != 0x80 && kind != 0xA0) Dispatch(e);
+    Dispatch(events[s->m_Next++], false);
   }
   m_Owner = s;
   m_Phase = Phase::Song;
@@ -215,9 +218,11 @@ void Synth::EndFade() {
   if (Sequencer* next = std::exchange(m_Pending, nullptr)) Begin(next);
 }
 
-void Synth::Dispatch(const Event& e) {
+void Synth::Dispatch(const Event& e, bool notes) {
   const int ch = e.status & 0x0F;
-  switch (e.status & 0xF0) {
+  const int kind = e.status & 0xF0;
+  if (!S() || (!notes && (kind == 0x80 || kind == 0x90 || kind == 0xA0))) return;
+  switch (kind) {
     case 0x80:
       fluid_synth_noteoff(S(), ch, e.data1);
       break;
@@ -247,27 +252,13 @@ void Synth::Dispatch(const Event& e) {
   }
 }
 
-void Synth::SetHeard(bool heard) {
-  if (heard == m_Heard) return;
-  m_Heard = heard;
-  fluid_synth_reverb_on(S(), -1, heard ? 1 : 0);
-  fluid_synth_chorus_on(S(), -1, heard ? 1 : 0);
-  SetInterpolation();
-}
-
-void Synth::SetInterpolation() {
-  fluid_synth_set_interp_method(S(), -1, m_Heard ? FLUID_INTERP_DEFAULT : FLUID_INTERP_LINEAR);
-}
-
 void Synth::Write(std::int32_t* stereo, int n) {
   if (static_cast<int>(m_Left.size()) < n) {
     m_Left.resize(n);
     m_Right.resize(n);
   }
-  SetHeard(stereo != nullptr);
   fluid_synth_write_float(S(), n, m_Left.data(), 0, 1, m_Right.data(), 0, 1);
   m_Written += static_cast<std::uint64_t>(n);
-  if (!stereo) return;
   const bool fading = m_Phase == Phase::Fade;
   for (int i = 0; i < n; ++i) {
     const float gain = fading ? static_cast<float>(m_FadeLeft - i) / kFadeFrames : 1.0f;
@@ -279,9 +270,13 @@ void Synth::Write(std::int32_t* stereo, int n) {
 }
 
 void Synth::Render(std::int32_t* stereo, int frames) {
-  OneOpenMpThread();
-  // Where the next frames go: nowhere when nobody hears them.
-  auto at = [stereo](int offset) { return stereo ? stereo + 2 * offset : nullptr; };
+  // Frames nobody hears: play moves on exactly as heard (positions, marks, ends, tails and fades),
+  // but no note starts and no sample is made.
+  const bool heard = stereo && S();
+  if (heard) OneOpenMpThread();
+  auto write = [this, stereo, heard](int offset, int n) {
+    if (heard) Write(stereo + 2 * offset, n);
+  };
   int done = 0;
   while (done < frames && m_Phase != Phase::Idle) {
     const int room = frames - done;
@@ -290,14 +285,15 @@ void Synth::Render(std::int32_t* stereo, int frames) {
       const auto& events = s.m_Song.events;
       while (s.m_Next < events.size() && events[s.m_Next].sample <= s.m_Position &&
              events[s.m_Next].sample < s.m_End)
-        Dispatch(events[s.m_Next++]);
+        Dispatch(events[s.m_Next++], heard);
       while (!s.m_Marks.empty() && s.m_Marks.front() <= s.m_Position) {
         s.m_Marks.pop_front();
         if (s.m_OnMark) s.m_OnMark();
       }
       if (s.m_Position >= s.m_End) {
         // The end of play: the notes are released and ring on; the device is done with the song.
-        for (int ch = 0; ch < 16; ++ch) fluid_synth_all_notes_off(S(), ch);
+        if (S())
+          for (int ch = 0; ch < 16; ++ch) fluid_synth_all_notes_off(S(), ch);
         m_Phase = Phase::Tail;
         m_TailLeft = kTailFrames;
         s.m_Playing = false;
@@ -308,19 +304,18 @@ void Synth::Render(std::int32_t* stereo, int frames) {
       if (s.m_Next < events.size()) until = std::min(until, events[s.m_Next].sample);
       if (!s.m_Marks.empty()) until = std::min(until, s.m_Marks.front());
       const int n = static_cast<int>(until - s.m_Position);
-      Write(at(done), n);
+      write(done, n);
       s.m_Position = until;
       done += n;
     } else if (m_Phase == Phase::Tail) {
       const int n = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(room), m_TailLeft));
-      Write(at(done), n);
+      write(done, n);
       m_TailLeft -= static_cast<std::uint64_t>(n);
       done += n;
-      // The voices have died away (the reverb still rings briefly) or the tail is too long.
-      if (m_TailLeft == 0 || fluid_synth_get_active_voice_count(S()) == 0) BeginFade();
+      if (m_TailLeft == 0) BeginFade();
     } else {
       const int n = std::min(room, m_FadeLeft);
-      Write(at(done), n);
+      write(done, n);
       m_FadeLeft -= n;
       done += n;
       if (m_FadeLeft == 0) EndFade();

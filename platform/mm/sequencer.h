@@ -15,7 +15,9 @@ namespace hako::midi {
 constexpr int kSampleRate = 44100;
 // Stop, close and a new start fade out what the synthesiser sounds over 5 ms instead of cutting it.
 constexpr int kFadeFrames = kSampleRate * 5 / 1000;
-// After a song's end its released notes ring on in the mixer for at most this long.
+// After a song's end its released notes ring on for this long before the synthesiser is idle; a song
+// started meanwhile fades them out first. The length is fixed, not the time the notes take to die
+// away, so that when a next song starts is the same whatever the sound font and whoever hears it.
 constexpr std::uint64_t kTailFrames = kSampleRate * 3;
 
 class Synth;

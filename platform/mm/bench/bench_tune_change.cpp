@@ -24,6 +24,7 @@ static void BM_TuneChange(benchmark::State& state) {
   hako::env::ResetForTests();
   hako::clock::ResetForTests();
   hako::audio::ResetForTests();
+  hako::audio::HearForTests();  // mixed here, as a sound card would
   const auto dir =
       std::filesystem::temp_directory_path() / ("bench_tune_change_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);

@@ -301,6 +301,7 @@ TEST_F(MmTest, SmfTempoMapPlacesEventsAtExactSamples) {
 }
 
 TEST_F(MmTest, SequencerPlaysAMidiFileAudiblyAndStops) {
+  hako::audio::HearForTests();
   const std::string path = Write("tune.mid", hako::standin::MakeStandinTune(3, 2));
   const std::string bad = Write("bad.mid", {'M', 'T', 'h', 'd', 0, 0});
   mm::MCI_OPEN_PARMS open;

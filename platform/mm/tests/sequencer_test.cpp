@@ -34,6 +34,7 @@ class SequencerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     hako::testing::StartHeadlessSound();
+    hako::audio::HearForTests();  // the tests mix the sound themselves
     hako::mci::ResetForTests();
     m_Dir = std::filesystem::temp_directory_path() / ("sequencer_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(m_Dir);
@@ -186,8 +187,8 @@ TEST_F(SequencerTest, WhatAProgramSeesIsTheSameWhetherTheSoundIsRecordedOrNot) {
     int firstEndedAt = -1;
     for (int step = 0; step < 900; ++step) {
       hako::clock::Advance(5);
-      // The second tune starts once the first one's release has died away (it starts at once then;
-      // while the release rings it would start after a short fade).
+      // The second tune starts within the first one's tail, after a short fade, whether or not its
+      // release has died away by then.
       if (firstEndedAt < 0 && Status(a, mm::MCI_STATUS_MODE) == mm::MCI_MODE_STOP) firstEndedAt = step;
       if (firstEndedAt >= 0 && step == firstEndedAt + 400) Send(b, mm::MCI_PLAY, 0);
       // The devices are asked before the mixer is locked: opening a device takes the mixer's lock
@@ -202,13 +203,40 @@ TEST_F(SequencerTest, WhatAProgramSeesIsTheSameWhetherTheSoundIsRecordedOrNot) {
     unsetenv("HAKO_AUDIO_OUT");
     return seen;
   };
-  const auto recorded = observe(true);
+  // Unheard first: the synthesiser is not even loaded for it.
+  hako::midi::UnloadSynthForTests();
+  const int loads = hako::midi::SynthLoads();
   const auto unheard = observe(false);
+  EXPECT_EQ(hako::midi::SynthLoads(), loads);
+  const auto recorded = observe(true);
+  EXPECT_EQ(hako::midi::SynthLoads(), loads + 1);
   ASSERT_EQ(recorded.size(), 900u * 6);
   EXPECT_TRUE(recorded == unheard);
   // The run did go through the tune change and the one-shot's end.
   EXPECT_EQ(recorded[recorded.size() - 3], static_cast<std::uint64_t>(mm::MCI_MODE_STOP));
   EXPECT_EQ(recorded.back(), 0u);
+}
+
+// A sound font that is missing or is no sound font fails the open alike, whether or not anyone
+// hears the sound (unheard, the font is checked but not loaded).
+TEST_F(SequencerTest, ASoundFontThatCannotServeFailsTheOpenHeardOrNot) {
+  const std::string song = Write("song.mid", OneSecondSong());
+  const std::string text = Write("text.sf2", {'h', 'e', 'l', 'l', 'o', '\n'});
+  const std::string wave = Write("wave.sf2", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'});
+  const std::string missing = (m_Dir / "none.sf2").string();
+  for (const std::string& font : {missing, text, wave}) {
+    for (bool heard : {false, true}) {
+      hako::midi::UnloadSynthForTests();
+      hako::audio::ResetForTests();
+      if (heard) hako::audio::HearForTests();
+      setenv("HAKO_SOUNDFONT", font.c_str(), 1);
+      hako::env::ResetForTests();
+      EXPECT_EQ(Open(song), 0u) << font << " heard " << heard;
+    }
+  }
+  unsetenv("HAKO_SOUNDFONT");
+  hako::env::ResetForTests();
+  hako::midi::UnloadSynthForTests();
 }
 
 TEST_F(SequencerTest, StopAndCloseFadeOutOverAFewMillisecondsInsteadOfCutting) {
