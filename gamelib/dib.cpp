@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
-#include <vector>
 
 #include "platform/core/files.h"
 #include "platform/core/resources.h"
@@ -159,9 +159,17 @@ int CDib::LoadResource(win::HDC dc, int resourceId, win::HMODULE module, int rem
 
 namespace {
 
+// A file's bytes, every one of them read (the block is not cleared first).
+struct FileBytes {
+  std::unique_ptr<std::uint8_t[]> bytes;
+  std::size_t length = 0;
+  const std::uint8_t* data() const { return bytes.get(); }
+  std::size_t size() const { return length; }
+};
+
 // The whole file (at most 80 MB), read first so that every field is checked against its real
 // length; nothing when it cannot be opened or read.
-std::optional<std::vector<std::uint8_t>> ReadPictureFile(const char* fileName) {
+std::optional<FileBytes> ReadPictureFile(const char* fileName) {
   if (!fileName) return std::nullopt;
   win::HANDLE file = win::CreateFile(fileName, win::GENERIC_READ, 0, nullptr, win::OPEN_EXISTING,
                                      win::FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -177,9 +185,10 @@ std::optional<std::vector<std::uint8_t>> ReadPictureFile(const char* fileName) {
     hako::files::ReportUnloadable(fileName, "larger than a picture can be");
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes(length);
+  FileBytes bytes{std::make_unique_for_overwrite<std::uint8_t[]>(length ? length : 1), length};
   win::DWORD got = 0;
-  const bool ok = length == 0 || (win::ReadFile(file, bytes.data(), length, &got, nullptr) && got == length);
+  const bool ok =
+      length == 0 || (win::ReadFile(file, bytes.bytes.get(), length, &got, nullptr) && got == length);
   win::CloseHandle(file);
   if (!ok) {
     hako::files::ReportUnloadable(fileName, "a read failed");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "gamelib/dd_helpers.h"
 #include "platform/core/debug.h"
@@ -320,7 +321,8 @@ int QormDD::Deactivate() {
     if (win::FAILED(surface->Lock(nullptr, &desc, dd::DDLOCK_WAIT, nullptr))) continue;
     const unsigned width = desc.dwWidth;
     const unsigned height = desc.dwHeight;
-    auto block = std::make_unique<win::BYTE[]>(static_cast<std::size_t>(width) * height);
+    // Every byte of the block is copied from the surface.
+    auto block = std::make_unique_for_overwrite<win::BYTE[]>(static_cast<std::size_t>(width) * height);
     CopyFromSurface(block.get(), desc, width, height);
     surface->Unlock(desc.lpSurface);
     m_pSavedPixels[slot] = std::move(block);

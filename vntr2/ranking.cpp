@@ -2,8 +2,11 @@
 // temporary file and renames it over the old one, so the file is always a whole old or new copy;
 // bytes a longer file holds after the ranking are carried over, and a file too short or unreadable
 // to be a ranking file is first moved aside to "vntr2.sco.bad" (or .bad1, .bad2, ...), never lost.
+// A rebuild of the combined table saves once, after its last entry; a save whose bytes the file
+// already holds leaves the file as it is.
 #include "vntr2/ranking.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -92,11 +95,14 @@ int CRanking::InsertScore(int rank, int table, int score, int type, const char* 
   t.Score[rank] = score;
   t.Type[rank] = type;
   std::memcpy(t.Name[rank], entry, RANKING_NAME_BYTES);
-  SaveScore();
+  if (!rebuilding_) SaveScore();
   return 1;
 }
 
 int CRanking::RebuildTotal() {
+  // Each entry goes in without a save of its own; the file gets the finished table once.
+  rebuilding_ = true;
+  bool inserted = false;
   RankingTable& total = Tables[4];
   for (int i = 0; i < RANKING_ENTRIES; ++i) {
     total.Score[i] = 0;
@@ -111,9 +117,11 @@ int CRanking::RebuildTotal() {
       if (r == -1) continue;
       for (int k = RANKING_ENTRIES - 2; k >= r; --k) TotalSource[k + 1] = TotalSource[k];
       TotalSource[r] = t;
-      InsertScore(r, 4, Tables[t].Score[i], Tables[t].Type[i], Tables[t].Name[i]);
+      inserted |= InsertScore(r, 4, Tables[t].Score[i], Tables[t].Type[i], Tables[t].Name[i]) != 0;
     }
   }
+  rebuilding_ = false;
+  if (inserted) SaveScore();
   return 1;
 }
 
@@ -146,6 +154,7 @@ int CRanking::SaveScore() {
   if (win::GetFileAttributes(kFileName) != win::INVALID_FILE_ATTRIBUTES) {
     const auto old = hako::files::ReadWholeFile(kFileName);
     if (old && old->size() >= RANKING_FILE_BYTES) {
+      if (std::equal(image.begin(), image.end(), old->begin())) return 1;  // already saved
       image.insert(image.end(), old->begin() + RANKING_FILE_BYTES, old->end());
     } else if (!SetAsideDamagedFile()) {
       win::OutputDebugString("CRanking::SaveScore() Damaged file not overwritten\n");

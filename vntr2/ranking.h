@@ -27,7 +27,7 @@ static_assert(sizeof(HiddenBlock) == RANKING_HIDDEN_BYTES);
 
 class CRanking {
  public:
-  // Sets the defaults, loads the file and rebuilds the combined table (which writes the file).
+  // Sets the defaults, loads the file and rebuilds the combined table (which saves the file).
   CRanking();
   virtual ~CRanking();
 
@@ -35,6 +35,7 @@ class CRanking {
   int FindRank(int table, int score) const;
   // Moves entries rank..8 down, writes the new entry at rank and saves; 0 for a rank outside 0..9.
   int InsertScore(int rank, int table, int score, int type, const char* name);
+  // Fills the combined table from the four others and saves once when an entry went in.
   int RebuildTotal();
   int LoadScore();
   int SaveScore();
@@ -45,4 +46,6 @@ class CRanking {
 
  private:
   void SetDefaults();
+
+  bool rebuilding_ = false;  // RebuildTotal's inserts leave the save to its end
 };

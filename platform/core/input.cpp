@@ -329,6 +329,13 @@ void ApplyDue(long presented) {
 }
 
 bool KeyDown(int vk) {
+  {
+    // The usual case, under one lock: no script event has fallen due since the last read.
+    std::unique_lock<std::mutex> lock(g_mutex);
+    EnsureLoaded(lock);
+    const bool due = g_nextEvent < g_script.size() && g_script[g_nextEvent].frame <= g_presented;
+    if (!due) return vk >= 0 && vk < 256 && g_keys[vk];
+  }
   ApplyDue(0);  // events of frame 0 hold before the first frame
   std::lock_guard<std::mutex> lock(g_mutex);
   return vk >= 0 && vk < 256 && g_keys[vk];

@@ -10,6 +10,7 @@
 #include "platform/forms/files.h"
 #include "platform/forms/form_backend.h"
 #include "platform/forms/forms_testing.h"
+#include "platform/win/toolkit_module.h"
 
 namespace hako::formsimpl {
 
@@ -43,6 +44,13 @@ void RunEvent(forms::Form& form, const std::function<void()>& handler) {
 }
 
 }  // namespace
+
+FormBackend* FltkForms() {
+  using Entry = FormBackend* (*)();
+  static const auto entry =
+      reinterpret_cast<Entry>(hako::toolkit::EntryPoint(hako::toolkit::kFormsModule, "hako_fltk_forms"));
+  return entry();
+}
 
 FormBackend& Backend() {
   if (!g_toolkitForced && hako::env::Headless()) return g_headless;

@@ -18,7 +18,7 @@ class FormBackend {
 };
 
 FormBackend& Backend();
-// The FLTK backend, or null when no display can be opened (defined by the FLTK backend file).
+// The FLTK backend, from the toolkit module loaded on first use; null when no display can be opened.
 FormBackend* FltkForms();
 
 // The user clicks a control (presses a command button, chooses an option button) or moves a

@@ -280,9 +280,13 @@ FltkFormBackend g_fltk;
 
 }  // namespace
 
-FormBackend* FltkForms() { return hako::fltk::Open() ? &g_fltk : nullptr; }
-
 }  // namespace hako::formsimpl
+
+// The module's entry point (see platform/win/toolkit_module.h): the backend, null when no display
+// can be opened.
+extern "C" hako::formsimpl::FormBackend* hako_fltk_forms() {
+  return hako::fltk::Open() ? &hako::formsimpl::g_fltk : nullptr;
+}
 
 namespace hako::forms_testing {
 

@@ -1,8 +1,11 @@
 // The dialog backend seam: FLTK when the run has a display, otherwise the headless backend, which
 // keeps dialogs as state only.
 #include "platform/core/env.h"
+#include "platform/core/msgbox.h"
 #include "platform/win/dialog_internal.h"
 #include "platform/win/dialog_testing.h"
+#include "platform/win/internal.h"
+#include "platform/win/toolkit_module.h"
 
 namespace hako::winimpl {
 
@@ -23,7 +26,23 @@ HeadlessDialogs g_headless;
 DialogBackend* g_chosen = nullptr;
 bool g_forced = false;  // tests: the toolkit whatever HAKO_BACKEND says
 
+// A message box on the display, by the toolkit module loaded on its first use.
+int ToolkitMessageBox(win::HWND owner, const char* text, const char* caption, win::UINT type) {
+  static const auto box = reinterpret_cast<hako::msgbox::Toolkit>(
+      toolkit::EntryPoint(toolkit::kDialogsModule, "hako_fltk_message_box"));
+  return box(owner, text, caption, type);
+}
+
 }  // namespace
+
+DialogBackend* FltkDialogs() {
+  using Entry = DialogBackend* (*)();
+  static const auto entry =
+      reinterpret_cast<Entry>(toolkit::EntryPoint(toolkit::kDialogsModule, "hako_fltk_dialogs"));
+  return entry();
+}
+
+void InstallMessageBoxToolkit() { hako::msgbox::SetToolkit(ToolkitMessageBox); }
 
 DialogBackend& Dialogs() {
   if (g_forced) return *g_chosen;

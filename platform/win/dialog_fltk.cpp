@@ -607,11 +607,18 @@ void PressWhenShown(void* data) {
 
 }  // namespace
 
-DialogBackend* FltkDialogs() { return g_fltk.Open() ? &g_fltk : nullptr; }
-
-void InstallMessageBoxToolkit() { hako::msgbox::SetToolkit(FltkMessageBox); }
-
 }  // namespace hako::winimpl
+
+// The module's entry points (see toolkit_module.h): the backend, null when no display can be
+// opened, and the message box, -1 without a display.
+extern "C" hako::winimpl::DialogBackend* hako_fltk_dialogs() {
+  using hako::winimpl::g_fltk;
+  return g_fltk.Open() ? &g_fltk : nullptr;
+}
+
+extern "C" int hako_fltk_message_box(win::HWND owner, const char* text, const char* caption, win::UINT type) {
+  return hako::winimpl::FltkMessageBox(owner, text, caption, type);
+}
 
 namespace hako::dialogs {
 

@@ -49,7 +49,7 @@ class DialogBackend {
 };
 
 DialogBackend& Dialogs();
-// The FLTK backend, or null when no display can be opened (defined by the FLTK backend file).
+// The FLTK backend, from the toolkit module loaded on first use; null when no display can be opened.
 DialogBackend* FltkDialogs();
 void ResetDialogBackendForTests();
 

@@ -4,6 +4,7 @@
 #include "vntr2/ranking.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -135,6 +136,36 @@ TEST_F(RankingTest, SaveAndLoadRoundTrip) {
   EXPECT_EQ(again.Hidden.ExtraUnlock, 1);
   EXPECT_EQ(again.Hidden.CreditStock, 9);
   EXPECT_EQ(Work("vntr2.sco"), file);  // the rebuild wrote the same bytes again
+  EXPECT_FALSE(std::filesystem::exists(work_ + "/vntr2.sco.new"));
+}
+
+// The file's identity: a save that replaces it makes a new file under the name.
+std::uintmax_t FileId(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<std::uintmax_t>(st.st_ino) : 0;
+}
+
+TEST_F(RankingTest, SavesOfBytesTheFileHoldsLeaveItAlone) {
+  // A start that rebuilds the combined table from a saved file finds nothing new to write.
+  std::string saved = DefaultImage() + "tail";
+  WriteFile(work_ + "/vntr2.sco", saved);
+  const std::uintmax_t first = FileId(work_ + "/vntr2.sco");
+  CRanking r;
+  EXPECT_EQ(r.Tables[4].Score[0], 500000);
+  EXPECT_EQ(r.SaveScore(), 1);
+  EXPECT_EQ(FileId(work_ + "/vntr2.sco"), first);
+  EXPECT_EQ(Work("vntr2.sco"), saved);
+
+  // A changed table is saved whole, the tail kept; a rebuild gives the file the finished table.
+  r.Tables[3].Score[0] = 900000;
+  r.RebuildTotal();
+  EXPECT_NE(FileId(work_ + "/vntr2.sco"), first);
+  const std::string file = Work("vntr2.sco");
+  ASSERT_EQ(file.size(), 916u);
+  EXPECT_EQ(Int32At(file, 660), 900000);
+  EXPECT_EQ(file.substr(912), "tail");
+  EXPECT_EQ(r.Tables[4].Score[0], 900000);
+  EXPECT_EQ(r.TotalSource[0], 3);
   EXPECT_FALSE(std::filesystem::exists(work_ + "/vntr2.sco.new"));
 }
 
