@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "platform/core/clones.h"
+
 namespace hako::ddraw {
 
 namespace {
@@ -51,24 +53,16 @@ template <class T>
   }
 }
 
-// The clone resolvers run while the program is being loaded, before a ThreadSanitizer runtime is
-// ready to see their instrumented code, so that build keeps the plain loops only.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-#define HAKO_PIXEL_ROWS_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define HAKO_PIXEL_ROWS_CLONES
-#endif
-
-HAKO_PIXEL_ROWS_CLONES void KeyedRows8(std::uint8_t* dst, std::ptrdiff_t dstPitch, const std::uint8_t* src,
-                                       std::ptrdiff_t sourcePitch, int width, int rows, std::uint8_t key) {
+HAKO_AVX2_CLONES void KeyedRows8(std::uint8_t* dst, std::ptrdiff_t dstPitch, const std::uint8_t* src,
+                                 std::ptrdiff_t sourcePitch, int width, int rows, std::uint8_t key) {
   KeyedRowsOf<std::uint8_t>(dst, dstPitch, src, sourcePitch, width, rows, key);
 }
-HAKO_PIXEL_ROWS_CLONES void KeyedRows16(std::uint8_t* dst, std::ptrdiff_t dstPitch, const std::uint8_t* src,
-                                        std::ptrdiff_t sourcePitch, int width, int rows, std::uint16_t key) {
+HAKO_AVX2_CLONES void KeyedRows16(std::uint8_t* dst, std::ptrdiff_t dstPitch, const std::uint8_t* src,
+                                  std::ptrdiff_t sourcePitch, int width, int rows, std::uint16_t key) {
   KeyedRowsOf<std::uint16_t>(dst, dstPitch, src, sourcePitch, width, rows, key);
 }
-HAKO_PIXEL_ROWS_CLONES void KeyedRows32(std::uint8_t* dst, std::ptrdiff_t dstPitch, const std::uint8_t* src,
-                                        std::ptrdiff_t sourcePitch, int width, int rows, std::uint32_t key) {
+HAKO_AVX2_CLONES void KeyedRows32(std::uint8_t* dst, std::ptrdiff_t dstPitch, const std::uint8_t* src,
+                                  std::ptrdiff_t sourcePitch, int width, int rows, std::uint32_t key) {
   KeyedRowsOf<std::uint32_t>(dst, dstPitch, src, sourcePitch, width, rows, key);
 }
 
