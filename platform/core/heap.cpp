@@ -40,4 +40,29 @@ void SetUpForBulkLoading() {
   std::call_once(once, SetUp);
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+void* AllocateUntouched(std::size_t size) { return std::calloc(size ? size : 1, 1); }
+void FreeUntouched(void* block) { std::free(block); }
+#else
+namespace {
+// The mapping's length is kept ahead of the block, which starts 64-aligned.
+constexpr std::size_t kUntouchedHeader = 64;
+}  // namespace
+
+void* AllocateUntouched(std::size_t size) {
+  if (size > SIZE_MAX - kUntouchedHeader) return nullptr;
+  const std::size_t length = size + kUntouchedHeader;
+  void* mapping = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapping == MAP_FAILED) return nullptr;
+  *static_cast<std::size_t*>(mapping) = length;
+  return static_cast<unsigned char*>(mapping) + kUntouchedHeader;
+}
+
+void FreeUntouched(void* block) {
+  if (!block) return;
+  void* mapping = static_cast<unsigned char*>(block) - kUntouchedHeader;
+  munmap(mapping, *static_cast<const std::size_t*>(mapping));
+}
+#endif
+
 }  // namespace hako::heap
