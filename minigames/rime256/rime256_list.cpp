@@ -128,9 +128,9 @@ void Rime256::MergeDrawList(DrawRequest* records, int count, DrawRequest* workBu
 }
 
 void Rime256::SortDrawList() {
-  std::unique_ptr<DrawRequest[]> work(new (std::nothrow) DrawRequest[kDrawListCurrent]);
-  if (!work) return;  // the list stays in request order
-  MergeDrawList(m_DrawList, m_DrawCount, work.get());
+  if (!m_SortWork) m_SortWork.reset(new (std::nothrow) DrawRequest[kDrawListCurrent]);
+  if (!m_SortWork) return;  // the list stays in request order
+  MergeDrawList(m_DrawList, m_DrawCount, m_SortWork.get());
 }
 
 void Rime256::DrawSpriteRequest(const DrawRequest& request) {
