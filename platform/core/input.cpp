@@ -334,6 +334,14 @@ bool KeyDown(int vk) {
   return vk >= 0 && vk < 256 && g_keys[vk];
 }
 
+std::array<bool, 256> KeysDown() {
+  ApplyDue(0);
+  std::array<bool, 256> keys;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  std::copy(std::begin(g_keys), std::end(g_keys), keys.begin());
+  return keys;
+}
+
 Joystick GetJoystick(int index) {
   ApplyDue(0);
   std::lock_guard<std::mutex> lock(g_mutex);
