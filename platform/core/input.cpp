@@ -328,7 +328,20 @@ void ApplyDue(long presented) {
   for (const Event& e : due) Feed(e);
 }
 
+namespace {
+// With g_mutex held: ApplyDue(0) would find nothing to do (the script is read, the frame count
+// stands at 0 or more, and no event is due).
+bool NothingDueLocked() {
+  return g_loaded && g_presented >= 0 &&
+         (g_nextEvent >= g_script.size() || g_script[g_nextEvent].frame > g_presented);
+}
+}  // namespace
+
 bool KeyDown(int vk) {
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (NothingDueLocked()) return vk >= 0 && vk < 256 && g_keys[vk];
+  }
   ApplyDue(0);  // events of frame 0 hold before the first frame
   std::lock_guard<std::mutex> lock(g_mutex);
   return vk >= 0 && vk < 256 && g_keys[vk];
