@@ -310,6 +310,19 @@ TEST_F(RimeTest, DrawListSortsByPriorityKeepingRequestOrder) {
   Rime256::MergeDrawList(records, 7, work);
   const int order[7] = {1, 3, 6, 0, 2, 5, 4};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(records[i].x, order[i]);
+
+  // A full list with few priorities, the extremes among them: sorted as the merge sorts it.
+  const int some[] = {INT32_MIN, -1, 0, 1, 7, 48000, INT32_MAX};
+  for (int i = 0; i < s.DrawListCapacity(); ++i)
+    ASSERT_EQ(s.RequestDraw(some[(i * 7919) % 7 * (i % 3 == 0)], i, 0, 0, 0), 1);
+  std::vector<DrawRequest> merged(s.DrawList(), s.DrawList() + s.DrawListCount());
+  std::vector<DrawRequest> spare(merged.size());
+  Rime256::MergeDrawList(merged.data(), static_cast<int>(merged.size()), spare.data());
+  s.SortDrawList();
+  for (std::size_t i = 0; i < merged.size(); ++i) {
+    EXPECT_EQ(s.DrawList()[i].x, merged[i].x) << i;
+    EXPECT_EQ(s.DrawList()[i].priority, merged[i].priority) << i;
+  }
 }
 
 TEST_F(RimeTest, RequestsAnchorMirrorAndOverflow) {
