@@ -10,6 +10,7 @@
 
 #include "platform/core/debug.h"
 #include "platform/core/files.h"
+#include "platform/core/heap.h"
 #include "platform/core/sjis.h"
 #include "platform/core/sync.h"
 
@@ -59,14 +60,14 @@ CRime16::~CRime16() { FreeLayers(); }
 
 std::uint8_t* CRime16::AllocLayer(int width, int height) {
   if (width <= 0 || height <= 0 || width > 640 || height > 480) return nullptr;
-  // Zeroed by the allocator: a large block comes as untouched zero pages, so a layer's memory is
-  // only made when it is drawn on.
-  return static_cast<std::uint8_t*>(std::calloc(kLayerAlloc, 1));
+  // Zero pages of a mapping of its own: a layer's memory is only made where it is drawn on, and the
+  // part past kLayerBytes never is.
+  return static_cast<std::uint8_t*>(hako::heap::AllocateUntouched(kLayerAlloc));
 }
 
 int CRime16::FreeLayer(std::uint8_t* layer) {
   if (!layer) return 0;
-  std::free(layer);
+  hako::heap::FreeUntouched(layer);
   return 1;
 }
 

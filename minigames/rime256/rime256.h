@@ -6,6 +6,7 @@
 // through DirectDraw (full screen or window) or GDI alone (DIB mode). Both editions in one class.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "minigames/rime256/rime16.h"
 #include "platform/core/wintypes.h"
@@ -158,6 +159,7 @@ class Rime256 : public CRime16 {
 
   ShapeEntry m_Shapes[kShapes];
   DrawRequest m_DrawList[kDrawListCurrent];
+  std::unique_ptr<DrawRequest[]> m_SortWork;  // the merge sort's buffer, made at the first sort
   dd::IDirectDraw* m_pDirectDraw = nullptr;
   dd::IDirectDrawSurface* m_pPrimary = nullptr;
   dd::IDirectDrawSurface* m_pBack = nullptr;

@@ -7,7 +7,9 @@
 
 #include "gamelib/dd_helpers.h"
 #include "minigames/rime256/rime256.h"
+#include "platform/core/clones.h"
 #include "platform/core/debug.h"
+#include "platform/ddraw/pixel_rows.h"
 
 namespace {
 
@@ -107,7 +109,9 @@ int Rime256::Bltlayer(int x, int y, int destinationLayer, int x1, int y1, int x2
   const auto key = static_cast<std::uint8_t>(flags & BLT_KEY_MASK);
   const bool keyed = (flags & BLT_KEY_ON) != 0;
   if (keyed) {
-    if (sx == 1)
+    if (sx == 1 && !table && sourceLayer != 0)  // another layer's buffer: no overlap
+      hako::ddraw::KeyedRows(dst, kRowBytes, src, srcStep, w, h, 1, key, key);
+    else if (sx == 1)
       BlitRows<true, 1>(dst, src, srcStep, w, h, key, table);
     else
       BlitRows<true, -1>(dst, src, srcStep, w, h, key, table);
@@ -229,18 +233,47 @@ void Rime256::FillLayer(int first, std::uint32_t second) {
 
 namespace {
 
+// A palette's colours, one array per channel, for searches many entries at a time.
+struct PaletteChannels {
+  std::int32_t red[256], green[256], blue[256];
+};
+
 // The lowest palette index nearest to (r, g, b); 0 when no entry lies within squared distance 160,000.
-std::uint8_t Nearest(const win::PALETTEENTRY* palette, int r, int g, int b) {
-  int best = 160000, index = 0;
+// All distances are taken first, then their least, then the first entry at it.
+[[gnu::always_inline]] inline std::uint8_t Nearest(const PaletteChannels& p, int r, int g, int b) {
+  std::int32_t distance[256];
+  std::int32_t best = 160000;
   for (int k = 0; k < 256; ++k) {
-    const int dr = palette[k].peRed - r, dg = palette[k].peGreen - g, db = palette[k].peBlue - b;
-    const int d = dr * dr + dg * dg + db * db;
-    if (d < best) {
-      best = d;
-      index = k;
+    const std::int32_t dr = p.red[k] - r, dg = p.green[k] - g, db = p.blue[k] - b;
+    distance[k] = dr * dr + dg * dg + db * db;
+    best = std::min(best, distance[k]);
+  }
+  if (best == 160000) return 0;
+  int index = 0;
+  while (distance[index] != best) ++index;
+  return static_cast<std::uint8_t>(index);
+}
+
+// The half table (mean colour of two entries), and the add table (sum, each channel at most 255)
+// when add is given. Both are symmetric in (i, j): each pair is searched once.
+HAKO_AVX2_CLONES void BuildBlendTables(const win::PALETTEENTRY* palette, std::uint8_t* half,
+                                       std::uint8_t* add) {
+  PaletteChannels p;
+  for (int k = 0; k < 256; ++k) {
+    p.red[k] = palette[k].peRed;
+    p.green[k] = palette[k].peGreen;
+    p.blue[k] = palette[k].peBlue;
+  }
+  for (int i = 0; i < 256; ++i) {
+    for (int j = i; j < 256; ++j) {
+      half[i << 8 | j] = half[j << 8 | i] = Nearest(
+          p, (p.red[i] + p.red[j]) >> 1, (p.green[i] + p.green[j]) >> 1, (p.blue[i] + p.blue[j]) >> 1);
+      if (!add) continue;
+      add[i << 8 | j] = add[j << 8 | i] =
+          Nearest(p, std::min(255, p.red[i] + p.red[j]), std::min(255, p.green[i] + p.green[j]),
+                  std::min(255, p.blue[i] + p.blue[j]));
     }
   }
-  return static_cast<std::uint8_t>(index);
 }
 
 }  // namespace
@@ -259,20 +292,6 @@ int Rime256::SetupPalette(int buildTables) {
     }
   }
   if (buildTables != 1) return 1;
-  const win::PALETTEENTRY* p = m_Palette;
-  const bool both = m_Edition == Rime256Edition::Current;
-  // Both tables are symmetric in (i, j): each pair is searched once.
-  for (int i = 0; i < 256; ++i) {
-    for (int j = i; j < 256; ++j) {
-      const std::uint8_t half = Nearest(p, (p[i].peRed + p[j].peRed) >> 1, (p[i].peGreen + p[j].peGreen) >> 1,
-                                        (p[i].peBlue + p[j].peBlue) >> 1);
-      m_BlendHalf[i << 8 | j] = m_BlendHalf[j << 8 | i] = half;
-      if (!both) continue;
-      const std::uint8_t add =
-          Nearest(p, std::min(255, p[i].peRed + p[j].peRed), std::min(255, p[i].peGreen + p[j].peGreen),
-                  std::min(255, p[i].peBlue + p[j].peBlue));
-      m_BlendAdd[i << 8 | j] = m_BlendAdd[j << 8 | i] = add;
-    }
-  }
+  BuildBlendTables(m_Palette, m_BlendHalf, m_Edition == Rime256Edition::Current ? m_BlendAdd : nullptr);
   return 1;
 }

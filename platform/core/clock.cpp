@@ -75,12 +75,12 @@ std::uint32_t RealNow() {
 // Signed distance from a to b on the wrapping 32-bit clock.
 std::int64_t Until(std::uint32_t now, std::uint32_t due) { return static_cast<std::int32_t>(due - now); }
 
-// Headless: the earliest idle task (ties: lowest id), as held in g_tasks (valid while g_mutex is
-// held); null when there is none.
+// Headless: the earliest idle task (ties: lowest id), null when there is none; the pointer is good
+// while g_mutex stays held.
 const std::shared_ptr<Task>* NextTask(std::uint32_t now, std::int64_t* dueIn) {
   const std::shared_ptr<Task>* best = nullptr;
   std::int64_t bestIn = 0;
-  for (auto& [id, task] : g_tasks) {
+  for (const auto& [id, task] : g_tasks) {
     if (task->running) continue;
     std::int64_t in = Until(now, task->due);
     if (!best || in < bestIn) {
@@ -115,8 +115,8 @@ void AdvanceHeadless(std::uint32_t ms) {
     const std::uint32_t now = g_now.load();
     const std::int64_t left = Until(now, target);
     if (left < 0) break;  // a nested advance already moved past the target
-    // The waits' deadlines are read before the clock's lock is taken, never under it.
-    const auto waitDue = hako::sync::detail::EarliestDeadline(now);
+    // The waits' deadlines are read before the clock's lock is taken: their lock comes first.
+    auto waitDue = hako::sync::detail::EarliestDeadline(now);
     std::unique_lock<std::mutex> lock(g_mutex);
     std::int64_t taskIn = 0;
     const std::shared_ptr<Task>* task = NextTask(now, &taskIn);
@@ -127,13 +127,14 @@ void AdvanceHeadless(std::uint32_t ms) {
     if (in > left) break;  // nothing due on the way: the clock just moves on
     g_now.store(now + static_cast<std::uint32_t>(in));
     if (taskFirst) {
-      const std::shared_ptr<Task> due = *task;  // kept while it runs, even if removed meanwhile
-      RunTaskHeadless(due, lock);
+      const std::shared_ptr<Task> running = *task;  // kept while it runs unlocked
+      RunTaskHeadless(running, lock);
     } else {
       lock.unlock();
       hako::sync::detail::WakeExpired(g_now.load());
     }
   }
+  std::lock_guard<std::mutex> lock(g_mutex);
   if (Until(g_now.load(), target) > 0) g_now.store(target);
 }
 
@@ -258,10 +259,10 @@ std::optional<std::uint32_t> NextDueIn() {
   std::unique_lock<std::mutex> lock(g_mutex);
   const std::uint32_t now = g_now.load();
   std::int64_t taskIn = 0;
-  const bool task = NextTask(now, &taskIn) != nullptr;
+  const bool hasTask = NextTask(now, &taskIn) != nullptr;
   lock.unlock();
   std::optional<std::uint32_t> best;
-  if (task) best = static_cast<std::uint32_t>(std::max<std::int64_t>(0, taskIn));
+  if (hasTask) best = static_cast<std::uint32_t>(std::max<std::int64_t>(0, taskIn));
   if (auto waitDue = hako::sync::detail::EarliestDeadline(now)) {
     auto in = static_cast<std::uint32_t>(std::max<std::int64_t>(0, Until(now, *waitDue)));
     if (!best || in < *best) best = in;

@@ -5,8 +5,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace hako::heap {
@@ -38,6 +40,41 @@ void SetUp() {
 void SetUpForBulkLoading() {
   static std::once_flag once;
   std::call_once(once, SetUp);
+}
+
+namespace {
+// The mapping's length is kept ahead of the block, which starts 64-aligned.
+constexpr std::size_t kUntouchedHeader = 64;
+// Beyond any memory there is: refused without asking.
+constexpr std::size_t kUntouchedLimit = std::size_t{1} << 40;
+}  // namespace
+
+void* AllocateUntouched(std::size_t size) {
+  if (size > kUntouchedLimit) return nullptr;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // Whole 64-byte lines, and at least one.
+  const std::size_t rounded =
+      std::max(kUntouchedHeader, (size + kUntouchedHeader - 1) & ~(kUntouchedHeader - 1));
+  void* block = std::aligned_alloc(kUntouchedHeader, rounded);
+  if (block) std::memset(block, 0, rounded);
+  return block;
+#else
+  const std::size_t length = size + kUntouchedHeader;
+  void* mapping = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapping == MAP_FAILED) return nullptr;
+  *static_cast<std::size_t*>(mapping) = length;
+  return static_cast<unsigned char*>(mapping) + kUntouchedHeader;
+#endif
+}
+
+void FreeUntouched(void* block) {
+  if (!block) return;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  std::free(block);
+#else
+  void* mapping = static_cast<unsigned char*>(block) - kUntouchedHeader;
+  munmap(mapping, *static_cast<const std::size_t*>(mapping));
+#endif
 }
 
 }  // namespace hako::heap

@@ -1,5 +1,6 @@
 // The heap of a program: set up once at its start for pictures and sounds loaded in bulk.
 #pragma once
+#include <cstddef>
 
 namespace hako::heap {
 
@@ -8,5 +9,12 @@ namespace hako::heap {
 // to be backed by huge pages, so that loading tens of megabytes of pictures and sounds does not
 // fault page by page. Only the first call acts. Under a sanitizer's allocator it does nothing.
 void SetUpForBulkLoading();
+
+// A zeroed block of size bytes in a mapping of its own, whose pages are made only when first
+// touched: for large buffers of which a program may use a part only. Null when none can be had.
+// Under a sanitizer it comes from the ordinary heap, where overruns are caught.
+void* AllocateUntouched(std::size_t size);
+// Gives back a block from AllocateUntouched; null is ignored.
+void FreeUntouched(void* block);
 
 }  // namespace hako::heap

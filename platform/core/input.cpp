@@ -328,17 +328,31 @@ void ApplyDue(long presented) {
   for (const Event& e : due) Feed(e);
 }
 
+namespace {
+// With g_mutex held: ApplyDue(0) would find nothing to do (the script is read, the frame count
+// stands at 0 or more, and no event is due).
+bool NothingDueLocked() {
+  return g_loaded && g_presented >= 0 &&
+         (g_nextEvent >= g_script.size() || g_script[g_nextEvent].frame > g_presented);
+}
+}  // namespace
+
 bool KeyDown(int vk) {
   {
-    // The usual case, under one lock: no script event has fallen due since the last read.
-    std::unique_lock<std::mutex> lock(g_mutex);
-    EnsureLoaded(lock);
-    const bool due = g_nextEvent < g_script.size() && g_script[g_nextEvent].frame <= g_presented;
-    if (!due) return vk >= 0 && vk < 256 && g_keys[vk];
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (NothingDueLocked()) return vk >= 0 && vk < 256 && g_keys[vk];
   }
   ApplyDue(0);  // events of frame 0 hold before the first frame
   std::lock_guard<std::mutex> lock(g_mutex);
   return vk >= 0 && vk < 256 && g_keys[vk];
+}
+
+std::array<bool, 256> KeysDown() {
+  ApplyDue(0);
+  std::array<bool, 256> keys;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  std::copy(std::begin(g_keys), std::end(g_keys), keys.begin());
+  return keys;
 }
 
 Joystick GetJoystick(int index) {

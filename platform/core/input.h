@@ -33,6 +33,7 @@
 //   <frame> form <FORM> value <CONTROL> <V>  the user moves scroll bar CONTROL to V
 //   <frame> form <FORM> close                the form's close box
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -74,6 +75,8 @@ void ApplyDue(long presented);
 
 // Current state (thread-safe).
 bool KeyDown(int vk);
+// Every key's state at once, indexed by virtual-key code: what KeyDown gives for each.
+std::array<bool, 256> KeysDown();
 struct Joystick {
   bool present = false;
   int axes[6] = {};           // -32768..32767, 0 at rest

@@ -12,8 +12,11 @@
 
 namespace win {
 struct Module {};
+// A resource's bytes: those the program added, held here, or a built-in one where it lies.
 struct ResourceInfo {
-  std::vector<unsigned char> bytes;
+  std::vector<unsigned char> owned;
+  unsigned char* data = nullptr;
+  std::size_t size = 0;
 };
 }  // namespace win
 
@@ -61,8 +64,8 @@ std::map<unsigned, std::string> g_strings;
 // are constructed, so they wait in a list of their own until the first lookup.
 struct Embedded {
   Id type, name;
-  const unsigned char* begin;
-  const unsigned char* end;
+  unsigned char* begin;
+  unsigned char* end;
 };
 std::vector<Embedded>& EmbeddedList() {
   static std::vector<Embedded> list;
@@ -70,21 +73,23 @@ std::vector<Embedded>& EmbeddedList() {
 }
 bool g_embeddedAdded = false;  // guarded by g_mutex
 
-void AddLocked(const Id& t, const Id& n, std::vector<unsigned char> bytes) {
-  auto info = std::make_unique<win::ResourceInfo>();
-  info->bytes = std::move(bytes);
-  if (info->bytes.empty()) info->bytes.reserve(1);  // the data pointer of an empty resource is not null
+void AddLocked(const Id& t, const Id& n, std::unique_ptr<win::ResourceInfo> info) {
   auto& slot = g_resources[{t, n}];
   if (slot) g_replaced.push_back(std::move(slot));
   slot = std::move(info);
 }
 
-// Called with g_mutex held before every lookup.
+// Called with g_mutex held before every lookup. Built-in resources are served where they lie, in the
+// program's writable data, without a copy.
 void AddEmbeddedLocked() {
   if (g_embeddedAdded) return;
   g_embeddedAdded = true;
-  for (const Embedded& e : EmbeddedList())
-    AddLocked(e.type, e.name, std::vector<unsigned char>(e.begin, e.end));
+  for (const Embedded& e : EmbeddedList()) {
+    auto info = std::make_unique<win::ResourceInfo>();
+    info->data = e.begin;
+    info->size = static_cast<std::size_t>(e.end - e.begin);
+    AddLocked(e.type, e.name, std::move(info));
+  }
 }
 
 }  // namespace
@@ -94,12 +99,17 @@ namespace hako::resources {
 void Add(const char* type, const char* name, std::vector<unsigned char> bytes) {
   Id t, n;
   if (!MakeId(type, &t) || !MakeId(name, &n)) return;
+  auto info = std::make_unique<win::ResourceInfo>();
+  info->owned = std::move(bytes);
+  if (info->owned.empty()) info->owned.reserve(1);  // the data pointer of an empty resource is not null
+  info->data = info->owned.data();
+  info->size = info->owned.size();
   std::lock_guard<std::mutex> lock(g_mutex);
   AddEmbeddedLocked();
-  AddLocked(t, n, std::move(bytes));
+  AddLocked(t, n, std::move(info));
 }
 
-void Embed(const char* type, const char* name, const unsigned char* begin, const unsigned char* end,
+void Embed(const char* type, const char* name, unsigned char* begin, unsigned char* end,
            bool dropBitmapFileHeader) {
   Embedded e{{}, {}, begin, end};
   if (!MakeId(type, &e.type) || !MakeId(name, &e.name) || begin == nullptr || end < begin) return;
@@ -148,13 +158,13 @@ HRSRC FindResource(HMODULE, const char* name, const char* type) {
 
 HGLOBAL LoadResource(HMODULE, HRSRC resource) {
   if (resource == nullptr) return nullptr;
-  return resource->bytes.data();
+  return resource->data;
 }
 
 void* LockResource(HGLOBAL data) { return data; }
 
 DWORD SizeofResource(HMODULE, HRSRC resource) {
-  return resource == nullptr ? 0 : static_cast<DWORD>(resource->bytes.size());
+  return resource == nullptr ? 0 : static_cast<DWORD>(resource->size);
 }
 
 BOOL FreeResource(HGLOBAL) { return FALSE; }  // resources live as long as the program

@@ -33,9 +33,10 @@ namespace hako::resources {
 void Add(const char* type, const char* name, std::vector<unsigned char> bytes);
 void AddString(unsigned id, std::string text);
 // Registers a resource built into the program (see hako_embed_resources in CMakeLists.txt); it
-// may run before main. A bitmap given as a whole BMP file loses its 14-byte file header.
-// Built-in resources survive ResetForTests.
-void Embed(const char* type, const char* name, const unsigned char* begin, const unsigned char* end,
+// may run before main. A bitmap given as a whole BMP file loses its 14-byte file header. The bytes
+// are served where they lie, so they must stay for the whole run, writable as a program's own
+// copy would be. Built-in resources survive ResetForTests.
+void Embed(const char* type, const char* name, unsigned char* begin, unsigned char* end,
            bool dropBitmapFileHeader);
 void ResetForTests();
 }  // namespace hako::resources

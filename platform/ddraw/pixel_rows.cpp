@@ -1,10 +1,19 @@
 // Row loops of same-size blits. A keyed row is taken in blocks of 32, 16 and 8 bytes: each block
 // compares every source pixel with the key at once and selects source or destination pixel without
 // branches; the last few pixels go one at a time. The x86-64 build also carries an AVX2 copy of the
-// loops, chosen once at start-up where the processor has it; both give the same bytes.
+// loops, and for 8-bit pixels an AVX-512 one that stores 64 pixels at a time under a mask, without
+// reading the destination; the copy the processor runs best is chosen once at start-up, and all
+// give the same bytes.
 #include "platform/ddraw/pixel_rows.h"
 
 #include <cstring>
+
+#include "platform/core/clones.h"
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
+#include <immintrin.h>
+#define HAKO_PIXEL_ROWS_AVX512 1
+#endif
 
 namespace hako::ddraw {
 
@@ -51,26 +60,46 @@ template <class T>
   }
 }
 
-// The clone resolvers run while the program is being loaded, before a ThreadSanitizer runtime is
-// ready to see their instrumented code, so that build keeps the plain loops only.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-#define HAKO_PIXEL_ROWS_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define HAKO_PIXEL_ROWS_CLONES
-#endif
-
-HAKO_PIXEL_ROWS_CLONES void KeyedRows8(std::uint8_t* dst, std::ptrdiff_t dstPitch, const std::uint8_t* src,
-                                       std::ptrdiff_t sourcePitch, int width, int rows, std::uint8_t key) {
+HAKO_AVX2_CLONES void KeyedRows8(std::uint8_t* dst, std::ptrdiff_t dstPitch, const std::uint8_t* src,
+                                 std::ptrdiff_t sourcePitch, int width, int rows, std::uint8_t key) {
   KeyedRowsOf<std::uint8_t>(dst, dstPitch, src, sourcePitch, width, rows, key);
 }
-HAKO_PIXEL_ROWS_CLONES void KeyedRows16(std::uint8_t* dst, std::ptrdiff_t dstPitch, const std::uint8_t* src,
-                                        std::ptrdiff_t sourcePitch, int width, int rows, std::uint16_t key) {
+HAKO_AVX2_CLONES void KeyedRows16(std::uint8_t* dst, std::ptrdiff_t dstPitch, const std::uint8_t* src,
+                                  std::ptrdiff_t sourcePitch, int width, int rows, std::uint16_t key) {
   KeyedRowsOf<std::uint16_t>(dst, dstPitch, src, sourcePitch, width, rows, key);
 }
-HAKO_PIXEL_ROWS_CLONES void KeyedRows32(std::uint8_t* dst, std::ptrdiff_t dstPitch, const std::uint8_t* src,
-                                        std::ptrdiff_t sourcePitch, int width, int rows, std::uint32_t key) {
+HAKO_AVX2_CLONES void KeyedRows32(std::uint8_t* dst, std::ptrdiff_t dstPitch, const std::uint8_t* src,
+                                  std::ptrdiff_t sourcePitch, int width, int rows, std::uint32_t key) {
   KeyedRowsOf<std::uint32_t>(dst, dstPitch, src, sourcePitch, width, rows, key);
 }
+
+#ifdef HAKO_PIXEL_ROWS_AVX512
+// 64 pixels at a time: the source pixels that are not the key are stored, the others leave the
+// destination untouched; a row's last part is read and written under a mask of its length.
+__attribute__((target("avx512bw"))) void KeyedRows8Masked(std::uint8_t* dst, std::ptrdiff_t dstPitch,
+                                                          const std::uint8_t* src, std::ptrdiff_t sourcePitch,
+                                                          int width, int rows, std::uint8_t key) {
+  const __m512i keys = _mm512_set1_epi8(static_cast<char>(key));
+  const int rest = width % 64;
+  const __mmask64 tail = rest ? ~__mmask64{0} >> (64 - rest) : 0;
+  for (int y = 0; y < rows; ++y, dst += dstPitch, src += sourcePitch) {
+    int k = 0;
+    for (; k + 64 <= width; k += 64) {
+      const __m512i pixels = _mm512_loadu_si512(src + k);
+      _mm512_mask_storeu_epi8(dst + k, _mm512_cmpneq_epi8_mask(pixels, keys), pixels);
+    }
+    if (tail) {
+      const __m512i pixels = _mm512_maskz_loadu_epi8(tail, src + k);
+      _mm512_mask_storeu_epi8(dst + k, _mm512_mask_cmpneq_epi8_mask(tail, pixels, keys), pixels);
+    }
+  }
+}
+
+bool HasAvx512() {
+  static const bool has = __builtin_cpu_supports("avx512bw");
+  return has;
+}
+#endif
 
 // Any pixel size and a key range: one pixel at a time.
 void KeyedRowsRange(std::uint8_t* dst, std::ptrdiff_t dstPitch, const std::uint8_t* src,
@@ -116,6 +145,11 @@ void KeyedRows(std::uint8_t* dst, std::ptrdiff_t dstPitch, const std::uint8_t* s
   if (lo == hi) {
     switch (bytesPerPixel) {
       case 1:  // an 8-bit surface keys on the low byte of the key
+#ifdef HAKO_PIXEL_ROWS_AVX512
+        if (HasAvx512())
+          return KeyedRows8Masked(dst, dstPitch, src, sourcePitch, width, rows,
+                                  static_cast<std::uint8_t>(lo));
+#endif
         return KeyedRows8(dst, dstPitch, src, sourcePitch, width, rows, static_cast<std::uint8_t>(lo));
       case 2:
         if (lo <= 0xFFFFu)

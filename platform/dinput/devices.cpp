@@ -1,6 +1,7 @@
 // DirectInput objects and devices: the keyboard from the shared key state, the mouse, the
 // joysticks from the shared joystick state, with acquisition and properties.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -181,8 +182,10 @@ class Device final : public IDirectInputDevice, public hako::dinput::detail::Eff
       case Kind::Keyboard: {
         auto* keys = static_cast<BYTE*>(data);
         std::memset(keys, 0, 256);
+        const std::array<bool, 256> down = hako::input::KeysDown();  // one reading for all keys
+        auto isDown = [&down](int vk) { return vk >= 0 && vk < 256 && down[static_cast<std::size_t>(vk)]; };
         for (const KeyMap& k : kKeys) {
-          if (hako::input::KeyDown(k.vk) || (k.alt && hako::input::KeyDown(k.alt))) keys[k.dik] = 0x80;
+          if (isDown(k.vk) || (k.alt && isDown(k.alt))) keys[k.dik] = 0x80;
         }
         break;
       }

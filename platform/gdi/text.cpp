@@ -134,10 +134,23 @@ void DrawLine(const Canvas& c, win::DeviceContext* dc, RasterFont* font, const s
     line.rendered = true;
   }
   const std::uint32_t ink = ColourToPixel(c, dc->textColour);
-  for (int gy = 0; gy < line.maskH; ++gy) {
+  // The mask's rows and columns that fall inside the clip, then the ink wherever the mask has some.
+  const int left = static_cast<int>(std::max<long long>(0, static_cast<long long>(c.clip.left) - x));
+  const int right =
+      static_cast<int>(std::min<long long>(line.maskW, static_cast<long long>(c.clip.right) - x));
+  const int top = static_cast<int>(std::max<long long>(0, static_cast<long long>(c.clip.top) - y));
+  const int bottom =
+      static_cast<int>(std::min<long long>(line.maskH, static_cast<long long>(c.clip.bottom) - y));
+  for (int gy = top; gy < bottom; ++gy) {
     const std::uint8_t* row = line.mask.data() + static_cast<std::size_t>(gy) * line.maskW;
-    for (int gx = 0; gx < line.maskW; ++gx)
-      if (row[gx]) PutPixel(c, x + gx, y + gy, ink);
+    if (c.bitsPerPixel == 8) {
+      std::uint8_t* out = c.Row(y + gy);
+      for (int gx = left; gx < right; ++gx)
+        if (row[gx]) out[x + gx] = static_cast<std::uint8_t>(ink);
+    } else {
+      for (int gx = left; gx < right; ++gx)
+        if (row[gx]) WriteRaw(c, x + gx, y + gy, ink);
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 // One full frame of the layered screen: 800 queued 32x32 colour-keyed sprites with half blending,
-// sorted and drawn onto layer 0, then Flip into a 640x480 full-screen surface (headless).
+// sorted and drawn onto layer 0, then Flip into a 640x480 full-screen surface (headless); and the
+// palette set-up that builds both blend tables.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -40,8 +41,14 @@ struct Scene {
   }
 };
 
-void BM_RimeFrame800HalfBlendSprites(benchmark::State& state) {
+// One screen for all benchmarks: a program opens one.
+Scene& TheScene() {
   static Scene scene;
+  return scene;
+}
+
+void BM_RimeFrame800HalfBlendSprites(benchmark::State& state) {
+  Scene& scene = TheScene();
   Rime256& s = *scene.screen;
   for (auto _ : state) {
     s.FillLayer(0, 0);
@@ -57,6 +64,15 @@ void BM_RimeFrame800HalfBlendSprites(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RimeFrame800HalfBlendSprites)->Unit(benchmark::kMicrosecond);
+
+void BM_RimeBlendTables(benchmark::State& state) {
+  Scene& scene = TheScene();
+  for (auto _ : state) {
+    scene.screen->SetupPalette(1);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_RimeBlendTables)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -56,6 +56,9 @@ TEST_F(RimeTest, BlitsMatchExpectedLayersForEveryCase) {
       {"plain", 10, 20, 5, 6, 37, 38, 0},
       {"keyed", 10, 20, 5, 6, 37, 38, BLT_KEY_ON},
       {"key index 7", 0, 0, 0, 0, 64, 64, BLT_KEY_ON | 7},
+      {"keyed, odd widths", 3, 4, 1, 2, 46, 9, BLT_KEY_ON | 5},
+      {"keyed, one column", 9, 4, 1, 2, 2, 30, BLT_KEY_ON},
+      {"keyed, whole area", 0, 0, 0, 0, 320, 240, BLT_KEY_ON},
       {"left and top off screen", -12, -7, 40, 50, 72, 82, BLT_KEY_ON},
       {"mirrored left-right, off left", -10, 5, 72, 50, 40, 82, 0},
       {"mirrored top-bottom, off top", 5, -10, 40, 82, 72, 50, BLT_KEY_ON},
@@ -194,21 +197,40 @@ TEST_F(RimeTest, BlendTablesHoldTheNearestColourLowestIndexFirst) {
   const win::PALETTEENTRY base[8] = {{0, 0, 0, 0},     {255, 0, 0, 0},     {0, 255, 0, 0},
                                      {0, 0, 255, 0},   {128, 128, 128, 0}, {255, 255, 0, 0},
                                      {40, 200, 90, 0}, {255, 255, 255, 0}};
-  for (int i = 0; i < 256; ++i) s.Palette()[i] = base[(i * 5) % 8];
-  ASSERT_EQ(s.SetupPalette(1), 1);
-  const win::PALETTEENTRY* p = s.Palette();
-  for (int i = 0; i < 256; ++i)
-    for (int j = 0; j < 256; ++j) {
-      ASSERT_EQ(s.BlendHalf()[i * 256 + j],
-                BruteNearest(p, (p[i].peRed + p[j].peRed) >> 1, (p[i].peGreen + p[j].peGreen) >> 1,
-                             (p[i].peBlue + p[j].peBlue) >> 1))
-          << i << "," << j;
-      ASSERT_EQ(s.BlendAdd()[i * 256 + j], BruteNearest(p, std::min(255, p[i].peRed + p[j].peRed),
-                                                        std::min(255, p[i].peGreen + p[j].peGreen),
-                                                        std::min(255, p[i].peBlue + p[j].peBlue)))
-          << i << "," << j;
+  // Then a palette of scattered colours, and one of close dark reds (eight entries each) beside
+  // one white.
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<std::uint8_t>(seed >> 16);
+  };
+  const win::PALETTEENTRY white{255, 255, 255, 0};
+  for (int palette = 0; palette < 3; ++palette) {
+    for (int i = 0; i < 256; ++i) {
+      const auto v = static_cast<std::uint8_t>(i / 8);
+      s.Palette()[i] = palette == 0   ? base[(i * 5) % 8]
+                       : palette == 1 ? win::PALETTEENTRY{next(), next(), next(), 0}
+                       : i == 200     ? white
+                                      : win::PALETTEENTRY{v, 0, 0, 0};
     }
-  EXPECT_EQ(s.BlendHalf()[8 * 256 + 8], 0);  // entry 8 has entry 0's colour
+    ASSERT_EQ(s.SetupPalette(1), 1);
+    const win::PALETTEENTRY* p = s.Palette();
+    for (int i = 0; i < 256; ++i)
+      for (int j = 0; j < 256; ++j) {
+        ASSERT_EQ(s.BlendHalf()[i * 256 + j],
+                  BruteNearest(p, (p[i].peRed + p[j].peRed) >> 1, (p[i].peGreen + p[j].peGreen) >> 1,
+                               (p[i].peBlue + p[j].peBlue) >> 1))
+            << palette << ":" << i << "," << j;
+        ASSERT_EQ(s.BlendAdd()[i * 256 + j], BruteNearest(p, std::min(255, p[i].peRed + p[j].peRed),
+                                                          std::min(255, p[i].peGreen + p[j].peGreen),
+                                                          std::min(255, p[i].peBlue + p[j].peBlue)))
+            << palette << ":" << i << "," << j;
+      }
+    if (palette == 0) {
+      EXPECT_EQ(s.BlendHalf()[8 * 256 + 8], 0);  // entry 8 has entry 0's colour
+    }
+  }
+  const win::PALETTEENTRY* p = s.Palette();
   // Window palette flags.
   EXPECT_EQ(p[0].peFlags, 2);
   EXPECT_EQ(p[10].peFlags, 5);
@@ -288,6 +310,19 @@ TEST_F(RimeTest, DrawListSortsByPriorityKeepingRequestOrder) {
   Rime256::MergeDrawList(records, 7, work);
   const int order[7] = {1, 3, 6, 0, 2, 5, 4};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(records[i].x, order[i]);
+
+  // A full list with few priorities, the extremes among them: sorted as the merge sorts it.
+  const int some[] = {INT32_MIN, -1, 0, 1, 7, 48000, INT32_MAX};
+  for (int i = 0; i < s.DrawListCapacity(); ++i)
+    ASSERT_EQ(s.RequestDraw(some[(i * 7919) % 7 * (i % 3 == 0)], i, 0, 0, 0), 1);
+  std::vector<DrawRequest> merged(s.DrawList(), s.DrawList() + s.DrawListCount());
+  std::vector<DrawRequest> spare(merged.size());
+  Rime256::MergeDrawList(merged.data(), static_cast<int>(merged.size()), spare.data());
+  s.SortDrawList();
+  for (std::size_t i = 0; i < merged.size(); ++i) {
+    EXPECT_EQ(s.DrawList()[i].x, merged[i].x) << i;
+    EXPECT_EQ(s.DrawList()[i].priority, merged[i].priority) << i;
+  }
 }
 
 TEST_F(RimeTest, RequestsAnchorMirrorAndOverflow) {

@@ -1,6 +1,7 @@
 // The input script: parsing with line-numbered errors, per-frame application, listener, answers.
 #include "platform/core/input.h"
 
+#include <array>
 #include <vector>
 
 #include "platform/core/msgbox.h"
@@ -64,7 +65,8 @@ TEST_F(InputTest, AppliesEventsWhenTheirFrameIsPresented) {
       << error;
   std::vector<input::Event::Kind> heard;
   input::SetListener([&](const input::Event& e) { heard.push_back(e.kind); });
-  EXPECT_TRUE(input::KeyDown(0x1B));  // frame 0: before the first frame
+  EXPECT_TRUE(input::KeysDown()[0x1B]);  // frame 0: before the first frame
+  EXPECT_TRUE(input::KeyDown(0x1B));
   EXPECT_FALSE(input::GetJoystick(1).present);
   input::ApplyDue(1);
   input::Joystick j = input::GetJoystick(1);
@@ -78,6 +80,8 @@ TEST_F(InputTest, AppliesEventsWhenTheirFrameIsPresented) {
   EXPECT_TRUE(input::KeyDown(0x68));
   EXPECT_TRUE(input::KeyDown('A'));
   EXPECT_TRUE(input::KeyDown(0x7B));
+  const std::array<bool, 256> all = input::KeysDown();
+  for (int vk = 0; vk < 256; ++vk) EXPECT_EQ(all[static_cast<std::size_t>(vk)], input::KeyDown(vk)) << vk;
   input::ApplyDue(3);  // nothing is applied twice
   input::ApplyDue(5);
   EXPECT_FALSE(input::GetJoystick(1).present);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -44,6 +45,28 @@ TEST_F(BuiltInResources, FoundByTypeAndNameAndSurviveAReset) {
     EXPECT_EQ(win::FindResource(nullptr, win::MAKEINTRESOURCE(102), "WAVE"), nullptr);
     hako::resources::ResetForTests();
   }
+}
+
+// Built-in bytes are served where they lie: the same block after a reset, a bitmap's data 16-aligned,
+// and writable like a copy of the program's own.
+TEST_F(BuiltInResources, ServedInPlaceAlignedAndWritable) {
+  auto data = [](const char* name, const char* type) {
+    return static_cast<unsigned char*>(
+        win::LockResource(win::LoadResource(nullptr, win::FindResource(nullptr, name, type))));
+  };
+  unsigned char* bitmap = data(win::MAKEINTRESOURCE(7), win::RT_BITMAP);
+  unsigned char* wave = data("start", "WAVE");
+  ASSERT_NE(bitmap, nullptr);
+  ASSERT_NE(wave, nullptr);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bitmap) % 16, 0u);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(wave) % 16, 0u);
+  const unsigned char first = wave[0];
+  wave[0] = static_cast<unsigned char>(first ^ 0xFF);
+  hako::resources::ResetForTests();
+  EXPECT_EQ(data("start", "WAVE"), wave);
+  EXPECT_EQ(data(win::MAKEINTRESOURCE(7), win::RT_BITMAP), bitmap);
+  EXPECT_EQ(wave[0], first ^ 0xFF);
+  wave[0] = first;
 }
 
 TEST_F(BuiltInResources, RunTimeResourcesReplaceBuiltInOnesUntilAReset) {

@@ -1,5 +1,6 @@
 // Per-frame display costs: expanding a 640x480 frame to 32-bit pixels, a full-screen colour fill,
-// and 400 32x32 sprites drawn with BltFast, keyed and plain.
+// 400 32x32 sprites drawn with BltFast, keyed and plain, and a keyed 256-wide band drawn across
+// the whole screen (a scrolling background layer).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -87,6 +88,16 @@ void BM_KeyedSprites400(benchmark::State& state) { DrawSprites400(state, dd::DDB
 BENCHMARK(BM_KeyedSprites400);
 void BM_PlainSprites400(benchmark::State& state) { DrawSprites400(state, dd::DDBLTFAST_NOCOLORKEY); }
 BENCHMARK(BM_PlainSprites400);
+
+void BM_KeyedBandFullScreen(benchmark::State& state) {
+  Scene& s = TheScene();
+  win::RECT r{0, 0, 256, 240};
+  for (auto _ : state)
+    for (int i = 0; i < 5; ++i)
+      s.back->BltFast(static_cast<win::DWORD>(i * 128), static_cast<win::DWORD>(i * 60), s.sprites, &r,
+                      dd::DDBLTFAST_SRCCOLORKEY | dd::DDBLTFAST_WAIT);
+}
+BENCHMARK(BM_KeyedBandFullScreen);
 
 }  // namespace
 

@@ -171,10 +171,10 @@ Memory Reference(const Blit& b, Memory dst, const Memory& src, const RECT& clip)
 
 TEST_F(BlitReference, EveryPathMatchesThePixelByPixelCopy) {
   std::vector<Blit> cases;
-  // Same-size rows of every width around the 8, 16 and 32-byte blocks, at odd offsets, keyed or
+  // Same-size rows of every width around the 8, 16, 32 and 64-byte blocks, at odd offsets, keyed or
   // not, upright or upside down, through BltFast and Blt.
   for (int bpp : {8, 16, 24, 32})
-    for (int w : {1, 2, 3, 4, 7, 8, 9, 15, 16, 17, 23, 24, 25, 31, 32, 33, 47, 63, 64, 65, 80})
+    for (int w : {1, 2, 3, 4, 7, 8, 9, 15, 16, 17, 23, 24, 25, 31, 32, 33, 47, 63, 64, 65, 80, 92})
       for (Key key : {Key::None, Key::Single})
         for (bool fast : {true, false})
           for (bool my : {false, true}) {

@@ -207,6 +207,28 @@ TEST_F(Gdi, TextIsDrawnInTheTextColourTheSameEveryTime) {
   }
 }
 
+// Text running off each edge of a picture draws there exactly what lies inside it when the same text
+// is drawn whole into a larger picture.
+TEST_F(Gdi, TextCutByTheEdgesMatchesTheWholeText) {
+  const char text[] = "Score 0123456789 \x92\x65\x90\x94";
+  const int n = static_cast<int>(sizeof text - 1);
+  Dib whole(300, 60);
+  gdi::SetBkMode(whole.dc, gdi::TRANSPARENT);
+  gdi::SetTextColor(whole.dc, win::RGB(0xFF, 0, 0));
+  ASSERT_TRUE(gdi::TextOut(whole.dc, 100, 20, text, n));
+  const std::pair<int, int> origins[] = {{-7, -5}, {30, 10}, {-90, 3}, {2, -12}};
+  for (auto [x, y] : origins) {
+    Dib cut(60, 16);
+    gdi::SetBkMode(cut.dc, gdi::TRANSPARENT);
+    gdi::SetTextColor(cut.dc, win::RGB(0xFF, 0, 0));
+    ASSERT_TRUE(gdi::TextOut(cut.dc, x, y, text, n));
+    for (int py = 0; py < 16; ++py)
+      for (int px = 0; px < 60; ++px)
+        ASSERT_EQ(cut.bits[py * 60 + px], whole.bits[(py - y + 20) * 300 + (px - x + 100)])
+            << x << "," << y << " at " << px << "," << py;
+  }
+}
+
 TEST_F(Gdi, OpaqueDrawTextCentresAndFillsTheBackground) {
   Dib dib(100, 30);
   gdi::SetBkColor(dib.dc, win::RGB(0, 0, 0xFF));
