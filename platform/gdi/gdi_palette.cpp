@@ -1,7 +1,9 @@
 // GDI palettes: the system palette's static slots, logical palettes and their realisation on the
 // desktop, and the nearest-colour look-ups.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -80,16 +82,27 @@ const PALETTEENTRY* DefaultSystemPalette() {
 }
 
 int NearestIndex(const PALETTEENTRY* entries, int count, int r, int g, int b) {
+  // The distances of a block of entries are worked out together (the loop vectorises), then the
+  // block's least distance and its first index; a later block wins only with a smaller distance.
+  constexpr int kBlock = 256;
+  std::int32_t distance[kBlock];
   int best = 0;
-  long bestDistance = -1;
-  for (int i = 0; i < count; ++i) {
-    long dr = entries[i].peRed - r, dg = entries[i].peGreen - g, db = entries[i].peBlue - b;
-    long d = dr * dr + dg * dg + db * db;
-    if (bestDistance < 0 || d < bestDistance) {
-      bestDistance = d;
-      best = i;
-      if (d == 0) break;
+  std::int32_t bestDistance = -1;
+  for (int start = 0; start < count; start += kBlock) {
+    const int n = std::min(kBlock, count - start);
+    const PALETTEENTRY* e = entries + start;
+    for (int i = 0; i < n; ++i) {
+      const std::int32_t dr = e[i].peRed - r, dg = e[i].peGreen - g, db = e[i].peBlue - b;
+      distance[i] = dr * dr + dg * dg + db * db;
     }
+    std::int32_t least = distance[0];
+    for (int i = 1; i < n; ++i) least = std::min(least, distance[i]);
+    if (bestDistance >= 0 && least >= bestDistance) continue;
+    int i = 0;
+    while (distance[i] != least) ++i;
+    best = start + i;
+    bestDistance = least;
+    if (least == 0) break;
   }
   return best;
 }
@@ -128,11 +141,33 @@ UINT RealizePalette(HDC hdc) {
   auto& st = St();
   const PALETTEENTRY* hw = hako::display::Palette();
   if (hako::display::PaletteOwned()) {
-    // DirectDraw's palette stays as it is: each colour maps to the nearest entry.
-    p->map.resize(p->entries.size());
-    for (std::size_t i = 0; i < p->entries.size(); ++i) {
-      const PALETTEENTRY& e = p->entries[i];
-      p->map[i] = static_cast<std::uint8_t>(hako::gdi::NearestIndex(hw, 256, e.peRed, e.peGreen, e.peBlue));
+    // DirectDraw's palette stays as it is: each colour maps to the nearest entry. The map depends
+    // only on the two palettes' colours, so the last one worked out serves a palette realised
+    // again over the same display palette (each picture a scene loads brings its own).
+    static struct {
+      std::array<PALETTEENTRY, 256> display{};
+      std::vector<PALETTEENTRY> entries;
+      std::vector<std::uint8_t> map;
+    } last;
+    auto sameColours = [](const PALETTEENTRY* a, const PALETTEENTRY* b, std::size_t n) {
+      for (std::size_t i = 0; i < n; ++i)
+        if (a[i].peRed != b[i].peRed || a[i].peGreen != b[i].peGreen || a[i].peBlue != b[i].peBlue)
+          return false;
+      return true;
+    };
+    const std::size_t n = p->entries.size();
+    if (last.entries.size() == n && !last.map.empty() && sameColours(last.display.data(), hw, 256) &&
+        sameColours(last.entries.data(), p->entries.data(), n)) {
+      p->map = last.map;
+    } else {
+      p->map.resize(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        const PALETTEENTRY& e = p->entries[i];
+        p->map[i] = static_cast<std::uint8_t>(hako::gdi::NearestIndex(hw, 256, e.peRed, e.peGreen, e.peBlue));
+      }
+      std::copy(hw, hw + 256, last.display.begin());
+      last.entries = p->entries;
+      last.map = p->map;
     }
     p->realized = true;
     return 0;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -127,6 +129,90 @@ TEST_F(Gdi, NearestIndexUsesSquaredDistanceAndLowestIndexOnTies) {
   EXPECT_EQ(hako::gdi::NearestIndex(p, 4, 15, 15, 15), 0);  // tie between 0 and 1
   EXPECT_EQ(hako::gdi::NearestIndex(p, 4, 21, 20, 20), 1);  // equal colours: the lower index
   EXPECT_EQ(hako::gdi::NearestIndex(p, 4, 150, 0, 0), 3);
+}
+
+// The block-wise search against a plain scan of every entry: palettes of many sizes (across block
+// edges), with repeated colours so that ties are common, and colours on and between entries.
+TEST_F(Gdi, NearestIndexMatchesAPlainScanOnRandomPalettes) {
+  auto plain = [](const win::PALETTEENTRY* p, int count, int r, int g, int b) {
+    int best = 0;
+    long bestDistance = -1;
+    for (int i = 0; i < count; ++i) {
+      const long dr = p[i].peRed - r, dg = p[i].peGreen - g, db = p[i].peBlue - b;
+      const long d = dr * dr + dg * dg + db * db;
+      if (bestDistance < 0 || d < bestDistance) {
+        bestDistance = d;
+        best = i;
+      }
+    }
+    return best;
+  };
+  std::uint32_t s = 12345;
+  auto next = [&s] {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return s;
+  };
+  for (int count : {1, 2, 7, 255, 256, 257, 300, 511, 512, 513, 1024}) {
+    for (int levels : {2, 4, 256}) {  // few levels: many equal colours and equal distances
+      std::vector<win::PALETTEENTRY> p(static_cast<std::size_t>(count));
+      auto level = [&] { return static_cast<win::BYTE>(next() % levels * (255 / std::max(1, levels - 1))); };
+      for (auto& e : p) e = {level(), level(), level(), 0};
+      for (int k = 0; k < 200; ++k) {
+        int r, g, b;
+        if (k % 3 == 0) {
+          const auto& e = p[next() % static_cast<std::uint32_t>(count)];
+          r = e.peRed, g = e.peGreen, b = e.peBlue;
+        } else {
+          r = static_cast<int>(next() % 256), g = static_cast<int>(next() % 256),
+          b = static_cast<int>(next() % 256);
+        }
+        ASSERT_EQ(hako::gdi::NearestIndex(p.data(), count, r, g, b), plain(p.data(), count, r, g, b))
+            << "count " << count << " levels " << levels << " colour " << r << "," << g << "," << b;
+      }
+    }
+  }
+}
+
+// With a DirectDraw palette on the display, a realised palette maps each colour to the nearest
+// display entry; realising the same colours again after the display palette changed maps anew.
+TEST_F(Gdi, RealisingOverAnOwnedPaletteFollowsTheDisplayPalette) {
+  hako::display::SetExclusive(true);
+  hako::display::SetPaletteOwned(true);
+  ASSERT_TRUE(hako::display::PaletteOwned());
+  win::PALETTEENTRY display[256];
+  for (int i = 0; i < 256; ++i) display[i] = {static_cast<win::BYTE>(i), 0, 0, 0};
+  hako::display::SetPalette(0, 256, display);
+  std::vector<unsigned char> storage(sizeof(gdi::LOGPALETTE) + 4 * sizeof(win::PALETTEENTRY));
+  auto* lp = reinterpret_cast<gdi::LOGPALETTE*>(storage.data());
+  lp->palVersion = 0x300;
+  lp->palNumEntries = 4;
+  const win::BYTE reds[4] = {3, 40, 41, 200};
+  for (int i = 0; i < 4; ++i) lp->palPalEntry[i] = {reds[i], 0, 0, 0};
+  gdi::HDC dc = gdi::GetDC(nullptr);
+  auto paintAll = [&] {
+    gdi::HPALETTE pal = gdi::CreatePalette(lp);
+    gdi::HPALETTE old = gdi::SelectPalette(dc, pal, win::FALSE);
+    gdi::RealizePalette(dc);
+    std::vector<int> painted;
+    for (int i = 0; i < 4; ++i) {
+      gdi::SetPixel(dc, i, 0, win::PALETTEINDEX(static_cast<win::WORD>(i)));
+      painted.push_back(hako::display::Pixels()[i]);
+    }
+    gdi::SelectPalette(dc, old, win::FALSE);
+    EXPECT_TRUE(gdi::DeleteObject(pal));
+    return painted;
+  };
+  EXPECT_EQ(paintAll(), (std::vector<int>{3, 40, 41, 200}));
+  EXPECT_EQ(paintAll(), (std::vector<int>{3, 40, 41, 200}));
+  for (int i = 0; i < 256; ++i) display[i] = {static_cast<win::BYTE>(255 - i), 0, 0, 0};
+  hako::display::SetPalette(0, 256, display);
+  EXPECT_EQ(paintAll(), (std::vector<int>{252, 215, 214, 55}));
+  lp->palPalEntry[1].peRed = 41;  // other colours over the same display palette
+  EXPECT_EQ(paintAll(), (std::vector<int>{252, 214, 214, 55}));
+  gdi::ReleaseDC(nullptr, dc);
+  hako::display::SetExclusive(false);
 }
 
 TEST_F(Gdi, BitBltCopiesIdentityIndexesAndClipsToTheWindowlessDesktop) {
