@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 #include "platform/core/sync.h"
@@ -35,7 +36,7 @@ struct IDirectSoundBuffer::Private {
   bool is3D = false;
   DS3DBUFFER params3d;
   struct Staging {
-    std::vector<std::uint8_t> bytes;
+    std::unique_ptr<std::uint8_t[]> bytes;  // the locked bytes, every one copied in (not cleared first)
     DWORD offset = 0;
     DWORD first = 0;   // bytes of the first region
     DWORD second = 0;  // bytes of the second region (from offset 0)
@@ -294,18 +295,18 @@ HRESULT IDirectSoundBuffer::Lock(DWORD offset, DWORD bytes, void** ptr1, DWORD* 
   s.first = std::min(bytes, p.size - offset);
   s.second = bytes - s.first;
   if (s.second > 0 && !ptr2) return DSERR_INVALIDPARAM;
-  s.bytes.resize(bytes);
+  s.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
   {
     std::lock_guard lock(DeviceMixer().Lock());
     const std::uint8_t* data = p.voice->samples->data();
-    std::memcpy(s.bytes.data(), data + offset, s.first);
-    if (s.second) std::memcpy(s.bytes.data() + s.first, data, s.second);
+    std::memcpy(s.bytes.get(), data + offset, s.first);
+    if (s.second) std::memcpy(s.bytes.get() + s.first, data, s.second);
   }
   p.stagings.push_back(std::move(s));
   auto& kept = p.stagings.back();
-  *ptr1 = kept.bytes.data();
+  *ptr1 = kept.bytes.get();
   *bytes1 = kept.first;
-  if (ptr2) *ptr2 = kept.second ? kept.bytes.data() + kept.first : nullptr;
+  if (ptr2) *ptr2 = kept.second ? kept.bytes.get() + kept.first : nullptr;
   if (bytes2) *bytes2 = kept.second;
   return DS_OK;
 }
@@ -313,15 +314,15 @@ HRESULT IDirectSoundBuffer::Lock(DWORD offset, DWORD bytes, void** ptr1, DWORD* 
 HRESULT IDirectSoundBuffer::Unlock(void* ptr1, DWORD bytes1, void* ptr2, DWORD bytes2) {
   Private& p = *m_P;
   auto it = std::find_if(p.stagings.begin(), p.stagings.end(),
-                         [ptr1](const Private::Staging& s) { return s.bytes.data() == ptr1; });
+                         [ptr1](const Private::Staging& s) { return s.bytes.get() == ptr1; });
   if (!ptr1 || it == p.stagings.end()) return DSERR_INVALIDPARAM;
   const DWORD first = std::min(bytes1, it->first);
   const DWORD second = ptr2 ? std::min(bytes2, it->second) : 0;
   {
     std::lock_guard lock(DeviceMixer().Lock());
     std::uint8_t* data = p.voice->samples->data();
-    std::memcpy(data + it->offset, it->bytes.data(), first);
-    if (second) std::memcpy(data, it->bytes.data() + it->first, second);
+    std::memcpy(data + it->offset, it->bytes.get(), first);
+    if (second) std::memcpy(data, it->bytes.get() + it->first, second);
   }
   p.stagings.erase(it);
   return DS_OK;
