@@ -16,6 +16,8 @@
 #include <climits>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/env.h"
@@ -101,11 +103,28 @@ std::string DriveHost(char letter) {
 }
 
 // The drive letter of a host path, 'Z' when it is not below the root.
+// The root with its links resolved, when that differs from its spelling. Every path a program
+// names passes here, so the answer for the root last asked about is kept (the root's own folders
+// are not moved or relinked while a program runs); a root that cannot be resolved yet is asked
+// again next time.
+std::optional<std::string> ResolvedRoot(const std::string& root) {
+  static std::mutex mutex;
+  static std::string spelled, resolvedRoot;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (spelled.empty() || spelled != root) {
+    char resolved[PATH_MAX];
+    if (::realpath(root.c_str(), resolved) == nullptr) return std::nullopt;
+    spelled = root;
+    resolvedRoot = resolved;
+  }
+  if (resolvedRoot == root) return std::nullopt;
+  return resolvedRoot;
+}
+
 char DriveOf(const std::string& hostPath, std::string* rest) {
   std::string root = Root();
-  char resolved[PATH_MAX];
   std::vector<std::string> roots{root};
-  if (::realpath(root.c_str(), resolved) != nullptr && root != resolved) roots.push_back(resolved);
+  if (auto resolved = ResolvedRoot(root)) roots.push_back(std::move(*resolved));
   for (const std::string& r : roots) {
     if (hostPath.size() >= r.size() + 2 && hostPath.compare(0, r.size(), r) == 0 &&
         hostPath[r.size()] == '/') {

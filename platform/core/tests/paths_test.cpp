@@ -1,6 +1,9 @@
 // Windows paths over the host tree: drives, relative and rooted names, case-insensitive lookup.
 #include "platform/core/paths.h"
 
+#include <algorithm>
+
+#include "platform/core/env.h"
 #include "platform/core/files.h"
 #include "platform/core/tests/core_fixture.h"
 
@@ -67,6 +70,29 @@ TEST_F(PathsTest, RelativeRootIsTakenAgainstTheStartFolder) {
   EXPECT_EQ(Root(), work_ + "/tree");
   EXPECT_EQ(ToHost("C:\\WINDOWS\\x.ini"), ini);
   EXPECT_EQ(ToWindows(work_ + "/tree/c/windows/x.ini"), "C:\\windows\\x.ini");
+}
+
+// A root named through a link: host paths spelled through the link or through the real folder
+// are both on the root's drives; a root that does not exist yet is looked at again once made.
+TEST_F(PathsTest, RootThroughALinkIsKnownByEitherSpelling) {
+  std::filesystem::create_directories(work_ + "/real");
+  std::filesystem::create_directory_symlink(work_ + "/real", work_ + "/linked");
+  ::setenv("HAKO_ROOT", (work_ + "/later").c_str(), 1);
+  hako::env::ResetForTests();
+  EXPECT_EQ(ToWindows(work_ + "/later/c/x.ini"), "C:\\x.ini");
+  std::filesystem::create_directory_symlink(work_ + "/real", work_ + "/later");
+  EXPECT_EQ(ToWindows(work_ + "/real/d/x.ini"), "D:\\x.ini");
+  ::setenv("HAKO_ROOT", (work_ + "/linked").c_str(), 1);
+  hako::env::ResetForTests();
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(ToWindows(work_ + "/real/c/x.ini"), "C:\\x.ini");
+    EXPECT_EQ(ToWindows(work_ + "/linked/e/y"), "E:\\y");
+  }
+  ::setenv("HAKO_ROOT", root_.c_str(), 1);
+  hako::env::ResetForTests();
+  std::string outside = "Z:" + work_ + "/real/c/x.ini";  // no longer below the root
+  std::replace(outside.begin(), outside.end(), '/', '\\');
+  EXPECT_EQ(ToWindows(work_ + "/real/c/x.ini"), outside);
 }
 
 TEST_F(PathsTest, ProgramFileLivesInTheStartFolderOrHakoProgramDir) {
