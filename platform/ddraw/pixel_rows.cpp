@@ -119,6 +119,10 @@ void KeyedRowsRange(std::uint8_t* dst, std::ptrdiff_t dstPitch, const std::uint8
 void CopyRows(std::uint8_t* dst, std::ptrdiff_t dstPitch, const std::uint8_t* src, std::ptrdiff_t sourcePitch,
               int rowBytes, int rows) {
   if (rowBytes >= 256) {
+    if (dstPitch == rowBytes && sourcePitch == rowBytes && rows > 0) {  // rows back to back: one move
+      std::memcpy(dst, src, static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(rows));
+      return;
+    }
     for (int y = 0; y < rows; ++y, dst += dstPitch, src += sourcePitch)
       std::memcpy(dst, src, static_cast<std::size_t>(rowBytes));
     return;
