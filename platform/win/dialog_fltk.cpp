@@ -561,7 +561,7 @@ int FltkMessageBox(HWND owner, const char* text, const char* caption, UINT type)
   int pressed;
   {
     [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
-    pressed = fl_choice("%s", labels[0], labels[1], labels[2], hako::sjis::ToUtf8(text ? text : "").c_str());
+    pressed = fl_choice("%s", labels[0], labels[1], labels[2], Label(text ? text : "").c_str());
   }
   Fl::remove_timeout(PlaceMessageForm);
   Fl::remove_timeout(CloseMessageFormOnSignal);

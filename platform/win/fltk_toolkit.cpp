@@ -96,7 +96,14 @@ void WaitFor(double seconds) {
 std::string Label(const std::string& sjis) {
   const std::string utf8 = hako::sjis::ToUtf8(sjis);
   std::string out;
-  for (char c : utf8) {
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const char c = utf8[i];
+    if (c == '\r') {
+      // A line break as Windows writes it (CR LF), or a lone CR: FLTK breaks lines at LF only.
+      if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
+      out.push_back('\n');
+      continue;
+    }
     out.push_back(c);
     if (c == '@') out.push_back('@');
   }

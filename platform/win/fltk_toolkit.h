@@ -22,7 +22,8 @@ bool Open();
 void Flush();
 void WaitFor(double seconds);
 
-// Shift-JIS text as an FLTK label: UTF-8, with FLTK's symbol marker '@' doubled.
+// Shift-JIS text as an FLTK label: UTF-8, with FLTK's symbol marker '@' doubled and each line
+// break (CR LF, or a lone CR) as the LF FLTK breaks lines at.
 std::string Label(const std::string& sjis);
 // Pixel height of a font of the given size in points (96 dots per inch).
 int PixelHeight(int points);

@@ -14,6 +14,7 @@
 #include "platform/core/msgbox.h"
 #include "platform/core/signals.h"
 #include "platform/win/dialog_testing.h"
+#include "platform/win/fltk_toolkit.h"
 #include "platform/win/program.h"
 #include "platform/win/tests/dialog_fixtures.h"
 #include "platform/win/tests/win_fixture.h"
@@ -169,6 +170,22 @@ TEST_F(DialogToolkitTest, MessageBoxButtonsAnswerTheirCodes) {
       EXPECT_EQ(labels, c.labels) << "type " << c.type;
     }
   }
+}
+
+// Texts on the toolkit (message boxes, buttons, captions): Windows line breaks break lines instead of
+// showing as ^M, and '@' is shown as written rather than taken for a symbol.
+TEST(ToolkitLabelTest, LineBreaksAndAtSignsAreShownAsWritten) {
+  const struct {
+    std::string sjis;
+    const char* shown;
+  } cases[] = {
+      {J("実行時エラー '53':\r\n\r\nファイルが見つかりません。"), "実行時エラー '53':\n\nファイルが見つかりません。"},
+      {"a\rb", "a\nb"},
+      {"a\nb\r", "a\nb\n"},
+      {"mail@host", "mail@@host"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(hako::fltk::Label(c.sjis), c.shown) << c.shown;
 }
 
 // A message box up when SIGTERM comes is closed within a moment, answered as by its close box; the
