@@ -106,7 +106,8 @@ TEST(DsoundDevice, NoSoundCardRunsSilentlyInRealTime) {
     auto voice = hako::audio::DeviceMixer().NewVoice({22050, 8, 1}, memory);
     const std::uint32_t start = hako::clock::Peek();
     hako::audio::DeviceMixer().Play(voice, false);
-    while (hako::audio::DeviceMixer().PlayingCount() > 0 && hako::clock::Peek() - start < 30000) win::Sleep(5);
+    while (hako::audio::DeviceMixer().PlayingCount() > 0 && hako::clock::Peek() - start < 30000)
+      win::Sleep(5);
     const std::uint32_t took = hako::clock::Peek() - start;
     EXPECT_GE(took, 100u) << c.driver;
     EXPECT_EQ(hako::audio::DeviceMixer().PlayingCount(), 0u) << c.driver;
