@@ -39,12 +39,19 @@ void PictureRow(void* data, int x, int y, int w, uchar* out) {
   }
 }
 
-// No viewable top-level window above this one overlaps it.
+// Errors the display reports while other programs' windows are looked at are ignored.
+int IgnoreDisplayError(Display*, XErrorEvent*) { return 0; }
+
+// No viewable top-level window above this one overlaps it. Another program may destroy its window
+// between the listing and the question about it: the display's error for that window is ignored
+// (it covers nothing) instead of ending the process, as the default handler would.
 bool Uncovered(Fl_Window* window) {
   ::Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
   const ::Window own = fl_xid(window);
   if (!XQueryTree(fl_display, DefaultRootWindow(fl_display), &root, &parent, &children, &count)) return true;
+  XSync(fl_display, False);
+  const XErrorHandler previous = XSetErrorHandler(&IgnoreDisplayError);
   bool above = false, covered = false;
   for (unsigned i = 0; i < count && !covered; ++i) {
     if (children[i] == own) {
@@ -56,8 +63,20 @@ bool Uncovered(Fl_Window* window) {
     covered = a.x < window->x() + window->w() && window->x() < a.x + a.width &&
               a.y < window->y() + window->h() && window->y() < a.y + a.height;
   }
+  XSync(fl_display, False);
+  XSetErrorHandler(previous);
   if (children) XFree(children);
   return !covered;
+}
+
+// The display exposed part of the window again since its events were last handled: another window
+// that covered it meanwhile has gone, and what was drawn there is lost until it is drawn again. The
+// event is left for the toolkit.
+bool ExposedAgain(Fl_Window* window) {
+  XEvent event;
+  if (!XCheckTypedWindowEvent(fl_display, fl_xid(window), Expose, &event)) return false;
+  XPutBackEvent(fl_display, &event);
+  return true;
 }
 
 }  // namespace
@@ -228,10 +247,14 @@ bool ReadPixels(Fl_Window* window, const win::RECT& area, std::vector<std::uint3
   }
   for (int i = 0; i < 4; ++i) WaitFor(0.02);
   // Other programs' windows on the same display may cover it: raised and drawn, and read again
-  // when another window came over it meanwhile.
+  // when another window came over it meanwhile, or came and went between the drawing and the reading
+  // (the reading's reply comes after the display's events from before it).
   uchar* rgb = nullptr;
-  for (int attempt = 0; attempt < 20; ++attempt) {
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    // The raise's own exposure is handled before the drawing, so that only one after it counts.
     XRaiseWindow(fl_display, fl_xid(window));
+    XSync(fl_display, False);
+    WaitFor(0);
     window->redraw();
     Flush();
     XSync(fl_display, False);
@@ -243,7 +266,7 @@ bool ReadPixels(Fl_Window* window, const win::RECT& area, std::vector<std::uint3
       rgb = fl_read_image(nullptr, area.left, area.top, w, h);
     }
     if (!rgb) return false;
-    if (before && Uncovered(window)) break;
+    if (before && Uncovered(window) && !ExposedAgain(window)) break;
     WaitFor(0.02);
   }
   pixels->resize(static_cast<std::size_t>(w) * h);

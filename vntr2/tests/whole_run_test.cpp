@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/ddraw/ddraw.h"
 #include "vntr2/ending_scene.h"
@@ -26,8 +28,8 @@ class WholeRun : public GameFrames {
     game_ = g_pGameScene;
     trace_.clear();
   }
-  // One frame of the shell, its shown picture and palette added to the trace (a 64-bit mix over
-  // eight pixels at a time, so that long runs stay quick under the sanitizers).
+  // One frame of the shell, its shown picture and palette added to the trace (a 64-bit mix of the
+  // library's hash of each row, so that long runs stay quick under the sanitizers on a slow machine).
   void Step() {
     RunFrame();
     TraceShownFrame();
@@ -38,12 +40,11 @@ class WholeRun : public GameFrames {
     ASSERT_EQ(primary->Lock(nullptr, &desc, dd::DDLOCK_WAIT, nullptr), dd::DD_OK);
     std::uint64_t h = 1469598103934665603ull;
     const auto* rows = static_cast<const std::uint8_t*>(desc.lpSurface);
-    for (unsigned y = 0; y < desc.dwHeight; ++y)
-      for (unsigned x = 0; x + 8 <= desc.dwWidth; x += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, rows + static_cast<std::size_t>(y) * desc.lPitch + x, 8);
-        h = (h ^ word) * 1099511628211ull;
-      }
+    for (unsigned y = 0; y < desc.dwHeight; ++y) {
+      const std::string_view row(
+          reinterpret_cast<const char*>(rows) + static_cast<std::size_t>(y) * desc.lPitch, desc.dwWidth);
+      h = (h ^ std::hash<std::string_view>{}(row)) * 1099511628211ull;
+    }
     primary->Unlock(nullptr);
     const win::PALETTEENTRY* palette = g_pScreen->GetPaletteCopy();
     for (int i = 0; i < 256; ++i)

@@ -235,10 +235,17 @@ TEST_F(ClockTest, RealModeFrameLoopsWakeOnlyNearTheirEnd) {
     l.medianWait = waits[waits.size() / 2];
     return l;
   };
-  const Later steady = later(runFrames(30, 25), 8, 25);
+  // On a machine busy for longer than a few frames, most sleeps overrun and the medians with them:
+  // the loops are then measured again, up to four times. A clock that slept too long, or kept
+  // waking every millisecond, or kept the longer period, would miss every time.
+  Later steady, shorter;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    steady = later(runFrames(30, 25), 8, 25);
+    shorter = later(runFrames(16, 10), 8, 10);
+    if (steady.fewReads >= steady.count / 4 && steady.medianWait <= 26 && shorter.medianWait <= 11) break;
+  }
   EXPECT_GE(steady.fewReads, steady.count / 4);  // none without it: some 22 reads a frame
   EXPECT_LE(steady.medianWait, 26u);
-  const Later shorter = later(runFrames(16, 10), 8, 10);
   EXPECT_LE(shorter.medianWait, 11u);
   ::setenv("HAKO_BACKEND", "headless", 1);
   hako::env::ResetForTests();

@@ -327,7 +327,9 @@ TEST_F(SequencerTest, PlayWithWaitEndsWithTheSongOnARealAudioThread) {
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(Send(id, mm::MCI_PLAY, mm::MCI_WAIT), 0u);
     const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(240)) << round;
+    // SDL's thread mixes a buffer of 1,024 frames (23 ms) ahead of its time, and its dummy driver
+    // waits whole milliseconds for one: the song's end is mixed up to some 25 ms before 250 ms.
+    EXPECT_GE(waited, std::chrono::milliseconds(220)) << round;
     EXPECT_LT(waited, std::chrono::seconds(3)) << round;  // the song's end, not its release tail
     EXPECT_EQ(Status(id, mm::MCI_STATUS_MODE), mm::MCI_MODE_STOP);
     EXPECT_EQ(Status(id, mm::MCI_STATUS_POSITION), 250u);

@@ -192,6 +192,8 @@ TEST(ToolkitLabelTest, LineBreaksAndAtSignsAreShownAsWritten) {
 // boxes of a program start drawn by the toolkit, with a display and no window yet. A box asked after
 // that ends the run (recorded here in place of the exit).
 int g_endCode = 0;
+std::chrono::steady_clock::time_point g_raisedAt;
+bool g_closedByTest = false;
 
 TEST_F(DialogToolkitTest, SignalClosesAShownMessageBox) {
   char a0[] = "prog";
@@ -201,16 +203,27 @@ TEST_F(DialogToolkitTest, SignalClosesAShownMessageBox) {
   hako::env::ResetForTests();
   g_endCode = 0;
   hako::signals::ResetForTests([](int code) { g_endCode = code; });
-  Fl::add_timeout(0.3, [](void*) { hako::signals::RaiseForTests(SIGTERM); });
-  // Should the box stay up, it is closed after a while so that the test ends.
-  Fl::add_timeout(5, [](void*) {
-    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) w->hide();
+  // The signal comes once the box is up; the moment is timed from the signal, since a busy machine
+  // may take long to show the box.
+  g_raisedAt = std::chrono::steady_clock::time_point::max();
+  Fl::add_timeout(0.3, [](void*) {
+    g_raisedAt = std::chrono::steady_clock::now();
+    hako::signals::RaiseForTests(SIGTERM);
   });
-  const auto start = std::chrono::steady_clock::now();
+  // Should the box stay up, it is closed after a while so that the test ends.
+  g_closedByTest = false;
+  Fl_Timeout_Handler closeAll = [](void*) {
+    g_closedByTest = true;
+    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) w->hide();
+  };
+  Fl::add_timeout(30, closeAll);
   const int answer = MessageBox(nullptr, J("エラー 53").c_str(), J("ｵﾌﾟｼｮﾝ").c_str(), MB_YESNO);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const auto closedAt = std::chrono::steady_clock::now();
+  Fl::remove_timeout(closeAll);
   EXPECT_EQ(answer, IDNO);
-  EXPECT_LT(seconds, 2.0);
+  EXPECT_FALSE(g_closedByTest);
+  EXPECT_TRUE(g_raisedAt != std::chrono::steady_clock::time_point::max());
+  EXPECT_LT(std::chrono::duration<double>(closedAt - g_raisedAt).count(), 2.0);
   EXPECT_EQ(g_endCode, 0);
   // A box after that is not shown: the run ends.
   EXPECT_EQ(MessageBox(nullptr, "a", "b", MB_OKCANCEL), IDCANCEL);
