@@ -102,7 +102,6 @@ std::string DriveHost(char letter) {
   return dir;
 }
 
-// The drive letter of a host path, 'Z' when it is not below the root.
 // The root with its links resolved, when that differs from its spelling. Every path a program
 // names passes here, so the answer for the root last asked about is kept (the root's own folders
 // are not moved or relinked while a program runs); a root that cannot be resolved yet is asked
@@ -121,6 +120,7 @@ std::optional<std::string> ResolvedRoot(const std::string& root) {
   return resolvedRoot;
 }
 
+// The drive letter of a host path, 'Z' when it is not below the root.
 char DriveOf(const std::string& hostPath, std::string* rest) {
   std::string root = Root();
   std::vector<std::string> roots{root};
