@@ -130,18 +130,7 @@ void Rime256::MergeDrawList(DrawRequest* records, int count, DrawRequest* workBu
 void Rime256::SortDrawList() {
   if (!m_SortWork) m_SortWork.reset(new (std::nothrow) DrawRequest[kDrawListCurrent]);
   if (!m_SortWork) return;  // the list stays in request order
-  // The order MergeDrawList gives (higher priorities first, equal ones in request order), found on
-  // small keys: the priority turned into a rising unsigned number, then the request's place. The
-  // requests are then moved once.
-  std::uint64_t keys[kDrawListCurrent];
-  const int count = std::min(m_DrawCount, kDrawListCurrent);
-  for (int i = 0; i < count; ++i) {
-    const std::uint32_t rank = ~(static_cast<std::uint32_t>(m_DrawList[i].priority) ^ 0x80000000u);
-    keys[i] = static_cast<std::uint64_t>(rank) << 32 | static_cast<std::uint32_t>(i);
-  }
-  std::sort(keys, keys + count);
-  for (int i = 0; i < count; ++i) m_SortWork[i] = m_DrawList[keys[i] & 0xFFFFFFFFu];
-  std::copy(m_SortWork.get(), m_SortWork.get() + count, m_DrawList);
+  MergeDrawList(m_DrawList, m_DrawCount, m_SortWork.get());
 }
 
 void Rime256::DrawSpriteRequest(const DrawRequest& request) {

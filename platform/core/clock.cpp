@@ -275,23 +275,24 @@ std::optional<std::uint32_t> NextDueIn() {
 
 namespace hako::clock {
 namespace {
-// Real time: a read in a row that would return what the previous read did sleeps until the next
-// millisecond, so a loop that polls the clock waits as long as it did spinning (its reads change
-// at the same ticks) without burning a core.
-// A frame loop polls the clock until a fixed time after its frame began, so its runs of reads in a
-// row end at a steady cadence: the period, or a millisecond or two more when the next frame began
-// a tick after the run ended or a sleep overran. Once the last runs ended that steadily apart, a new run
-// sleeps at once until two milliseconds before the shortest of those intervals has passed since the last end,
-// and goes on a millisecond at a time from there: the loop ends when it did, with a few wake-ups in place of
-// one a millisecond. Such a loop never ends earlier than that (its frame starts after the previous run
-// ended); a run that ends on the read that slept may have been due sooner (the cadence changed),
-// so the cadence is learnt anew.
+// The longest steady cadence a run of reads learns (longer gaps are no frame loop).
 constexpr std::int32_t kLongestCadenceMs = 1000;
 
 void SleepUntil(std::uint32_t ms) {
   std::this_thread::sleep_until(RealStart() + std::chrono::milliseconds(std::uint64_t{ms}));
 }
 
+// Real time: a read in a row that would return what the previous read did sleeps until the next
+// millisecond, so a loop that polls the clock waits as long as it did spinning (its reads change
+// at the same ticks) without burning a core.
+// A frame loop polls the clock until a fixed time after its frame began, so its runs of reads in a
+// row end at a steady cadence: the period, or a millisecond or two more when the next frame began
+// a tick after the run ended or a sleep overran. Once the last runs ended that steadily apart, a
+// new run sleeps at once until two milliseconds before the shortest of those intervals has passed
+// since the last end, and goes on a millisecond at a time from there: the loop ends when it did,
+// with a few wake-ups in place of one a millisecond. Such a loop never ends earlier than that (its
+// frame starts after the previous run ended); a run that ends on the read that slept may have been
+// due sooner (the cadence changed), so the cadence is learnt anew.
 std::uint32_t ReadReal() {
   std::uint32_t now = RealNow();
   Cadence& c = t_reads.cadence;

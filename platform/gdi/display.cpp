@@ -11,6 +11,7 @@
 #include "platform/core/env.h"
 #include "platform/core/sjis.h"
 #include "platform/gdi/display_internal.h"
+#include "platform/gdi/gdi.h"
 #include "platform/gdi/screen.h"
 #include "platform/gdi/win_link.h"
 
@@ -170,7 +171,7 @@ void SetPalette(int first, int count, const win::PALETTEENTRY* entries) {
     win::PALETTEENTRY e = entries[i];
     e.peFlags = 0;
     win::PALETTEENTRY& d = s.palette[first + i];
-    if (d.peRed != e.peRed || d.peGreen != e.peGreen || d.peBlue != e.peBlue) {
+    if (!hako::gdi::SameColour(d, e)) {
       d = e;
       s.pending = true;
     }

@@ -368,6 +368,11 @@ struct PixelTarget {
 win::HDC CreateTargetDC(std::function<PixelTarget()> target);
 void DeleteTargetDC(win::HDC dc);
 
+// Whether two entries hold the same colour (their flags aside).
+inline bool SameColour(const win::PALETTEENTRY& a, const win::PALETTEENTRY& b) {
+  return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
+}
+
 // Nearest entry to r, g, b among count entries: squared distance, lowest index on ties.
 int NearestIndex(const win::PALETTEENTRY* entries, int count, int r, int g, int b);
 

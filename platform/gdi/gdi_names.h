@@ -18,6 +18,7 @@ using hako::gdi::IsDisplay;
 using hako::gdi::ObjectAs;
 using hako::gdi::PaletteObject;
 using hako::gdi::PenObject;
+using hako::gdi::SameColour;
 using hako::gdi::St;
 using Kind = win::GdiObject::Kind;
 

@@ -150,10 +150,7 @@ UINT RealizePalette(HDC hdc) {
       std::vector<std::uint8_t> map;
     } last;
     auto sameColours = [](const PALETTEENTRY* a, const PALETTEENTRY* b, std::size_t n) {
-      for (std::size_t i = 0; i < n; ++i)
-        if (a[i].peRed != b[i].peRed || a[i].peGreen != b[i].peGreen || a[i].peBlue != b[i].peBlue)
-          return false;
-      return true;
+      return std::equal(a, a + n, b, SameColour);
     };
     const std::size_t n = p->entries.size();
     if (last.entries.size() == n && !last.map.empty() && sameColours(last.display.data(), hw, 256) &&
@@ -178,9 +175,6 @@ UINT RealizePalette(HDC hdc) {
     for (int i = 0; i < 256; ++i)
       if (st.slots[i] == hako::gdi::kTaken) st.slots[i] = hako::gdi::kFree;
   }
-  auto same = [](const PALETTEENTRY& a, const PALETTEENTRY& b) {
-    return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
-  };
   auto freeSlot = [&]() -> int {
     for (int i = 0; i < 256; ++i)
       if (st.slots[i] == hako::gdi::kFree) return i;
@@ -197,10 +191,10 @@ UINT RealizePalette(HDC hdc) {
     if (!(e.peFlags & (win::PC_NOCOLLAPSE | win::PC_RESERVED))) {
       // Collapse onto an identical colour: the same index first, then the static colours, then the rest.
       int match = -1;
-      if (i < 256 && st.slots[i] != hako::gdi::kFree && same(next[i], e)) match = static_cast<int>(i);
+      if (i < 256 && st.slots[i] != hako::gdi::kFree && SameColour(next[i], e)) match = static_cast<int>(i);
       for (int pass = 0; match < 0 && pass < 2; ++pass)
         for (int j = 0; j < 256 && match < 0; ++j)
-          if (st.slots[j] == (pass == 0 ? hako::gdi::kStatic : hako::gdi::kTaken) && same(next[j], e))
+          if (st.slots[j] == (pass == 0 ? hako::gdi::kStatic : hako::gdi::kTaken) && SameColour(next[j], e))
             match = j;
       if (match >= 0) {
         p->map[i] = static_cast<std::uint8_t>(match);

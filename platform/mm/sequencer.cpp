@@ -84,7 +84,8 @@ std::string SoundFontPath() {
 bool LooksLikeSoundFont(const std::string& path) {
   char head[12] = {};
   std::ifstream in(path, std::ios::binary);
-  return in.read(head, sizeof head) && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "sfbk", 4) == 0;
+  return in.read(head, sizeof head) && std::memcmp(head, "RIFF", 4) == 0 &&
+         std::memcmp(head + 8, "sfbk", 4) == 0;
 }
 
 // FluidSynth's OpenMP teams only spin here: each thread that calls into it asks for teams of one.
@@ -100,13 +101,13 @@ void OneOpenMpThread() {
 bool Synth::Load() {
   std::lock_guard lock(m_LoadLock);
   if (m_Synth) return true;
-  // FluidSynth (and the OpenMP library under it) is loaded by its first call, so the number of
-  // OpenMP threads can only be set after that.
   const std::string font = SoundFontPath();
   if (font.empty()) return false;
   // While nobody hears the sound, songs play on without it: the sound font is only checked, and
   // loaded by the first song made once someone may hear it.
   if (!audio::SoundIsHeard()) return LooksLikeSoundFont(font);
+  // FluidSynth (and the OpenMP library under it) is loaded by its first call, so the number of
+  // OpenMP threads can only be set after that.
   for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
   OneOpenMpThread();
   fluid_settings_t* settings = new_fluid_settings();

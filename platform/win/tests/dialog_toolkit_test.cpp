@@ -179,7 +179,8 @@ TEST(ToolkitLabelTest, LineBreaksAndAtSignsAreShownAsWritten) {
     std::string sjis;
     const char* shown;
   } cases[] = {
-      {J("実行時エラー '53':\r\n\r\nファイルが見つかりません。"), "実行時エラー '53':\n\nファイルが見つかりません。"},
+      {J("実行時エラー '53':\r\n\r\nファイルが見つかりません。"),
+       "実行時エラー '53':\n\nファイルが見つかりません。"},
       {"a\rb", "a\nb"},
       {"a\nb\r", "a\nb\n"},
       {"mail@host", "mail@@host"},
