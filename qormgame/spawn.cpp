@@ -7,6 +7,7 @@
 
 #include "qormgame/game_math.h"
 #include "qormgame/object_kinds.h"
+#include "qormgame/pattern_tables.h"
 #include "qormgame/play_scene.h"
 #include "qormgame/qormgame.h"
 

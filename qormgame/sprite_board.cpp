@@ -150,10 +150,11 @@ void DrawSprites(dd::IDirectDrawSurface* target) {
 
 void DrawFade(dd::IDirectDrawSurface* target) {
   if (g_Render.fadeCounter <= 0 || g_Render.fadeCounter >= 16) return;
-  const int left = 320 + 32 * (g_Render.fadeCounter / 2);
+  const int left = kFadeTileX + kFadeTileSize * (g_Render.fadeCounter / 2);
   for (int row = 0; row < 15; ++row) {
     for (int column = 0; column < 20; ++column) {
-      Blit(target, 32 * column, 32 * row, g_Render.defaultSurface, left, 336, left + 32, 368, true);
+      Blit(target, 32 * column, 32 * row, g_Render.defaultSurface, left, kFadeTileY, left + kFadeTileSize,
+           kFadeTileY + kFadeTileSize, true);
     }
   }
   g_Render.fadeCounter += g_Render.fadeStep;

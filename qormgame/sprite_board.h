@@ -5,6 +5,7 @@
 #include <span>
 
 #include "platform/ddraw/ddraw.h"
+#include "qormgame/pattern_tables.h"
 
 constexpr int SPRITE_PATTERNS = 1000;
 constexpr int SPRITE_SLOTS = 1000;
@@ -47,19 +48,6 @@ struct RenderState {
 extern SpritePattern g_Patterns[SPRITE_PATTERNS];
 extern SpriteSlot g_Slots[SPRITE_SLOTS];
 extern RenderState g_Render;
-
-// A run of patterns: count patterns from first, the source moving by (stepX, stepY) each.
-struct PatternRun {
-  std::int32_t first;
-  std::int32_t count;
-  std::int32_t sourceX;
-  std::int32_t sourceY;
-  std::int32_t stepX;
-  std::int32_t stepY;
-  std::int32_t width;
-  std::int32_t height;
-  std::int32_t sheet;  // 0 the default sheet, 1 the stage's sprite sheet
-};
 
 // The operations on the pattern table and display list; it holds no data of its own.
 class CSpriteBoard {

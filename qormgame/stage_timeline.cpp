@@ -42,12 +42,10 @@ void CPlayScene::StartStage(int stage) {
   g_Render.bgTop = 200;
   g_Render.bgDrop = 0;
   timelineIndex = kStageTimelineStart[stage - 1];
+  DefinePatterns(kStageSpritePatterns[stage - 1]);
   switch (stage) {
     case 1:
       g_Render.backColor = 55;
-      SetPattern(720, 256, 288, 192, 32, 1);
-      SetPattern(721, 224, 128, 144, 80, 1);
-      SetPattern(722, 224, 128, 144, 80, 1);
       for (int i = 0; i < 3; ++i) {
         bgSprites[i].x = 640;
         bgSprites[i].y = Rand() % 280;
@@ -59,7 +57,6 @@ void CPlayScene::StartStage(int stage) {
       g_Render.backColor = 23;
       g_Render.bgDrop = 240;
       g_Render.bgScroll = 3452;
-      SetPattern(722, 480, 272, 144, 80, 1);
       for (int i = 0; i < 3; ++i) {
         bgSprites[i].x = 1540;
         bgSprites[i].y = Rand() % 280;
@@ -80,10 +77,6 @@ void CPlayScene::StartStage(int stage) {
     case 4:
     case 5:
       g_Render.backColor = 0;
-      for (int i = 0; i < 16; ++i) {
-        SetPattern(720 + i, 16 * i, 0, 16, 16, 1);
-        SetPattern(736 + i, 256 + 16 * i, 0, 16, 16, 1);
-      }
       if (stage == 4) {
         for (BgSprite& s : bgSprites) {
           s.x = Rand() % 640;

@@ -2,16 +2,19 @@
 // as a numbered cell, distinct tones for the effect resources and short looping stream tunes.
 #include "standin/qormgame_tree.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <iterator>
+#include <initializer_list>
+#include <span>
 
+#include "qormgame/pattern_tables.h"
+#include "qormgame/ranking_tables.h"
 #include "qormgame/title_tables.h"
 #include "standin/bytes.h"
 #include "standin/glyphs.h"
 #include "standin/mds_writer.h"
 #include "standin/palette.h"
-#include "standin/qormgame_cells.h"
 #include "standin/version_resource.h"
 #include "standin/wave_writer.h"
 
@@ -22,14 +25,17 @@ namespace {
 constexpr Game kGame = Game::Qormgame;
 constexpr std::uint8_t kText = kWhite;
 
-void PaintRuns(Picture8& p, const CellRun* runs, std::size_t count, int sheet) {
-  for (std::size_t r = 0; r < count; ++r) {
-    const CellRun& run = runs[r];
-    if (run.sheet != sheet) continue;
-    for (int i = 0; i < run.count; ++i)
-      PaintCell(p, kGame, run.x + run.stepX * i, run.y + run.stepY * i, run.width, run.height,
-                static_cast<unsigned>(run.first + i));
-  }
+// Paints every pattern of the runs that lies on the sheet as a numbered cell, in pattern order, so
+// that where two patterns cut the same rectangle the higher number shows. Views are left out.
+void PaintPatterns(Picture8& p, int sheet, std::initializer_list<std::span<const PatternRun>> tables) {
+  std::vector<QormgameCell> cells;
+  for (std::span<const PatternRun> runs : tables)
+    for (const QormgameCell& c : QormgameCells(runs))
+      if (c.sheet == sheet && !IsQormgameView(c.pattern)) cells.push_back(c);
+  std::stable_sort(cells.begin(), cells.end(),
+                   [](const QormgameCell& a, const QormgameCell& b) { return a.pattern < b.pattern; });
+  for (const QormgameCell& c : cells)
+    PaintCell(p, kGame, c.x, c.y, c.width, c.height, static_cast<unsigned>(c.pattern));
 }
 
 // The opening logo of one variant: 64 one-row strips that together read as a picture.
@@ -70,25 +76,26 @@ Picture8 TitleDefault() {
 // The play scene's default sheet: its own patterns, the letter glyphs, the fade tiles.
 Picture8 PlayDefault() {
   Picture8 p(640, 480);
-  PaintRuns(p, kPlaySheetCells, std::size(kPlaySheetCells), 0);
-  PaintRuns(p, kObjectCells, std::size(kObjectCells), 0);
-  // Letter codes 0..39 at (32 (c mod 10), 256 + 32 (c / 10)); 40, 41, 42 at (288, 384 + 32 k).
+  PaintPatterns(p, 0, {kPlayPatterns, kObjectPatterns, kStatusPatterns});
+  // The ranking's letter glyphs, one per letter code.
   static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ,.- 0123456789";
-  for (int c = 0; c < 43; ++c) {
-    const int x = c < 40 ? 32 * (c % 10) : 288;
-    const int y = c < 40 ? 256 + 32 * (c / 10) : 384 + 32 * (c - 40);
-    FillRect(p, x + 1, y + 1, 30, 30, CubeIndex(kGame, 0, 0, 1));
-    if (c < 40) {
+  for (int c = 0; c < kLetterCodes; ++c) {
+    const int x = c < kLetterTen ? kGlyphSize * (c % 10) : kGlyphSpecialX;
+    const int y =
+        c < kLetterTen ? kGlyphTop + kGlyphSize * (c / 10) : kGlyphSpecialY + kGlyphSize * (c - kLetterTen);
+    FillRect(p, x + 1, y + 1, kGlyphSize - 2, kGlyphSize - 2, CubeIndex(kGame, 0, 0, 1));
+    if (c < kLetterTen) {
       DrawGlyph(p, x + 6, y + 2, kLetters[c], kText, 4);
     } else {
-      DrawText(p, x + 4, y + 9, c == 40 ? "10" : c == 41 ? "BK" : "ED", kText, 2);
+      DrawText(p, x + 4, y + 9, c == kLetterTen ? "10" : c == kLetterBack ? "BK" : "ED", kText, 2);
     }
   }
   // Fade tile k covers (k + 1) of every 8 pixels with a dark colour; the rest stay transparent.
   for (int k = 0; k < 8; ++k)
-    for (int y = 0; y < 32; ++y)
-      for (int x = 0; x < 32; ++x)
-        if ((x + 3 * y) % 8 <= k) p.At(kFadeTileX + 32 * k + x, kFadeTileY + y) = CubeIndex(kGame, 0, 0, 0);
+    for (int y = 0; y < kFadeTileSize; ++y)
+      for (int x = 0; x < kFadeTileSize; ++x)
+        if ((x + 3 * y) % 8 <= k)
+          p.At(kFadeTileX + kFadeTileSize * k + x, kFadeTileY + y) = CubeIndex(kGame, 0, 0, 0);
   return p;
 }
 
@@ -101,8 +108,7 @@ Picture8 StageSprites(int stage) {
       FillRect(p, x + 12, 432 + 32 - 12, 20, 12, CubeIndex(kGame, 2, 4, 1));
     }
   }
-  PaintRuns(p, kObjectCells, std::size(kObjectCells), 1);
-  PaintRuns(p, kStageCells[stage - 1], 2, 1);
+  PaintPatterns(p, 1, {kObjectPatterns, kStageSpritePatterns[stage - 1]});
   DrawText(p, 500, 460, "STAGE " + std::to_string(stage), kText, 2);
   return p;
 }
@@ -141,6 +147,17 @@ constexpr int kStageBackground[5] = {189, 170, 176, 236, 237};
 constexpr int kEnding[12] = {251, 257, 252, 250, 249, 253, 258, 256, 255, 260, 259, 254};
 
 }  // namespace
+
+std::vector<QormgameCell> QormgameCells(std::span<const PatternRun> runs) {
+  std::vector<QormgameCell> cells;
+  for (const PatternRun& run : runs)
+    for (int i = 0; i < run.count; ++i)
+      cells.push_back({run.first + i, run.sourceX + run.stepX * i, run.sourceY + run.stepY * i, run.width,
+                       run.height, run.sheet});
+  return cells;
+}
+
+bool IsQormgameView(int pattern) { return pattern == 988 || (pattern >= 500 && pattern <= 627); }
 
 const std::vector<int>& QormgameBitmapIds() {
   static const std::vector<int> ids = {134, 136, 142, 140, 228, 189, 171, 170, 178, 176, 231, 236, 232,

@@ -2,12 +2,29 @@
 // resources and its MIDI stream tunes.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "qormgame/pattern_tables.h"
 #include "standin/bmp_writer.h"
 
 namespace hako::standin {
+
+// One rectangle the program cuts from a sheet: pattern, place, size and sheet (0 default, 1 sprites).
+struct QormgameCell {
+  int pattern;
+  int x;
+  int y;
+  int width;
+  int height;
+  int sheet;
+};
+// The patterns of the runs one by one, in the order they are defined.
+std::vector<QormgameCell> QormgameCells(std::span<const PatternRun> runs);
+// A view cuts across pictures other patterns show (988 the whole strip of 70..77, 500..627 the
+// columns of 396); the sheets do not paint it, so those patterns keep their numbers.
+bool IsQormgameView(int pattern);
 
 // The bitmap resource of the given id (an empty picture for an id the program does not have).
 Picture8 QormgameBitmap(int id);

@@ -7,9 +7,9 @@
 #include <iterator>
 #include <set>
 
+#include "qormgame/pattern_tables.h"
 #include "qormgame/title_tables.h"
 #include "standin/mds_writer.h"
-#include "standin/qormgame_cells.h"
 
 namespace {
 
@@ -44,22 +44,21 @@ TEST(QormgameTreeTest, SheetsHoldEveryCellTheProgramCuts) {
     const Picture8 sprites = hako::standin::QormgameBitmap(ids[stage - 1]);
     ASSERT_EQ(sprites.width, 640);
     ASSERT_EQ(sprites.height, 480);
-    auto check = [&](const hako::standin::CellRun& run) {
-      const Picture8& p = run.sheet == 1 ? sprites : play;
-      for (int i = 0; i < run.count; ++i) {
-        const int x = run.x + run.stepX * i, y = run.y + run.stepY * i;
-        EXPECT_GE(x, 0) << run.first + i;
-        EXPECT_LE(x + run.width, p.width) << run.first + i;
-        EXPECT_LE(y + run.height, p.height) << run.first + i;
+    auto check = [&](std::span<const PatternRun> runs) {
+      for (const hako::standin::QormgameCell& c : hako::standin::QormgameCells(runs)) {
+        const Picture8& p = c.sheet == 1 ? sprites : play;
+        EXPECT_GE(c.x, 0) << c.pattern;
+        EXPECT_LE(c.x + c.width, p.width) << c.pattern;
+        EXPECT_LE(c.y + c.height, p.height) << c.pattern;
       }
     };
-    for (const auto& run : hako::standin::kObjectCells) check(run);
-    for (const auto& run : hako::standin::kStageCells[stage - 1]) check(run);
+    check(kObjectPatterns);
+    check(kStageSpritePatterns[stage - 1]);
   }
-  for (const auto& run : hako::standin::kPlaySheetCells)
-    for (int i = 0; i < run.count; ++i)
-      EXPECT_TRUE(Painted(play, run.x + run.stepX * i, run.y + run.stepY * i, run.width, run.height))
-          << run.first + i;
+  for (std::span<const PatternRun> runs :
+       {std::span<const PatternRun>(kPlayPatterns), std::span<const PatternRun>(kStatusPatterns)})
+    for (const hako::standin::QormgameCell& c : hako::standin::QormgameCells(runs))
+      EXPECT_TRUE(Painted(play, c.x, c.y, c.width, c.height)) << c.pattern;
   for (int id : {251, 257, 252, 250, 249, 253, 258, 256, 255, 260, 259, 254}) {
     const Picture8 ending = hako::standin::QormgameBitmap(id);
     EXPECT_EQ(ending.width, 512);
