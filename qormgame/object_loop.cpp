@@ -140,6 +140,13 @@ void DestroyObject(CPlayScene& scene, std::int32_t index, std::int32_t px, std::
 
 }  // namespace
 
+void CPlayScene::RunObjectStep(std::span<const ObjectStepRow> rows, std::int32_t key, GameObject& o,
+                               const ObjectStep& step) {
+  for (const ObjectStepRow& row : rows) {
+    if (row.key == key) return (this->*row.step)(o, step);
+  }
+}
+
 std::int32_t CPlayScene::UpdateObjects() {
   std::int32_t touched = 0;
   const std::int32_t S = WrapAdd(Div(rank, 32), 12288);

@@ -2,6 +2,7 @@
 // formations, kind table, timeline position, gauge, pause, difficulty, ranking, stage tune).
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "gamelib/simple_input.h"
 #include "qormgame/objects.h"
@@ -127,6 +128,26 @@ class CPlayScene : public CSpriteBoard {
   void UpdateBossStage4(const ObjectStep& step);          // 270-273
   void UpdateLastBossFirstForm(const ObjectStep& step);   // 290, 295
   void UpdateLastBossSecondForm(const ObjectStep& step);  // 291, 294
+  // A behaviour step of one object, chosen from a table of rows by the object's kind or phase.
+  using ObjectStepFn = void (CPlayScene::*)(GameObject& o, const ObjectStep& step);
+  struct ObjectStepRow {
+    std::int32_t key;
+    ObjectStepFn step;
+  };
+  // Runs the step of the row whose key is key; nothing when no row has it.
+  void RunObjectStep(std::span<const ObjectStepRow> rows, std::int32_t key, GameObject& o,
+                     const ObjectStep& step);
+  // One step per kind of kinds 5 to 15 (enemies_5_15.cpp).
+  void StepWaveFlier(GameObject& o, const ObjectStep& step);
+  void StepDiver(GameObject& o, const ObjectStep& step);
+  void StepGunboat(GameObject& o, const ObjectStep& step);
+  void StepHomer(GameObject& o, const ObjectStep& step);
+  void StepCurver(GameObject& o, const ObjectStep& step);
+  void StepHoveringBattery(GameObject& o, const ObjectStep& step);
+  void StepTurner(GameObject& o, const ObjectStep& step);
+  void StepCeilingBattery(GameObject& o, const ObjectStep& step);
+  void StepStopper(GameObject& o, const ObjectStep& step);
+  void StepBraker(GameObject& o, const ObjectStep& step);
   // One step per kind of kinds 20 to 43 (enemies_20_43.cpp).
   void StepTwinGunner(const ObjectStep& step);
   void StepPodCarrier(const ObjectStep& step);
