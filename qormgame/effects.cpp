@@ -19,187 +19,205 @@ constexpr std::int32_t FORTRESS_PATTERN = 298;
 
 }  // namespace
 
-void CPlayScene::UpdateEffectObject(const ObjectStep& step) {
-  GameObject& o = objects[step.index];
-  const std::int32_t px = step.px;
-  const std::int32_t py = step.py;
+// Explosion fragments (1, 2, 3, 4).
+void CPlayScene::StepFragment(GameObject& o, const ObjectStep&) {
+  o.p0 -= 1;
+  if (o.p0 <= 0) FreeObject(o);
+  o.pattern = 100 + o.kind;
+}
 
-  switch (o.kind) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:  // explosion fragments
-      o.p0 -= 1;
-      if (o.p0 <= 0) FreeObject(o);
-      o.pattern = 100 + o.kind;
-      break;
+// Debris piece (14).
+void CPlayScene::StepDebris(GameObject& o, const ObjectStep&) {
+  o.p0 -= 1;
+  if (o.p0 <= 0) FreeObject(o);
+  o.pattern = o.p0 > 19 ? 405 : 405 - Div(o.p0, 4);
+}
 
-    case 14:  // debris piece
-      o.p0 -= 1;
-      if (o.p0 <= 0) FreeObject(o);
-      o.pattern = o.p0 > 19 ? 405 : 405 - Div(o.p0, 4);
-      break;
+// Gathering spark (41).
+void CPlayScene::StepGatheringSpark(GameObject& o, const ObjectStep&) {
+  o.p0 += 1;
+  if (o.p0 >= 8) FreeObject(o);
+  o.pattern = Div(o.p0, 2) + 25;
+}
 
-    case 41:  // gathering spark
-      o.p0 += 1;
-      if (o.p0 >= 8) FreeObject(o);
-      o.pattern = Div(o.p0, 2) + 25;
-      break;
+// Dust puff (65).
+void CPlayScene::StepDustPuff(GameObject& o, const ObjectStep&) {
+  o.p0 += 1;
+  if (o.p0 >= 15) FreeObject(o);
+  o.pattern = o.p0 < 6 ? o.p0 + 322 : 330 - Div(o.p0, 2);
+}
 
-    case 65:  // dust puff
-      o.p0 += 1;
-      if (o.p0 >= 15) FreeObject(o);
-      o.pattern = o.p0 < 6 ? o.p0 + 322 : 330 - Div(o.p0, 2);
-      break;
-
-    case 161:  // quick-kill bonus display, multiplier in p1
-      if (o.p0 == 0) {
-        FreeObject(o);
-      } else {
-        o.p0 -= 1;
-      }
-      o.pattern = WrapAdd(69, o.p1);
-      break;
-
-    case 181:  // shock particle
-      o.p1 = WrapAdd(o.p1, o.p0);
-      if (o.p1 < 0 || o.p1 > 9999) FreeObject(o);
-      o.pattern = Div(o.p1, 2000) + 390;
-      break;
-
-    case 180: {  // boss wreck
-      o.p0 = WrapAdd(o.p0, 1);
-      if (Mod(o.p0, 3) == 1) {
-        const std::int32_t dx = Rand() % 128;
-        const std::int32_t dy = Rand() % 192;
-        SpawnDebris(px + dx, py + dy, 2);
-      }
-      const bool fortress = o.pattern == FORTRESS_PATTERN;
-      if (!fortress) {
-        playerTimer = 2;
-        if (o.p0 == 1 && stageMusic != nullptr) stageMusic->Stop();
-      }
-      if (o.p0 > 50) {
-        FreeObject(o);
-        if (!fortress) {
-          g_Render.circleX = px + 96;
-          g_Render.circleY = py + 128;
-          g_Render.circleStep = 1;
-          for (int n = 0; n < 256; ++n) {
-            SpawnObject(px + 96, py + 128, 181, -1, 0);
-            PlaySoundEffect(SE_SHOCK, 320);
-          }
-        }
-      }
-      break;
-    }
-
-    case 40:  // fast shot, flickering
-      o.pattern = o.p0 == 0 ? 116 : 444;
-      o.p0 = 1 - o.p0;
-      break;
-
-    case 44:  // bomb: flies harmlessly, then bursts; hurts only in the frame of picture 244
-      if (o.p1 == 0) {
-        o.p0 -= 1;
-        o.pattern = 240;
-        if (o.p0 <= 0) {
-          o.dx -= 32;
-          o.dy -= 32;
-          o.p1 = 1;
-        }
-      } else {
-        o.p0 += 1;
-        o.pattern = 240 + o.p0;
-        if (o.p0 == 4) o.flags = OBJF_UNSHOOTABLE;
-        if (o.p0 >= 5) FreeObject(o);
-      }
-      break;
-
-    case 45: {  // beam emitter: one bullet a frame for 16 frames, alternating kinds 16 and 17
-      o.p1 -= 1;
-      const std::int32_t odd = Mod(o.p1, 2);
-      FireBullets(px + 24, py + 24, WrapAdd(Div(step.S, 2), 8866), 16 + odd, 1, 1.0, o.p0 * kPi / 4096.0);
-      o.pattern = 439 - odd;
-      PlaySoundEffect(SE_BEAM, px);
-      if (o.p1 < 1) FreeObject(o);
-      break;
-    }
-
-    case 47:  // needle
-      o.pattern = WrapAdd(249, o.p0);
-      if (o.p1 == 0) {
-        o.p0 += 1;
-        if (o.p0 > 3) {
-          o.dx -= 4096;
-          o.p1 = 1;
-        }
-      }
-      if (px < 96) {
-        o.flags = OBJF_INERT;
-        o.dx = -131072;
-        o.p0 -= 1;
-        if (o.p0 <= 0) FreeObject(o);
-      }
-      break;
-
-    case 48:  // trail spark; one with p1 not 0 never frees itself
-      o.pattern = Div(o.p0, 4) + 260;
-      o.p0 += 1;
-      if (o.p0 >= 25) o.flags = OBJF_INERT;
-      if (o.p0 > 32) {
-        o.p0 = 16;
-        if (o.p1 == 0) FreeObject(o);
-      }
-      if (Mod(o.p0, 2) != 0) o.pattern = 395;
-      break;
-
-    case 49:  // fireball
-      o.p0 = Mod(o.p0 + 1, 3);
-      if (o.p0 == 0) SpawnObject(px - 16, py - 16, 48, -1, 0);
-      o.pattern = 269 - Mod(o.p0, 2);
-      break;
-
-    case 50:  // portal
-      if (o.p0 == 12) SpawnObject(px, py + 48, 49, -1, 0);
-      o.pattern = Div(o.p0, 2) + 270;
-      o.p0 += 1;
-      if (o.p0 > 15) FreeObject(o);
-      break;
-
-    case 60: {  // homing missile; its speed is not limited
-      const double a = GetPointAngle(px + 8, py + 8, playerCentreX, playerCentreY);
-      o.dx = TruncToInt(std::cos(a) * 765 + o.dx);
-      o.dy = TruncToInt(std::sin(a) * 765 + o.dy);
-      o.p1 -= 1;
-      if (o.p1 <= 0) FreeObject(o);
-      if (o.p2 > 0) {
-        PlaySoundEffect(SE_MISSILE, px);
-        o.p2 -= 1;
-      }
-      o.pattern = 320;
-      SpawnObject(px + Div(o.dx, OBJECT_UNIT), py + Div(o.dy, OBJECT_UNIT), 61, -1, 0);
-      break;
-    }
-
-    case 61:  // missile trail
-      o.p0 += 1;
-      if (o.p0 >= o.p1) FreeObject(o);
-      o.pattern = 320 - Div(WrapMul(o.p0, 8), o.p1);
-      break;
-
-    case 292:  // flame
-      o.pattern = WrapAdd(335, o.p0);
-      if (o.p1 == 0) {
-        o.p0 += 1;
-        if (o.p0 > 5) o.p1 = 1;
-      } else {
-        o.p0 -= 1;
-        if (o.p0 < 0) FreeObject(o);
-      }
-      break;
-
-    default:
-      break;
+// Quick-kill bonus display, multiplier in p1 (161).
+void CPlayScene::StepQuickKillBonus(GameObject& o, const ObjectStep&) {
+  if (o.p0 == 0) {
+    FreeObject(o);
+  } else {
+    o.p0 -= 1;
   }
+  o.pattern = WrapAdd(69, o.p1);
+}
+
+// Shock particle (181).
+void CPlayScene::StepShockParticle(GameObject& o, const ObjectStep&) {
+  o.p1 = WrapAdd(o.p1, o.p0);
+  if (o.p1 < 0 || o.p1 > 9999) FreeObject(o);
+  o.pattern = Div(o.p1, 2000) + 390;
+}
+
+// Boss wreck (180).
+void CPlayScene::StepBossWreck(GameObject& o, const ObjectStep& step) {
+  o.p0 = WrapAdd(o.p0, 1);
+  if (Mod(o.p0, 3) == 1) {
+    const std::int32_t dx = Rand() % 128;
+    const std::int32_t dy = Rand() % 192;
+    SpawnDebris(step.px + dx, step.py + dy, 2);
+  }
+  const bool fortress = o.pattern == FORTRESS_PATTERN;
+  if (!fortress) {
+    playerTimer = 2;
+    if (o.p0 == 1 && stageMusic != nullptr) stageMusic->Stop();
+  }
+  if (o.p0 > 50) {
+    FreeObject(o);
+    if (!fortress) {
+      g_Render.circleX = step.px + 96;
+      g_Render.circleY = step.py + 128;
+      g_Render.circleStep = 1;
+      for (int n = 0; n < 256; ++n) {
+        SpawnObject(step.px + 96, step.py + 128, 181, -1, 0);
+        PlaySoundEffect(SE_SHOCK, 320);
+      }
+    }
+  }
+}
+
+// Fast shot, flickering (40).
+void CPlayScene::StepFastShot(GameObject& o, const ObjectStep&) {
+  o.pattern = o.p0 == 0 ? 116 : 444;
+  o.p0 = 1 - o.p0;
+}
+
+// Bomb: flies harmlessly, then bursts; hurts only in the frame of picture 244 (44).
+void CPlayScene::StepBomb(GameObject& o, const ObjectStep&) {
+  if (o.p1 == 0) {
+    o.p0 -= 1;
+    o.pattern = 240;
+    if (o.p0 <= 0) {
+      o.dx -= 32;
+      o.dy -= 32;
+      o.p1 = 1;
+    }
+  } else {
+    o.p0 += 1;
+    o.pattern = 240 + o.p0;
+    if (o.p0 == 4) o.flags = OBJF_UNSHOOTABLE;
+    if (o.p0 >= 5) FreeObject(o);
+  }
+}
+
+// Beam emitter: one bullet a frame for 16 frames, alternating kinds 16 and 17 (45).
+void CPlayScene::StepBeamEmitter(GameObject& o, const ObjectStep& step) {
+  o.p1 -= 1;
+  const std::int32_t odd = Mod(o.p1, 2);
+  FireBullets(step.px + 24, step.py + 24, WrapAdd(Div(step.S, 2), 8866), 16 + odd, 1, 1.0,
+              o.p0 * kPi / 4096.0);
+  o.pattern = 439 - odd;
+  PlaySoundEffect(SE_BEAM, step.px);
+  if (o.p1 < 1) FreeObject(o);
+}
+
+// Needle (47).
+void CPlayScene::StepNeedle(GameObject& o, const ObjectStep& step) {
+  o.pattern = WrapAdd(249, o.p0);
+  if (o.p1 == 0) {
+    o.p0 += 1;
+    if (o.p0 > 3) {
+      o.dx -= 4096;
+      o.p1 = 1;
+    }
+  }
+  if (step.px < 96) {
+    o.flags = OBJF_INERT;
+    o.dx = -131072;
+    o.p0 -= 1;
+    if (o.p0 <= 0) FreeObject(o);
+  }
+}
+
+// Trail spark; one with p1 not 0 never frees itself (48).
+void CPlayScene::StepTrailSpark(GameObject& o, const ObjectStep&) {
+  o.pattern = Div(o.p0, 4) + 260;
+  o.p0 += 1;
+  if (o.p0 >= 25) o.flags = OBJF_INERT;
+  if (o.p0 > 32) {
+    o.p0 = 16;
+    if (o.p1 == 0) FreeObject(o);
+  }
+  if (Mod(o.p0, 2) != 0) o.pattern = 395;
+}
+
+// Fireball (49).
+void CPlayScene::StepFireball(GameObject& o, const ObjectStep& step) {
+  o.p0 = Mod(o.p0 + 1, 3);
+  if (o.p0 == 0) SpawnObject(step.px - 16, step.py - 16, 48, -1, 0);
+  o.pattern = 269 - Mod(o.p0, 2);
+}
+
+// Portal (50).
+void CPlayScene::StepPortal(GameObject& o, const ObjectStep& step) {
+  if (o.p0 == 12) SpawnObject(step.px, step.py + 48, 49, -1, 0);
+  o.pattern = Div(o.p0, 2) + 270;
+  o.p0 += 1;
+  if (o.p0 > 15) FreeObject(o);
+}
+
+// Homing missile; its speed is not limited (60).
+void CPlayScene::StepHomingMissile(GameObject& o, const ObjectStep& step) {
+  const double a = GetPointAngle(step.px + 8, step.py + 8, playerCentreX, playerCentreY);
+  o.dx = TruncToInt(std::cos(a) * 765 + o.dx);
+  o.dy = TruncToInt(std::sin(a) * 765 + o.dy);
+  o.p1 -= 1;
+  if (o.p1 <= 0) FreeObject(o);
+  if (o.p2 > 0) {
+    PlaySoundEffect(SE_MISSILE, step.px);
+    o.p2 -= 1;
+  }
+  o.pattern = 320;
+  SpawnObject(step.px + Div(o.dx, OBJECT_UNIT), step.py + Div(o.dy, OBJECT_UNIT), 61, -1, 0);
+}
+
+// Missile trail (61).
+void CPlayScene::StepMissileTrail(GameObject& o, const ObjectStep&) {
+  o.p0 += 1;
+  if (o.p0 >= o.p1) FreeObject(o);
+  o.pattern = 320 - Div(WrapMul(o.p0, 8), o.p1);
+}
+
+// Flame (292).
+void CPlayScene::StepFlame(GameObject& o, const ObjectStep&) {
+  o.pattern = WrapAdd(335, o.p0);
+  if (o.p1 == 0) {
+    o.p0 += 1;
+    if (o.p0 > 5) o.p1 = 1;
+  } else {
+    o.p0 -= 1;
+    if (o.p0 < 0) FreeObject(o);
+  }
+}
+
+void CPlayScene::UpdateEffectObject(const ObjectStep& step) {
+  static constexpr ObjectStepRow kSteps[] = {
+      {1, &CPlayScene::StepFragment},        {2, &CPlayScene::StepFragment},
+      {3, &CPlayScene::StepFragment},        {4, &CPlayScene::StepFragment},
+      {14, &CPlayScene::StepDebris},         {41, &CPlayScene::StepGatheringSpark},
+      {65, &CPlayScene::StepDustPuff},       {161, &CPlayScene::StepQuickKillBonus},
+      {181, &CPlayScene::StepShockParticle}, {180, &CPlayScene::StepBossWreck},
+      {40, &CPlayScene::StepFastShot},       {44, &CPlayScene::StepBomb},
+      {45, &CPlayScene::StepBeamEmitter},    {47, &CPlayScene::StepNeedle},
+      {48, &CPlayScene::StepTrailSpark},     {49, &CPlayScene::StepFireball},
+      {50, &CPlayScene::StepPortal},         {60, &CPlayScene::StepHomingMissile},
+      {61, &CPlayScene::StepMissileTrail},   {292, &CPlayScene::StepFlame},
+  };
+  GameObject& o = objects[step.index];
+  RunObjectStep(kSteps, o.kind, o, step);
 }

@@ -137,6 +137,24 @@ class CPlayScene : public CSpriteBoard {
   // Runs the step of the row whose key is key; nothing when no row has it.
   void RunObjectStep(std::span<const ObjectStepRow> rows, std::int32_t key, GameObject& o,
                      const ObjectStep& step);
+  // One step per kind of the short-lived objects (effects.cpp).
+  void StepFragment(GameObject& o, const ObjectStep& step);
+  void StepDebris(GameObject& o, const ObjectStep& step);
+  void StepGatheringSpark(GameObject& o, const ObjectStep& step);
+  void StepDustPuff(GameObject& o, const ObjectStep& step);
+  void StepQuickKillBonus(GameObject& o, const ObjectStep& step);
+  void StepShockParticle(GameObject& o, const ObjectStep& step);
+  void StepBossWreck(GameObject& o, const ObjectStep& step);
+  void StepFastShot(GameObject& o, const ObjectStep& step);
+  void StepBomb(GameObject& o, const ObjectStep& step);
+  void StepBeamEmitter(GameObject& o, const ObjectStep& step);
+  void StepNeedle(GameObject& o, const ObjectStep& step);
+  void StepTrailSpark(GameObject& o, const ObjectStep& step);
+  void StepFireball(GameObject& o, const ObjectStep& step);
+  void StepPortal(GameObject& o, const ObjectStep& step);
+  void StepHomingMissile(GameObject& o, const ObjectStep& step);
+  void StepMissileTrail(GameObject& o, const ObjectStep& step);
+  void StepFlame(GameObject& o, const ObjectStep& step);
   // One step per kind of kinds 5 to 15 (enemies_5_15.cpp).
   void StepWaveFlier(GameObject& o, const ObjectStep& step);
   void StepDiver(GameObject& o, const ObjectStep& step);
