@@ -197,6 +197,19 @@ class CPlayScene : public CSpriteBoard {
   void StepDivingBattery(const ObjectStep& step);
   void StepCirclers(const ObjectStep& step);
   void StepDasher(const ObjectStep& step);
+  // The last boss's arrival columns and the first form's phases (last_boss_first.cpp).
+  void StepArrivalColumn(GameObject& o, const ObjectStep& step);
+  void FirstFormEntry(GameObject& o, const ObjectStep& step);
+  void FirstFormSway(GameObject& o, const ObjectStep& step);
+  void FirstFormGather(GameObject& o, const ObjectStep& step);
+  void FirstFormRise(GameObject& o, const ObjectStep& step);
+  void FirstFormDive(GameObject& o, const ObjectStep& step);
+  void FirstFormGatherAgain(GameObject& o, const ObjectStep& step);
+  void FirstFormBurst(GameObject& o, const ObjectStep& step);
+  void FirstFormWhirl(GameObject& o, const ObjectStep& step);
+  void FirstFormLeave(GameObject& o, const ObjectStep& step);
+  void FirstFormPortals(GameObject& o, const ObjectStep& step);
+  void FirstFormReturn(GameObject& o, const ObjectStep& step);
   // The last boss's satellite and the second form's phases (last_boss_second.cpp).
   void StepSatellite(const ObjectStep& step);
   void SecondFormArrival(const ObjectStep& step);
