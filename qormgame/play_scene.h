@@ -197,6 +197,21 @@ class CPlayScene : public CSpriteBoard {
   void StepDivingBattery(const ObjectStep& step);
   void StepCirclers(const ObjectStep& step);
   void StepDasher(const ObjectStep& step);
+  // The stage 4 boss's parts and their phases (boss_stage4.cpp).
+  void Stage4Carrier(GameObject& o, const ObjectStep& step);
+  void Stage4Pod(GameObject& o, const ObjectStep& step);
+  void Stage4Body(GameObject& o, const ObjectStep& step);
+  void Stage4CarrierClimb(GameObject& o, const ObjectStep& step);
+  void Stage4CarrierFallBack(GameObject& o, const ObjectStep& step);
+  void Stage4CarrierBombs(GameObject& o, const ObjectStep& step);
+  void Stage4CarrierMissiles(GameObject& o, const ObjectStep& step);
+  void Stage4BodyRiding(GameObject& o, const ObjectStep& step);
+  void Stage4BodySpiral(GameObject& o, const ObjectStep& step);
+  void Stage4BodyChase(GameObject& o, const ObjectStep& step);
+  void Stage4BodyLeave(GameObject& o, const ObjectStep& step);
+  void Stage4BodyRain(GameObject& o, const ObjectStep& step);
+  void Stage4BodyDescend(GameObject& o, const ObjectStep& step);
+  void Stage4BodyTurningFan(GameObject& o, const ObjectStep& step);
   // The last boss's arrival columns and the first form's phases (last_boss_first.cpp).
   void StepArrivalColumn(GameObject& o, const ObjectStep& step);
   void FirstFormEntry(GameObject& o, const ObjectStep& step);
