@@ -67,6 +67,159 @@ bool StartsFormation(std::int32_t code, std::int32_t param) {
   }
 }
 
+// A timeline event being placed: its code and param, and the formation slot it took (-1: none).
+struct FormationEvent {
+  std::int32_t code;
+  std::int32_t param;
+  int index;
+};
+
+// Sets the event's formation slot up; members are placed later unless the caller places them now.
+FormationSlot& Start(CPlayScene& scene, const FormationEvent& e, std::int32_t members, std::int32_t bonus) {
+  FormationSlot& f = scene.formations[e.index];
+  f.code = e.code;
+  f.members = members;
+  f.bonus = bonus;
+  f.killed = 0;
+  f.escaped = 0;
+  f.wait = 0;
+  f.spawned = 0;
+  return f;
+}
+
+// Places members at once. A member that finds no object slot is left out of the count, so the
+// formation can still be completed or released.
+template <std::size_t N>
+void PlaceNow(CPlayScene& scene, const FormationEvent& e, FormationSlot& f, std::int32_t kind,
+              const std::int32_t (&at)[N][2]) {
+  std::int32_t placed = 0;
+  for (const auto& [x, y] : at)
+    if (scene.SpawnObject(x, y, kind, e.index, 0) != -1) ++placed;
+  f.members = placed;
+  if (placed == 0) f.code = 0;
+}
+
+// n objects of a kind in a row from the right edge, at random heights below yRange.
+void Scatter(CPlayScene& scene, std::int32_t kind, std::int32_t n, std::int32_t yRange) {
+  for (std::int32_t i = 0; i < n; ++i) scene.SpawnObject(639 + 16 * i, Rand() % yRange, kind, -1, 0);
+}
+
+// One object of a kind, in no formation.
+void Single(CPlayScene& scene, std::int32_t kind, std::int32_t x, std::int32_t y) {
+  scene.SpawnObject(x, y, kind, -1, 0);
+}
+
+// Codes 8, 9, 11 and 15: a formation along y = param, or with a param above 640 (which the timeline
+// does not use) a row of n scattered like Scatter.
+void LineOrScatter(CPlayScene& scene, const FormationEvent& e, std::int32_t members, std::int32_t bonus,
+                   std::int32_t kind, std::int32_t n, std::int32_t yRange) {
+  if (e.param <= 640)
+    Start(scene, e, members, bonus).y = e.param;
+  else
+    Scatter(scene, kind, n, yRange);
+}
+
+// A boss with its tune.
+void Boss(CPlayScene& scene, const char* tune, std::int32_t kind, std::int32_t x, std::int32_t y) {
+  scene.PlayTune(tune);
+  Single(scene, kind, x, y);
+}
+
+using FormationStep = void (*)(CPlayScene& scene, const FormationEvent& e);
+struct FormationRow {
+  std::int32_t code;
+  FormationStep step;
+};
+
+// What each event code places.
+constexpr FormationRow kFormationRows[] = {
+    {5,
+     [](CPlayScene& s, const FormationEvent& e) {
+       const std::int32_t at[5][2] = {{760, e.param - 100},
+                                      {700, e.param - 50},
+                                      {640, e.param},
+                                      {700, e.param + 50},
+                                      {760, e.param + 100}};
+       PlaceNow(s, e, Start(s, e, 5, 2000), 5, at);
+     }},
+    {6, [](CPlayScene& s, const FormationEvent& e) { Start(s, e, 6, 4000).x = 640 - e.param; }},
+    {7, [](CPlayScene& s, const FormationEvent& e) { Single(s, 7, 640, e.param); }},
+    {8, [](CPlayScene& s, const FormationEvent& e) { LineOrScatter(s, e, 6, 3000, 8, 6, 440); }},
+    {9, [](CPlayScene& s,
+           const FormationEvent& e) { LineOrScatter(s, e, 6, 3000, 9, WrapAdd(Div(s.rank, 4096), 6), 440); }},
+    {10, [](CPlayScene& s, const FormationEvent&) { Single(s, 10, 660, 192); }},
+    {11, [](CPlayScene& s, const FormationEvent& e) { LineOrScatter(s, e, 6, 5000, 11, 7, 591); }},
+    {12, [](CPlayScene& s, const FormationEvent& e) { Single(s, 12, 640 - e.param, 480); }},
+    {13,
+     [](CPlayScene& s, const FormationEvent& e) {
+       const std::int32_t at[6][2] = {{300, -30}, {400, -30}, {470, -30}, {300, 462}, {400, 462}, {470, 462}};
+       PlaceNow(s, e, Start(s, e, 6, 20000), 13, at);
+     }},
+    {15, [](CPlayScene& s, const FormationEvent& e) { LineOrScatter(s, e, 5, 10000, 15, 7, 591); }},
+    {20,
+     [](CPlayScene& s, const FormationEvent& e) {
+       if (e.param > 999)
+         Single(s, 20, e.param - 1000, -63);
+       else
+         Single(s, 20, e.param, 480);
+     }},
+    {21, [](CPlayScene& s, const FormationEvent& e) { Single(s, 21, 640, e.param); }},
+    {23, [](CPlayScene& s, const FormationEvent& e) { Start(s, e, 4, 5000).x = 640 - e.param; }},
+    {25, [](CPlayScene& s, const FormationEvent& e) { Start(s, e, 12, 3000).y = e.param; }},
+    {27, [](CPlayScene& s, const FormationEvent& e) { Start(s, e, 6, 4000).x = e.param; }},
+    {28, [](CPlayScene& s, const FormationEvent& e) { Single(s, 28, e.param, 480); }},
+    {30, [](CPlayScene& s, const FormationEvent& e) { Start(s, e, 8, 0).x = e.param; }},
+    {31, [](CPlayScene& s, const FormationEvent& e) { Start(s, e, 12, 3000).y = e.param; }},
+    {36, [](CPlayScene& s, const FormationEvent& e) { Start(s, e, 12, 0).y = e.param; }},
+    {39, [](CPlayScene& s, const FormationEvent& e) { Single(s, 39, 640 - e.param, 480); }},
+    {43, [](CPlayScene& s, const FormationEvent&) { Single(s, 43, 640, 416); }},
+    {51,
+     [](CPlayScene& s, const FormationEvent& e) {
+       Start(s, e, e.param == kRingVariant ? 16 : WrapAdd(Div(s.rank, 32768), 8), 2000).y = e.param;
+     }},
+    {52, [](CPlayScene& s, const FormationEvent& e) { Single(s, 52, 640, e.param); }},
+    {53, [](CPlayScene& s, const FormationEvent& e) { Start(s, e, 6, 4000); }},
+    {54, [](CPlayScene& s, const FormationEvent& e) { Single(s, 54, 640, e.param); }},
+    {55, [](CPlayScene& s, const FormationEvent&) { Single(s, 55, 640, 428); }},
+    {59, [](CPlayScene& s, const FormationEvent& e) { Single(s, 59, 640, e.param); }},
+    {62, [](CPlayScene& s,
+            const FormationEvent& e) { s.SpawnObject(Div(e.param, 16) + 512, -31, 62, -1, e.param); }},
+    {63,
+     [](CPlayScene& s, const FormationEvent&) {
+       Single(s, 63, 320, -31);
+       Single(s, 64, 520, -31);
+     }},
+    {66, [](CPlayScene& s, const FormationEvent& e) { Single(s, 66, 640, e.param); }},
+    {151, [](CPlayScene& s, const FormationEvent&) { Boss(s, "boss.mds", 151, 640, 320); }},
+    {160,
+     [](CPlayScene& s, const FormationEvent&) {
+       if (s.stageMusic) s.stageMusic->Stop();
+       Single(s, 160, -320, 400);
+     }},
+    {200, [](CPlayScene& s, const FormationEvent&) { Boss(s, "boss.mds", 200, 320, 480); }},
+    {231, [](CPlayScene& s, const FormationEvent&) { Boss(s, "boss.mds", 231, 540, -128); }},
+    {270, [](CPlayScene& s, const FormationEvent&) { Boss(s, "boss.mds", 270, 498, 480); }},
+    {290, [](CPlayScene& s, const FormationEvent&) { Single(s, 290, 440, 220); }},
+    {295,
+     [](CPlayScene& s, const FormationEvent&) {
+       s.PlayTune("lastboss.mds");
+       for (std::int32_t i = 0; i < 127; ++i) s.SpawnObject(440 + i, 480 + 3 * i, 295, -1, i);
+     }},
+    {10001,
+     [](CPlayScene& s, const FormationEvent& e) {
+       if (e.index >= 0) Start(s, e, 1, 0);
+     }},
+    {10002,
+     [](CPlayScene& s, const FormationEvent& e) {
+       if (e.index >= 0) {
+         g_Render.bgDrop = 400;
+         Start(s, e, 1, 0);
+       }
+     }},
+    {30001, [](CPlayScene& s, const FormationEvent& e) { Single(s, 21, e.param, -63); }},
+    {30002, [](CPlayScene& s, const FormationEvent& e) { Single(s, 21, e.param, 480); }},
+};
+
 }  // namespace
 
 void CPlayScene::SpawnFormation(std::int32_t code, std::int32_t param) {
@@ -76,191 +229,8 @@ void CPlayScene::SpawnFormation(std::int32_t code, std::int32_t param) {
       if (formations[i].code == 0 && formations[i].showing != 1) index = i;
     if (index < 0) return;  // every slot taken: the event is dropped
   }
-
-  // Sets the formation slot up; members are placed later unless the caller places them now.
-  auto start = [&](std::int32_t members, std::int32_t bonus) -> FormationSlot& {
-    FormationSlot& f = formations[index];
-    f.code = code;
-    f.members = members;
-    f.bonus = bonus;
-    f.killed = 0;
-    f.escaped = 0;
-    f.wait = 0;
-    f.spawned = 0;
-    return f;
-  };
-  // Places members at once. A member that finds no object slot is left out of the count, so the
-  // formation can still be completed or released.
-  auto placeNow = [&](FormationSlot& f, std::int32_t kind, const std::int32_t(*at)[2], int count) {
-    std::int32_t placed = 0;
-    for (int k = 0; k < count; ++k)
-      if (SpawnObject(at[k][0], at[k][1], kind, index, 0) != -1) ++placed;
-    f.members = placed;
-    if (placed == 0) f.code = 0;
-  };
-  // n objects of a kind in a row from the right edge, at random heights below yRange.
-  auto scatter = [&](std::int32_t kind, std::int32_t n, std::int32_t yRange) {
-    for (std::int32_t i = 0; i < n; ++i) SpawnObject(639 + 16 * i, Rand() % yRange, kind, -1, 0);
-  };
-  auto single = [&](std::int32_t kind, std::int32_t x, std::int32_t y) { SpawnObject(x, y, kind, -1, 0); };
-
-  switch (code) {
-    case 5: {
-      const std::int32_t at[5][2] = {
-          {760, param - 100}, {700, param - 50}, {640, param}, {700, param + 50}, {760, param + 100}};
-      placeNow(start(5, 2000), 5, at, 5);
-      break;
-    }
-    case 6:
-      start(6, 4000).x = 640 - param;
-      break;
-    case 7:
-      single(7, 640, param);
-      break;
-    case 8:
-      // Not used with a param above 640 by the timeline; then it scatters like codes 9, 11 and 15.
-      if (param <= 640)
-        start(6, 3000).y = param;
-      else
-        scatter(8, 6, 440);
-      break;
-    case 9:
-      if (param <= 640)
-        start(6, 3000).y = param;
-      else
-        scatter(9, WrapAdd(Div(rank, 4096), 6), 440);
-      break;
-    case 10:
-      single(10, 660, 192);
-      break;
-    case 11:
-      if (param <= 640)
-        start(6, 5000).y = param;
-      else
-        scatter(11, 7, 591);
-      break;
-    case 12:
-      single(12, 640 - param, 480);
-      break;
-    case 13: {
-      const std::int32_t at[6][2] = {{300, -30}, {400, -30}, {470, -30}, {300, 462}, {400, 462}, {470, 462}};
-      placeNow(start(6, 20000), 13, at, 6);
-      break;
-    }
-    case 15:
-      if (param <= 640)
-        start(5, 10000).y = param;
-      else
-        scatter(15, 7, 591);
-      break;
-    case 20:
-      if (param > 999)
-        single(20, param - 1000, -63);
-      else
-        single(20, param, 480);
-      break;
-    case 21:
-      single(21, 640, param);
-      break;
-    case 23:
-      start(4, 5000).x = 640 - param;
-      break;
-    case 25:
-      start(12, 3000).y = param;
-      break;
-    case 27:
-      start(6, 4000).x = param;
-      break;
-    case 28:
-      single(28, param, 480);
-      break;
-    case 30:
-      start(8, 0).x = param;
-      break;
-    case 31:
-      start(12, 3000).y = param;
-      break;
-    case 36:
-      start(12, 0).y = param;
-      break;
-    case 39:
-      single(39, 640 - param, 480);
-      break;
-    case 43:
-      single(43, 640, 416);
-      break;
-    case 51:
-      start(param == kRingVariant ? 16 : WrapAdd(Div(rank, 32768), 8), 2000).y = param;
-      break;
-    case 52:
-      single(52, 640, param);
-      break;
-    case 53:
-      start(6, 4000);
-      break;
-    case 54:
-      single(54, 640, param);
-      break;
-    case 55:
-      single(55, 640, 428);
-      break;
-    case 59:
-      single(59, 640, param);
-      break;
-    case 62:
-      SpawnObject(Div(param, 16) + 512, -31, 62, -1, param);
-      break;
-    case 63:
-      single(63, 320, -31);
-      single(64, 520, -31);
-      break;
-    case 66:
-      single(66, 640, param);
-      break;
-    case 151:
-      PlayTune("boss.mds");
-      single(151, 640, 320);
-      break;
-    case 160:
-      if (stageMusic) stageMusic->Stop();
-      single(160, -320, 400);
-      break;
-    case 200:
-      PlayTune("boss.mds");
-      single(200, 320, 480);
-      break;
-    case 231:
-      PlayTune("boss.mds");
-      single(231, 540, -128);
-      break;
-    case 270:
-      PlayTune("boss.mds");
-      single(270, 498, 480);
-      break;
-    case 290:
-      single(290, 440, 220);
-      break;
-    case 295:
-      PlayTune("lastboss.mds");
-      for (std::int32_t i = 0; i < 127; ++i) SpawnObject(440 + i, 480 + 3 * i, 295, -1, i);
-      break;
-    case 10001:
-      if (index >= 0) start(1, 0);
-      break;
-    case 10002:
-      if (index >= 0) {
-        g_Render.bgDrop = 400;
-        start(1, 0);
-      }
-      break;
-    case 30001:
-      single(21, param, -63);
-      break;
-    case 30002:
-      single(21, param, 480);
-      break;
-    default:
-      break;
+  for (const FormationRow& row : kFormationRows) {
+    if (row.code == code) return row.step(*this, {code, param, index});
   }
 }
 
