@@ -3,6 +3,7 @@
 // message box, and the group manager goes on serving once it is closed.
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -129,12 +130,17 @@ class ProgmanWindowTest : public testing::DdeTest {
     if (started_) {
       if (win::HWND window = win::FindWindow("Progman", nullptr))
         win::PostMessage(window, win::WM_CLOSE, 0, 0);
-      WaitFor([] { return !std::filesystem::exists(SocketPath()); });
+      WaitFor(Ended);
     }
     ::unsetenv("HAKO_BIN_DIR");
     DdeTest::TearDown();
   }
 
+  // Whether the progman this test started has ended (and is reaped, so it is gone before the display).
+  static bool Ended() {
+    int status = 0;
+    return ::waitpid(-1, &status, WNOHANG) != 0;
+  }
   std::string Started() const { return temp_ + "/started"; }
   // Starts progman with its window (not headless); its window once shown.
   Window StartShown() {
@@ -222,7 +228,7 @@ TEST_F(ProgmanWindowTest, DoubleClickOrEnterStartsAnItemAndAFailedStartIsReporte
   EXPECT_TRUE(WaitFor([&] { return user_.Titled().size() == 1; })) << "the box closes";
   EXPECT_FALSE(std::filesystem::exists(Started()));
   EXPECT_TRUE(Execute({"[ExitProgman(1)]"}));
-  EXPECT_TRUE(WaitFor([] { return !std::filesystem::exists(SocketPath()); }));
+  EXPECT_TRUE(WaitFor(Ended));
   started_ = false;
 }
 
