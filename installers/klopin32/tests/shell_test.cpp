@@ -216,6 +216,48 @@ TEST_F(Shell, TheProgressBarFillsItsShareInBlueAndTheMainWindowItsGradient) {
   }
 }
 
+TEST_F(Shell, TheGradientGradesTheWholeClientDownToItsLastRow) {
+  // The main window's left 16 columns, clear of the dialogs, once the installation has started: its
+  // blues outnumber the framebuffer's free entries, and the darkest rows still grade towards black
+  // (their colours dithered from the entries there are) instead of going flat and then black.
+  hako::standin::KlopinPackageSpec spec;
+  spec.Name = "app.exe";
+  spec.Entries = {Entry("one.dat", Content(100, 1)), Entry("two.dat", Content(100, 2), 0, {2})};
+  WritePackage(spec);
+  std::filesystem::create_directories(Host("C:\\WINDOWS\\app"));
+  std::vector<double> rowBlue;
+  klopin32::SetDiskPromptHookForTests([&](int disk) {
+    const klopin32::AppState& app = klopin32::App();
+    win::RECT client;
+    win::GetClientRect(app.mainWindow, &client);
+    win::POINT main{0, 0};
+    win::ClientToScreen(app.mainWindow, &main);
+    const std::uint8_t* px = hako::display::Pixels();
+    const win::PALETTEENTRY* palette = hako::display::Palette();
+    const int w = hako::display::Width();
+    for (int y = 0; y < client.bottom; ++y) {
+      int sum = 0;
+      for (int x = 0; x < 16; ++x) sum += palette[px[(main.y + y) * w + main.x + x]].peBlue;
+      rowBlue.push_back(sum / 16.0);
+    }
+    InsertDisk(disk);
+  });
+  Run(kInstall);
+  ASSERT_GT(rowBlue.size(), 256u);  // more rows than the framebuffer has entries
+  // Each block of four rows (the dither's height) averages the blue of its rows.
+  const int height = static_cast<int>(rowBlue.size());
+  for (int top = 0; top + 4 <= height; top += 4) {
+    double seen = 0, want = 0;
+    for (int y = top; y < top + 4; ++y) {
+      seen += rowBlue[y] / 4;
+      want += klopin32::GradientBlue(y, height) / 4.0;
+    }
+    EXPECT_NEAR(seen, want, 2.0) << "rows " << top << "-" << top + 3;
+  }
+  EXPECT_GT(rowBlue[height - 1] + rowBlue[height - 2] + rowBlue[height - 3], 0.0)
+      << "the last rows hold blue";
+}
+
 TEST_F(Shell, LeavingTheFolderFieldShowsTheFreeSpaceOfTheFolderTyped) {
   klopin32::ResetApp();
   klopin32::RegisterKlopinDialogs();
