@@ -19,6 +19,7 @@
 
 // Last: the X11 headers define macros that clash with the ones above.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 namespace hako::progman {
@@ -75,6 +76,17 @@ struct User {
     if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
     for (unsigned i = 0; i < count; ++i) Collect(children[i], found);
     if (children) XFree(children);
+  }
+  // The window's pixels as they are on the screen.
+  std::string Picture(Window window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return "";
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image) return "";
+    std::string pixels(image->data, static_cast<std::size_t>(image->bytes_per_line) * image->height);
+    XDestroyImage(image);
+    return pixels;
   }
   // Moves the pointer to (x, y) in the window.
   void PointerTo(Window window, int x, int y) {
@@ -218,8 +230,10 @@ TEST_F(ProgmanWindowTest, DoubleClickOrEnterStartsAnItemAndAFailedStartIsReporte
   std::vector<std::string> texts{"[DeleteGroup(Games)]", "[CreateGroup(Games)]"};
   for (int i = 10; i < 26; ++i)
     texts.push_back("[AddItem(C:\\Gone\\qormgame.exe,Gone" + std::to_string(i) + ")]");
+  const std::string before = user_.Picture(window);
   ASSERT_TRUE(Execute(texts));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the window shows the new items
+  ASSERT_TRUE(WaitFor([&] { return user_.Picture(window) != before; })) << "the window shows the new items";
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   user_.PointerTo(window, 100, 150);
   user_.DoubleClick();
   ASSERT_TRUE(WaitFor([&] { return user_.Titled().size() == 2; })) << "a message box";
