@@ -21,6 +21,7 @@
 #include "platform/core/env.h"
 #include "platform/core/kernel.h"
 #include "platform/core/paths.h"
+#include "platform/core/safe_path.h"
 #include "platform/core/sjis.h"
 #include "platform/core/sync.h"
 
@@ -669,7 +670,7 @@ BOOL GetDiskFreeSpace(const char* root, DWORD* sectorsPerCluster, DWORD* bytesPe
 
 DWORD GetTempPath(DWORD size, char* buffer) {
   std::string dir = hako::paths::WindowsDir() + "\\TEMP\\";
-  ::mkdir(hako::paths::ToHost(dir).c_str(), 0755);
+  hako::safepath::CreateDirectories(hako::safepath::Resolve(hako::paths::WindowsDir(), "TEMP"));
   return CopyOut(dir, buffer, size);
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/core/env.h"
+#include "platform/core/safe_path.h"
 #include "platform/core/sjis.h"
 
 namespace hako::paths {
@@ -95,8 +96,10 @@ std::string DriveHost(char letter) {
     static std::mutex mutex;
     std::lock_guard<std::mutex> lock(mutex);
     if (!Exists(dir + "/windows/temp")) {
-      MakeDirs(dir + "/windows/system");
-      MakeDirs(dir + "/windows/temp");
+      // The root and its drive folder are the user's; below them, a planted link is not followed.
+      MakeDirs(dir);
+      safepath::CreateDirectories(safepath::BelowHostFolder(dir, {"windows", "system"}));
+      safepath::CreateDirectories(safepath::BelowHostFolder(dir, {"windows", "temp"}));
     }
   }
   return dir;

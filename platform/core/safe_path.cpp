@@ -90,6 +90,19 @@ int OpenParent(const Target& target, bool create, Status& status, bool& missing)
   return fd;
 }
 
+// The components of a target that exist already: none a link, and every one above the last a folder.
+Status CheckExisting(const Target& t) {
+  std::string walk = t.hostDrive;
+  for (std::size_t i = 0; i < t.hostComponents.size(); ++i) {
+    walk += (walk == "/" ? "" : "/") + t.hostComponents[i];
+    struct stat st;
+    if (::lstat(walk.c_str(), &st) != 0) break;  // missing from here on
+    if (S_ISLNK(st.st_mode)) return Status::SymbolicLink;
+    if (i + 1 < t.hostComponents.size() && !S_ISDIR(st.st_mode)) return Status::NotADirectory;
+  }
+  return Status::Ok;
+}
+
 std::atomic<bool> keepToDrives{false};
 
 std::string TrimSlashes(std::string s) {
@@ -287,16 +300,24 @@ Target Resolve(std::string_view root, std::string_view path) {
     if (c == "." || c == "..") return fail(Status::DotComponent);
   }
 
-  // Existing components: no links, and every one above the last a folder.
-  std::string walk = t.hostDrive;
-  for (std::size_t i = 0; i < t.hostComponents.size(); ++i) {
-    walk += (walk == "/" ? "" : "/") + t.hostComponents[i];
-    struct stat st;
-    if (::lstat(walk.c_str(), &st) != 0) break;  // missing from here on
-    if (S_ISLNK(st.st_mode)) return fail(Status::SymbolicLink);
-    if (i + 1 < t.hostComponents.size() && !S_ISDIR(st.st_mode)) return fail(Status::NotADirectory);
+  t.status = CheckExisting(t);
+  return t;
+}
+
+Target BelowHostFolder(std::string_view hostFolder, const std::vector<std::string>& components) {
+  Target t;
+  t.hostDrive = TrimSlashes(std::string(hostFolder));
+  t.hostPath = t.hostDrive;
+  for (const std::string& c : components) {
+    Status s = CheckFileName(c);
+    if (s != Status::Ok) {
+      t.status = s;
+      return t;
+    }
+    t.hostPath += (t.hostPath == "/" ? "" : "/") + c;
   }
-  t.status = Status::Ok;
+  t.hostComponents = components;
+  t.status = components.empty() ? Status::Empty : CheckExisting(t);
   return t;
 }
 
@@ -412,6 +433,21 @@ Status CreateDirectories(const Target& target) {
   }
   ::close(fd);
   return status;
+}
+
+int OpenFile(const Target& target, Status* status) {
+  if (!target.ok()) {
+    *status = target.status;
+    return -1;
+  }
+  bool missing;
+  int dirFd = OpenParent(target, false, *status, missing);
+  if (dirFd < 0) return -1;
+  int fd =
+      ::openat(dirFd, target.hostComponents.back().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  *status = fd < 0 ? FromErrno(errno) : Status::Ok;
+  ::close(dirFd);
+  return fd;
 }
 
 Status RemoveFile(const Target& target) {

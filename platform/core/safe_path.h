@@ -59,6 +59,9 @@ Status CheckRoot(std::string_view root);
 // it must name the root or lie below it. Existing components are checked with lstat: a symbolic link is
 // refused.
 Target Resolve(std::string_view root, std::string_view path);
+// A target below a host folder the caller trusts, named by its plain components, checked as Resolve
+// checks them: for the path layer's own folders, which are made beneath Resolve and cannot go through it.
+Target BelowHostFolder(std::string_view hostFolder, const std::vector<std::string>& components);
 
 // A file written under a temporary name in the target's folder and renamed over the target when
 // committed; dropped when destroyed uncommitted. Folders are entered without following links.
@@ -88,6 +91,9 @@ class SafeFile {
 Status WriteFile(const Target& target, const void* data, std::size_t size);
 // Creates every missing folder of the target (the target included).
 Status CreateDirectories(const Target& target);
+// Opens the target file for reading and writing, made when missing, without following a link: the
+// descriptor, or -1 with `status` set.
+int OpenFile(const Target& target, Status* status);
 // Deletes the target file; a link is refused, a missing file is not an error.
 Status RemoveFile(const Target& target);
 

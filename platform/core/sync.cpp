@@ -36,6 +36,7 @@
 #include "platform/core/files.h"
 #include "platform/core/kernel.h"
 #include "platform/core/paths.h"
+#include "platform/core/safe_path.h"
 
 namespace hako::kernel {
 namespace {
@@ -371,10 +372,9 @@ std::string LockFileName(const std::string& name) {
 bool TakeProcessLock(MutexObj& m) {
   char temp[win::MAX_PATH];
   if (win::GetTempPath(sizeof temp, temp) == 0) return true;
-  std::string dir = hako::paths::ToHost(temp);
-  std::string path = dir + "/" + LockFileName(m.name);
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return true;  // cannot tell: behave as the only instance
+  hako::safepath::Status status;
+  int fd = hako::safepath::OpenFile(hako::safepath::Resolve(temp, LockFileName(m.name)), &status);
+  if (fd < 0) return true;  // cannot tell (or the folder is a planted link): behave as the only instance
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
     return false;

@@ -1,6 +1,6 @@
-// Joystick facts and haptic devices, through the backend's haptics (the real sticks' force
-// feedback); headless, joysticks come from the input script and have force feedback only when a
-// test says so.
+// Joystick facts and haptic devices, through the backend's haptics (sdl_haptics.cpp: the real sticks'
+// force feedback; headless_haptics.cpp: none); headless, joysticks come from the input script and have
+// force feedback only when a test says so.
 #include <map>
 #include <mutex>
 
@@ -17,13 +17,6 @@ struct TestJoystick {
   bool forceFeedback = false;
 };
 std::map<int, TestJoystick> g_testJoysticks;
-
-bool NoStick(int, detail::JoystickInfo*) { return false; }
-int Accept(int, const EffectEvent&, int existingId) { return existingId >= 0 ? existingId : 0; }
-void NoRun(int, int, di::DWORD, bool) {}
-void NoEffect(int, int) {}
-void NoAutoCenter(int, bool) {}
-void Nothing() {}
 }  // namespace
 
 void SetJoystickForTests(int slot, const std::string& productName, bool forceFeedback) {
@@ -41,11 +34,6 @@ void ResetForTests() {
 }
 
 namespace detail {
-
-const Haptics& HeadlessHaptics() {
-  static const Haptics haptics{&NoStick, &Accept, &NoRun, &NoEffect, &NoEffect, &NoAutoCenter, &Nothing};
-  return haptics;
-}
 
 const Haptics& TheHaptics() { return env::Headless() ? HeadlessHaptics() : SdlHaptics(); }
 

@@ -1,5 +1,6 @@
-// The program's one sound output: the device mixer, the output pulling from it (the sound card, or a
-// clock task when headless or when no sound card opens) and the HAKO_AUDIO_OUT recording.
+// The program's one sound output: the device mixer, the output pulling from it (the sound card, or the
+// headless output's clock task when headless or when no sound card opens) and the HAKO_AUDIO_OUT
+// recording.
 #include "platform/dsound/device.h"
 
 #include <algorithm>
@@ -116,29 +117,9 @@ void PullMixed(std::int16_t* stereo, int frames) {
   Record(d, stereo, frames);
 }
 
-// The clock output's task.
-clock::TaskId g_clockTask = 0;
-Pull g_clockPull = nullptr;
-
-bool OpenClock(Pull pull, std::string*) {
-  g_clockPull = pull;
-  g_clockTask = clock::AddPeriodic(kHeadlessPeriodMs, [] { g_clockPull(nullptr, kHeadlessChunk); });
-  return true;
-}
-
-void CloseClock() {
-  if (g_clockTask) clock::Remove(g_clockTask);
-  g_clockTask = 0;
-}
-
 void FlushAtExit() { FlushOutput(); }
 
 }  // namespace
-
-const Output& ClockOutput() {
-  static const Output output{"clock", &OpenClock, &CloseClock};
-  return output;
-}
 
 Mixer& DeviceMixer() { return TheMixer(); }
 
@@ -161,11 +142,11 @@ bool OpenDevice() {
       std::atexit(&FlushAtExit);
     }
   }
-  const Output* output = d.headless ? &ClockOutput() : &SdlOutput();
+  const Output* output = d.headless ? &HeadlessOutput() : &SdlOutput();
   std::string why;
   if (!output->open(&PullMixed, &why)) {
     // No sound card: the sound services keep their real-time pace on the clock, heard by nobody.
-    output = &ClockOutput();
+    output = &HeadlessOutput();
     output->open(&PullMixed, &why);
     std::lock_guard lock(d.lock);
     if (!d.toldSilent) {
@@ -205,7 +186,7 @@ bool SoundIsHeard() {
   Device& d = TheDevice();
   std::lock_guard opening(d.opening);
   std::lock_guard lock(d.lock);
-  return d.testsHear || d.out || (d.output && d.output != &ClockOutput());
+  return d.testsHear || d.out || (d.output && d.output != &HeadlessOutput());
 }
 
 void HearForTests() {

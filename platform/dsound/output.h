@@ -18,8 +18,8 @@ struct Output {
 
 // The sound card, through the backend's audio.
 const Output& SdlOutput();
-// No sound card: 10 ms of frames pulled at a time on the run's clock (virtual when headless, real
-// otherwise), sent nowhere.
-const Output& ClockOutput();
+// No sound card (headless, or none opens): 10 ms of frames pulled at a time on the run's clock
+// (virtual when headless, real otherwise), sent nowhere.
+const Output& HeadlessOutput();
 
 }  // namespace hako::audio

@@ -168,6 +168,18 @@ std::uint32_t BrushPixel(const Canvas& c, win::GdiObject* brush, bool* null);
 // The system palette (gdi_palette.cpp).
 void SetStaticSlots();
 std::uint32_t TrueColourIndex(int r, int g, int b);
+// A colour the full true-colour desktop has no entry for, shown as Windows shows a solid brush of a
+// colour a palette display lacks: a dither of the two entries it lies between, `share` pixels in 16
+// taking `second`. False (nothing to mix) for a colour with an entry of its own and for other canvases.
+struct ColourMix {
+  std::uint32_t first = 0;
+  std::uint32_t second = 0;
+  int share = 0;
+};
+bool TrueColourMix(const Canvas& canvas, win::COLORREF colour, ColourMix* mix);
+// Fills device rows [top, bottom) columns [left, right) of an 8-bit canvas with the mix, clipped.
+void FillDeviceRectMixed(const Canvas& canvas, int left, int top, int right, int bottom,
+                         const ColourMix& mix);
 
 // Shorthands of the API functions.
 inline hako::gdi::State& St() { return hako::gdi::S(); }

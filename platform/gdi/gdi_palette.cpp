@@ -61,6 +61,54 @@ std::uint32_t TrueColourIndex(int r, int g, int b) {
   return static_cast<std::uint32_t>(best < 0 ? 0 : best);
 }
 
+bool TrueColourMix(const Canvas& c, win::COLORREF colour, ColourMix* mix) {
+  if (c.bitsPerPixel != 8 || S().paletteDevice || c.colours != display::Palette() ||
+      display::PaletteOwned() || (colour >> 24) != 0)
+    return false;
+  const int r = win::GetRValue(colour), g = win::GetGValue(colour), b = win::GetBValue(colour);
+  const std::uint32_t first = TrueColourIndex(r, g, b);
+  const PALETTEENTRY* hw = display::Palette();
+  const long tr = r - hw[first].peRed, tg = g - hw[first].peGreen, tb = b - hw[first].peBlue;
+  if (tr == 0 && tg == 0 && tb == 0) return false;  // an entry of its own
+  // The nearest entry on the colour's far side of the first one, and how far along the way to it the
+  // colour lies.
+  int second = -1;
+  long bestD = 0;
+  double t = 0;
+  for (int i = 0; i < 256; ++i) {
+    if (S().slots[i] == kFree || i == static_cast<int>(first)) continue;
+    const long dr = hw[i].peRed - hw[first].peRed, dg = hw[i].peGreen - hw[first].peGreen,
+               db = hw[i].peBlue - hw[first].peBlue;
+    const long along = tr * dr + tg * dg + tb * db;
+    if (along <= 0) continue;
+    const long er = r - hw[i].peRed, eg = g - hw[i].peGreen, eb = b - hw[i].peBlue;
+    const long d = er * er + eg * eg + eb * eb;
+    if (second < 0 || d < bestD) {
+      second = i;
+      bestD = d;
+      t = std::min(1.0, static_cast<double>(along) / static_cast<double>(dr * dr + dg * dg + db * db));
+    }
+  }
+  const int share = second < 0 ? 0 : static_cast<int>(std::lround(t * 16));
+  if (share == 0) return false;
+  *mix = ColourMix{first, static_cast<std::uint32_t>(second), share};
+  return true;
+}
+
+void FillDeviceRectMixed(const Canvas& c, int left, int top, int right, int bottom, const ColourMix& mix) {
+  // An ordered 4x4 pattern on the device grid, so that neighbouring fills join without seams.
+  static constexpr int kOrder[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  left = std::max<int>(left, c.clip.left);
+  top = std::max<int>(top, c.clip.top);
+  right = std::min<int>(right, c.clip.right);
+  bottom = std::min<int>(bottom, c.clip.bottom);
+  for (int y = top; y < bottom; ++y) {
+    std::uint8_t* row = c.Row(y);
+    for (int x = left; x < right; ++x)
+      row[x] = static_cast<std::uint8_t>(kOrder[y & 3][x & 3] < mix.share ? mix.second : mix.first);
+  }
+}
+
 const PALETTEENTRY* DefaultSystemPalette() {
   static const std::array<PALETTEENTRY, 256> table = [] {
     std::array<PALETTEENTRY, 256> p{};

@@ -243,8 +243,13 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   bool null = false;
   std::uint32_t v = hako::gdi::BrushPixel(c, b, &null);
   if (!null) {
-    hako::gdi::FillDeviceRect(c, DevX(c, rect->left), DevY(c, rect->top), DevX(c, rect->right),
-                              DevY(c, rect->bottom), v);
+    const int left = DevX(c, rect->left), top = DevY(c, rect->top);
+    const int right = DevX(c, rect->right), bottom = DevY(c, rect->bottom);
+    hako::gdi::ColourMix mix;
+    if (hako::gdi::TrueColourMix(c, static_cast<hako::gdi::BrushObject*>(b)->colour, &mix))
+      hako::gdi::FillDeviceRectMixed(c, left, top, right, bottom, mix);
+    else
+      hako::gdi::FillDeviceRect(c, left, top, right, bottom, v);
     hako::gdi::Touched(c);
   }
   return 1;

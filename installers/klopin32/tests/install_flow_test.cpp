@@ -2,6 +2,8 @@
 // its uninstaller, settings and group items; a damaged chunk that installs nothing more; the
 // uninstaller's naming; shared files against installed versions; rewrite failures; empty packages.
 #include "installers/klopin32/tests/klopin_fixture.h"
+#include "platform/dde/group_store.h"
+#include "platform/dde/item_start.h"
 
 namespace klotest {
 namespace {
@@ -76,6 +78,16 @@ TEST_F(InstallFlow, TheTwoDiskPackageInstallsEveryFileWithUninstallerSettingsAnd
   ASSERT_TRUE(launch.has_value());
   EXPECT_EQ(launch->name, "qormgame");
   EXPECT_EQ(launch->folder, Host(kFolder));
+  // And so does the group manager when the user opens the item it keeps.
+  hako::progman::Group kept;
+  ASSERT_TRUE(hako::progman::store::Load(hako::sjis::FromUtf8("ｱﾌﾟﾘｹｰｼｮﾝ"), &kept));
+  ASSERT_FALSE(kept.items.empty());
+  hako::process::ClearRecorded();
+  ASSERT_TRUE(hako::progman::StartItem(kept.items[0]));
+  ASSERT_EQ(hako::process::Recorded().size(), 1u);
+  EXPECT_EQ(hako::process::Recorded()[0].name, "qormgame");
+  EXPECT_EQ(hako::process::Recorded()[0].folder, Host(kFolder));
+  EXPECT_EQ(hako::process::Recorded()[0].programDir, Host(kFolder));
 }
 
 TEST_F(InstallFlow, CancellingDiskOneForTheCompanionSkipsItAndTheInstallationStillFinishes) {

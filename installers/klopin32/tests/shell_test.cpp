@@ -2,6 +2,7 @@
 // destination's acceptance rules (drive, network, own folder, free space), the gradient's rows and
 // the group manager's commands refused for unsafe names.
 #include <algorithm>
+#include <functional>
 
 #include "installers/klopin32/tests/klopin_fixture.h"
 #include "platform/gdi/display.h"
@@ -20,6 +21,24 @@ class Shell : public KlopinTest {
     spec.Title = "App";
     spec.Entries = {Entry("app.exe", Content(2000, 1))};
     WritePackage(spec);
+  }
+  // Installs a package of two entries and calls `seen` at the prompt for the second disk, half-way,
+  // with the main window's client size and its top-left position on the screen.
+  void RunToDiskPrompt(const std::function<void(const win::RECT& client, const win::POINT& origin)>& seen) {
+    hako::standin::KlopinPackageSpec spec;
+    spec.Name = "app.exe";
+    spec.Entries = {Entry("one.dat", Content(100, 1)), Entry("two.dat", Content(100, 2), 0, {2})};
+    WritePackage(spec);
+    std::filesystem::create_directories(Host("C:\\WINDOWS\\app"));
+    klopin32::SetDiskPromptHookForTests([&](int disk) {
+      win::RECT client;
+      win::GetClientRect(klopin32::App().mainWindow, &client);
+      win::POINT origin{0, 0};
+      win::ClientToScreen(klopin32::App().mainWindow, &origin);
+      seen(client, origin);
+      InsertDisk(disk);
+    });
+    Run(kInstall);
   }
   static void StoreGrmf(const char* value) {
     win::WritePrivateProfileString("setup", "grmf", value, "kloq.ini");
@@ -166,14 +185,9 @@ TEST_F(Shell, TheGradientRunsFromBrightBlueAtTheTopToNearBlackAtTheBottom) {
 
 TEST_F(Shell, TheProgressBarFillsItsShareInBlueAndTheMainWindowItsGradient) {
   // Seen at the disk prompt, half-way through a package of two entries.
-  hako::standin::KlopinPackageSpec spec;
-  spec.Name = "app.exe";
-  spec.Entries = {Entry("one.dat", Content(100, 1)), Entry("two.dat", Content(100, 2), 0, {2})};
-  WritePackage(spec);
-  std::filesystem::create_directories(Host("C:\\WINDOWS\\app"));
   std::vector<int> bar, rows;
   int percent = -1, width = 0, height = 0;
-  klopin32::SetDiskPromptHookForTests([&](int disk) {
+  RunToDiskPrompt([&](const win::RECT& client, const win::POINT& main) {
     const klopin32::AppState& app = klopin32::App();
     percent = app.percent;
     win::RECT r = klopin32::PaintFrameArea(app.progressDialog, 102);
@@ -183,16 +197,10 @@ TEST_F(Shell, TheProgressBarFillsItsShareInBlueAndTheMainWindowItsGradient) {
     const int w = hako::display::Width();
     for (int x = r.left + 1; x < r.right - 1; ++x)
       bar.push_back(px[(origin.y + r.top + 1) * w + origin.x + x]);
-    win::RECT client;
-    win::GetClientRect(app.mainWindow, &client);
-    win::POINT main{0, 0};
-    win::ClientToScreen(app.mainWindow, &main);
     width = client.right;
     height = client.bottom;
     for (int y = 0; y < height; ++y) rows.push_back(px[(main.y + y) * w + main.x]);
-    InsertDisk(disk);
   });
-  Run(kInstall);
   ASSERT_EQ(percent, 50);
   ASSERT_FALSE(bar.empty());
   auto nearest = [](int r, int g, int b) {
@@ -214,6 +222,36 @@ TEST_F(Shell, TheProgressBarFillsItsShareInBlueAndTheMainWindowItsGradient) {
     else
       EXPECT_NEAR(e.peBlue, want, 16) << y;
   }
+}
+
+TEST_F(Shell, TheGradientGradesTheWholeClientDownToItsLastRow) {
+  // The main window's left 16 columns, clear of the dialogs, once the installation has started: its
+  // blues outnumber the framebuffer's free entries, and the darkest rows still grade towards black
+  // (their colours dithered from the entries there are) instead of going flat and then black.
+  std::vector<double> rowBlue;
+  RunToDiskPrompt([&](const win::RECT& client, const win::POINT& main) {
+    const std::uint8_t* px = hako::display::Pixels();
+    const win::PALETTEENTRY* palette = hako::display::Palette();
+    const int w = hako::display::Width();
+    for (int y = 0; y < client.bottom; ++y) {
+      int sum = 0;
+      for (int x = 0; x < 16; ++x) sum += palette[px[(main.y + y) * w + main.x + x]].peBlue;
+      rowBlue.push_back(sum / 16.0);
+    }
+  });
+  ASSERT_GT(rowBlue.size(), 256u);  // more rows than the framebuffer has entries
+  // Each block of four rows (the dither's height) averages the blue of its rows.
+  const int height = static_cast<int>(rowBlue.size());
+  for (int top = 0; top + 4 <= height; top += 4) {
+    double seen = 0, want = 0;
+    for (int y = top; y < top + 4; ++y) {
+      seen += rowBlue[y] / 4;
+      want += klopin32::GradientBlue(y, height) / 4.0;
+    }
+    EXPECT_NEAR(seen, want, 2.0) << "rows " << top << "-" << top + 3;
+  }
+  EXPECT_GT(rowBlue[height - 1] + rowBlue[height - 2] + rowBlue[height - 3], 0.0)
+      << "the last rows hold blue";
 }
 
 TEST_F(Shell, LeavingTheFolderFieldShowsTheFreeSpaceOfTheFolderTyped) {

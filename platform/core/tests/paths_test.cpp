@@ -5,6 +5,7 @@
 
 #include "platform/core/env.h"
 #include "platform/core/files.h"
+#include "platform/core/sync.h"
 #include "platform/core/tests/core_fixture.h"
 
 namespace {
@@ -25,6 +26,36 @@ TEST_F(PathsTest, DrivesAndSystemFolders) {
   EXPECT_EQ(ToWindows(root_ + "/d"), "D:\\");
   EXPECT_EQ(ToWindows("/usr/share/x"), "Z:\\usr\\share\\x");
   EXPECT_EQ(ToHost("Z:\\usr\\share"), "/usr/share");
+}
+
+// A link planted in the Windows folder's place (or its Temp folder's, or a marker's) leads outside the
+// root: the layer's own folders, the temporary folder and a named mutex's marker are made nowhere
+// through it.
+TEST_F(PathsTest, APlantedLinkMakesNothingOutsideTheRoot) {
+  const std::string outside = temp_ + "/outside";
+  for (const std::string planted : {"/c/windows", "/c/windows/temp", "/c/windows/temp/QuibClass.mutex"}) {
+    SCOPED_TRACE(planted);
+    std::filesystem::remove_all(root_);
+    std::filesystem::remove_all(outside);
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_directories(std::filesystem::path(root_ + planted).parent_path());
+    if (planted.ends_with(".mutex"))
+      std::filesystem::create_symlink(outside + "/marker", root_ + planted);  // not there yet
+    else
+      std::filesystem::create_directory_symlink(outside, root_ + planted);
+    hako::testing::ResetCore();
+
+    EXPECT_EQ(ToHost("C:\\WINDOWS\\kloq.ini"), root_ + "/c/windows/kloq.ini");
+    ToHost(SystemDir());
+    char temp[win::MAX_PATH];
+    EXPECT_GT(win::GetTempPath(sizeof temp, temp), 0u);
+    win::SetLastError(0);
+    win::HANDLE marker = win::CreateMutex(nullptr, win::FALSE, "QuibClass");
+    ASSERT_NE(marker, nullptr);  // still a mutex of this process, without its marker file
+    EXPECT_EQ(win::GetLastError(), 0u);
+    EXPECT_TRUE(std::filesystem::is_empty(outside));
+    win::CloseHandle(marker);
+  }
 }
 
 TEST_F(PathsTest, RelativeAndRootedNamesFollowTheCurrentFolder) {

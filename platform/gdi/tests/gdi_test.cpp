@@ -230,6 +230,41 @@ TEST_F(Gdi, BitBltCopiesIdentityIndexesAndClipsToTheWindowlessDesktop) {
   gdi::ReleaseDC(nullptr, screen);
 }
 
+// A true-colour desktop whose entries are all taken: a colour with an entry is filled solid, one
+// without is dithered between the entries on either side of it, in the colour's proportion.
+TEST_F(Gdi, FillOnAFullTrueColourDesktopDithersAColourItHasNoEntryFor) {
+  hako::gdi::SetPaletteDeviceForTests(false);
+  gdi::HDC screen = gdi::GetDC(nullptr);
+  auto fill = [&](int x, int y, int w, int h, win::COLORREF colour) {
+    gdi::HBRUSH brush = gdi::CreateSolidBrush(colour);
+    const win::RECT r{x, y, x + w, y + h};
+    gdi::FillRect(screen, &r, brush);
+    gdi::DeleteObject(brush);
+  };
+  // Blues 32..255 one a column, then greens until no entry is left.
+  for (int blue = 32; blue < 256; ++blue) fill(blue, 0, 1, 1, win::RGB(0, 0, blue));
+  for (int green = 1; green <= 40; ++green) fill(green, 1, 1, 1, win::RGB(0, green * 6, 0));
+  const unsigned char* fb = hako::display::Pixels();
+  const win::PALETTEENTRY* hw = hako::display::Palette();
+  auto blues = [&](int x, int y) {
+    std::vector<int> seen;
+    for (int row = y; row < y + 8; ++row)
+      for (int col = x; col < x + 8; ++col) {
+        const win::PALETTEENTRY& e = hw[fb[row * 640 + col]];
+        EXPECT_EQ(e.peRed + e.peGreen, 0);
+        seen.push_back(e.peBlue);
+      }
+    return seen;
+  };
+  fill(0, 10, 8, 8, win::RGB(0, 0, 100));  // has an entry
+  EXPECT_EQ(blues(0, 10), std::vector<int>(64, 100));
+  fill(8, 10, 8, 8, win::RGB(0, 0, 8));  // a quarter of the way from black to blue 32
+  std::vector<int> mixed = blues(8, 10);
+  EXPECT_EQ(std::count(mixed.begin(), mixed.end(), 32), 16);
+  EXPECT_EQ(std::count(mixed.begin(), mixed.end(), 0), 48);
+  gdi::ReleaseDC(nullptr, screen);
+}
+
 TEST_F(Gdi, SetPixelMapsColoursToTheDcsColours) {
   Dib dib(4, 4);
   struct {

@@ -1,0 +1,104 @@
+// Starting a group item: the command line read as an installer's program start reads it, in the item's
+// folder, with the program's own folder handed on (headless runs record the start).
+#include "platform/dde/item_start.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/dde/tests/dde_fixture.h"
+#include "platform/win/window.h"
+
+namespace hako::progman {
+namespace {
+
+class ItemStartTest : public testing::DdeTest {
+ protected:
+  void SetUp() override {
+    DdeTest::SetUp();
+    // An installed copy in a folder whose name has blanks, as klopin32 leaves it.
+    std::filesystem::create_directories(paths::ToHost(kFolder));
+    std::ofstream(paths::ToHost(std::string(kFolder) + "\\qormgame.exe")) << "MZ";
+    std::filesystem::create_directories(paths::ToHost("C:\\Saves"));
+  }
+  static constexpr const char* kFolder = "C:\\Program Files\\Qorm Game";
+};
+
+TEST_F(ItemStartTest, StartsTheInstalledProgramInItsFolderWithItsArguments) {
+  struct Case {
+    const char* command;
+    const char* folder;
+    int minimize;
+    std::vector<std::string> arguments;
+    const char* runsIn;  // Windows folder the program runs in
+    int showCommand;
+  };
+  const Case cases[] = {
+      // As klopin32 makes it: the path unquoted with its blanks, the working folder the install folder.
+      {"C:\\Program Files\\Qorm Game\\qormgame.exe",
+       "C:\\Program Files\\Qorm Game",
+       0,
+       {},
+       kFolder,
+       win::SW_SHOWNORMAL},
+      {"C:\\Program Files\\Qorm Game\\qormgame.exe -w  \"two words\"",
+       "",
+       0,
+       {"-w", "two words"},
+       kFolder,
+       win::SW_SHOWNORMAL},
+      {"\"C:\\Program Files\\Qorm Game\\QORMGAME.EXE\"",
+       "C:\\Saves",
+       1,
+       {},
+       "C:\\Saves",
+       win::SW_SHOWMINNOACTIVE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    process::ClearRecorded();
+    Item item;
+    item.name = "QORMGAME";
+    item.command = c.command;
+    item.folder = c.folder;
+    item.minimize = c.minimize;
+    ASSERT_TRUE(StartItem(item));
+    const auto launches = process::Recorded();
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].name, "qormgame");
+    EXPECT_EQ(launches[0].arguments, c.arguments);
+    EXPECT_EQ(launches[0].folder, paths::ToHost(c.runsIn));
+    EXPECT_EQ(launches[0].programDir, paths::ToHost(kFolder));
+    EXPECT_EQ(launches[0].showCommand, c.showCommand);
+  }
+}
+
+TEST_F(ItemStartTest, ACommandThatCannotStartIsRefusedAndNamedInTheMessage) {
+  struct Case {
+    const char* command;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"C:\\Program Files\\Qorm Game\\vntr2.exe", ""},             // no such file installed
+      {"C:\\Program Files\\Qorm Game\\qormgame.exe", "C:\\Gone"},  // no such working folder
+      {"C:\\Program Files\\Qorm Game\\notepad.exe", ""},           // not a program of ours
+      {"\"C:\\Program Files\\Qorm Game\\qormgame.exe", ""},        // unclosed quote
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    Item item;
+    item.name = "Broken";
+    item.command = c.command;
+    item.folder = c.folder;
+    EXPECT_FALSE(StartItem(item));
+    const std::string text = StartFailureText(item);
+    EXPECT_NE(text.find(std::string("\"") + c.command + "\""), std::string::npos) << text;
+    if (*c.folder) {
+      EXPECT_NE(text.find(c.folder), std::string::npos) << text;
+    }
+  }
+  EXPECT_TRUE(process::Recorded().empty());
+}
+
+}  // namespace
+}  // namespace hako::progman
