@@ -53,7 +53,8 @@ TDDSDGenWave::TDDSDGenWave(TDDSD* owner, const vcl::AnsiString& fileName, bool u
     DDSDDebugLog(fileName + kMsgNotFound);
     return;
   }
-  if (const char* why = Load(file.get(), fileName, use3D)) hako::files::ReportUnloadable(fileName.c_str(), why);
+  if (const char* why = Load(file.get(), fileName, use3D))
+    hako::files::ReportUnloadable(fileName.c_str(), why);
 }
 
 TDDSDGenWave::TDDSDGenWave(TDDSD* owner, const vcl::AnsiString& archive, const vcl::AnsiString& member,
@@ -150,7 +151,8 @@ const char* TDDSDGenWave::Load(mm::HMMIO file, const vcl::AnsiString& name, bool
   void* part1 = nullptr;
   void* part2 = nullptr;
   win::DWORD bytes1 = 0, bytes2 = 0;
-  if (DDSDCheck(Buffer->Lock(0, DataSize, &part1, &bytes1, &part2, &bytes2, 0), kMsgLoadLock) != 0) return nullptr;
+  if (DDSDCheck(Buffer->Lock(0, DataSize, &part1, &bytes1, &part2, &bytes2, 0), kMsgLoadLock) != 0)
+    return nullptr;
   mm::mmioRead(file, static_cast<char*>(part1), static_cast<win::LONG>(bytes1));
   if (part2) mm::mmioRead(file, static_cast<char*>(part2), static_cast<win::LONG>(bytes2));
   DDSDCheck(Buffer->Unlock(part1, bytes1, part2, bytes2), kMsgLoadUnlock);

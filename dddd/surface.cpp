@@ -276,7 +276,8 @@ const char* TDDDDGenSurface::ReadBMP(vcl::TStream& stream) {
   const std::uint32_t compression = Get32(info + 16);
   const int desktop = TDDDD::GetDesktopBitCount();
   // Run-length and other layouts go through the decoder even on an 8-bit display.
-  if (bits == 8 && compression == 0 && desktop >= 8 && desktop <= 15) return LoadDirect(stream, fileHeader, info);
+  if (bits == 8 && compression == 0 && desktop >= 8 && desktop <= 15)
+    return LoadDirect(stream, fileHeader, info);
   return LoadGeneric(stream);
 }
 

@@ -205,7 +205,8 @@ int LoadCaptureFile(const char* fileName, std::uint8_t* buffer) {
     win::OutputDebugString("CRanking::LoadScore() Can't open file");
     // Every game that reads input asks for the capture; only the one with an attract demo ships
     // it, and names it when it is absent.
-    if (win::GetLastError() != win::ERROR_FILE_NOT_FOUND) hako::files::ReportUnloadable(fileName, hako::files::OpenFailure());
+    if (win::GetLastError() != win::ERROR_FILE_NOT_FOUND)
+      hako::files::ReportUnloadable(fileName, hako::files::OpenFailure());
     return 0;
   }
   const win::DWORD size = win::GetFileSize(file, nullptr);

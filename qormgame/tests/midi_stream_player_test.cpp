@@ -108,7 +108,8 @@ TEST_F(MidiStreamPlayerTest, DamagedFilesAreRefusedWhole) {
       {"largest buffer not whole words", set(24, 46)},
       {"largest buffer absurd", set(24, 0x40000000)},
       {"no buffers", set(40, 0)},
-      {"no buffer with events", [](auto& b) {
+      {"no buffer with events",
+       [](auto& b) {
          hako::standin::Set32(b, 40, 1);
          hako::standin::Set32(b, 48, 0);
        }},
@@ -263,12 +264,14 @@ TEST_F(MidiStreamPlayerTest, RefusedTunesAreNamedWithTheReason) {
       ::testing::internal::CaptureStderr();
       CMidiStreamPlayer player(cut.c_str());
       EXPECT_EQ(player.IsLoaded(), 0) << cut;
-      EXPECT_NE(::testing::internal::GetCapturedStderr().find("hako: cannot load " + cut + ": "), std::string::npos)
+      EXPECT_NE(::testing::internal::GetCapturedStderr().find("hako: cannot load " + cut + ": "),
+                std::string::npos)
           << cut;
     }
     ::testing::internal::CaptureStderr();
     CMidiStreamPlayer gone(("gone\\" + name).c_str());
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "hako: cannot load gone\\" + name + ": no such file\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "hako: cannot load gone\\" + name + ": no such file\n");
   }
   EXPECT_EQ(tunes, 10);
 }

@@ -64,7 +64,7 @@ bool WriteWispo(const std::string& dir) { return hako::standin::WriteWispoTree(d
 // The title's pictures, every stream tune, the attract demo's capture and the first 51 sounds
 // (the effects; the stage voices after them come with their stages).
 std::vector<std::string> Vntr2StartFiles() {
-  std::vector<std::string> files = {"bgm/",          "bm/vn2catch.bmp", "bm/titledef.bmp", "bm/title2nd.bmp",
+  std::vector<std::string> files = {"bgm/",           "bm/vn2catch.bmp", "bm/titledef.bmp", "bm/title2nd.bmp",
                                     "bm/default.bmp", "bm/endfont.bmp",  "bm/gamefont.bmp", "bm/rankfram.bmp",
                                     "vntr2.cap"};
   const std::vector<std::string> sounds = hako::standin::Vntr2SoundNames();
@@ -133,7 +133,8 @@ bool MakeCase(const fs::path& tree, const fs::path& dir, const std::string& vict
     }
     if (damage == Damage::Deleted) continue;
     const std::string bytes = hako::testing::ReadFile(entry.path().string());
-    const std::size_t keep = damage == Damage::CutToFew ? std::min<std::size_t>(9, bytes.size()) : bytes.size() / 2;
+    const std::size_t keep =
+        damage == Damage::CutToFew ? std::min<std::size_t>(9, bytes.size()) : bytes.size() / 2;
     std::ofstream(target, std::ios::binary) << bytes.substr(0, keep);
   }
   return !error;
@@ -157,7 +158,8 @@ Child Start(const Game& game, const fs::path& dir, const std::string& victim, Da
   const std::string root = (dir / "root").string();
   child.pid = ::fork();
   if (child.pid == 0) {
-    if (::chdir(dir.c_str()) != 0 || !std::freopen("err.txt", "w", stderr) || !std::freopen("/dev/null", "w", stdout))
+    if (::chdir(dir.c_str()) != 0 || !std::freopen("err.txt", "w", stderr) ||
+        !std::freopen("/dev/null", "w", stdout))
       ::_exit(127);
     ::setenv("HAKO_BACKEND", "headless", 1);
     ::setenv("HAKO_FRAMES", std::to_string(game.frames).c_str(), 1);
@@ -165,7 +167,8 @@ Child Start(const Game& game, const fs::path& dir, const std::string& victim, Da
     ::setenv("HAKO_ROOT", root.c_str(), 1);
     ::unsetenv("HAKO_TRACE");
     const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string sanitizer = std::string(asan ? asan : "") + ":exitcode=" + std::to_string(kSanitizerExit);
+    const std::string sanitizer =
+        std::string(asan ? asan : "") + ":exitcode=" + std::to_string(kSanitizerExit);
     ::setenv("ASAN_OPTIONS", sanitizer.c_str(), 1);
     ::execl(program.c_str(), game.name, static_cast<char*>(nullptr));
     ::_exit(127);
@@ -181,7 +184,8 @@ void Finish(const Child& child) {
   // A game may end itself over a file it cannot do without (with its own message), but never by a
   // signal or a sanitizer's stop.
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != kSanitizerExit && WEXITSTATUS(status) != 127)
-      << child.label << ": status " << status << "\n" << said;
+      << child.label << ": status " << status << "\n"
+      << said;
   // One line names the file, with a reason after it; no line names it twice.
   const std::string name = WindowsName(child.victim);
   std::istringstream lines(said);
