@@ -93,8 +93,9 @@ class DamagedDataTest : public ScreenTest {
         const std::size_t at = said.find(line);
         EXPECT_NE(at, std::string::npos) << name << ":\n" << said;
         EXPECT_EQ(said.find(line, at + 1), std::string::npos) << name << " named twice:\n" << said;
-        if (at != std::string::npos)
+        if (at != std::string::npos) {
           EXPECT_GT(said.find('\n', at), at + line.size()) << name << ": no reason";
+        }
       }
     }
     EXPECT_GT(files, 0);
