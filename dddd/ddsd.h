@@ -56,7 +56,9 @@ class TDDSDGenWave : public vcl::TObject {
 
  private:
   friend class TDDSD;
-  void Load(mm::HMMIO file, const vcl::AnsiString& name, bool use3D);
+  // Null when the wave was taken (or the sound device refused its buffer), else why the image was
+  // refused or cut short.
+  const char* Load(mm::HMMIO file, const vcl::AnsiString& name, bool use3D);
   void Detach();  // the component goes: release the buffer, forget the owner
 };
 

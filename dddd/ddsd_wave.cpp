@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "dddd/ddsd.h"
 #include "dddd/ddsd_messages.h"
 #include "dddd/debug_log.h"
 #include "dddd/qdarc.h"
+#include "platform/core/files.h"
 
 using namespace hako::dddd::msg;
 
@@ -30,6 +32,12 @@ bool PlayableFormat(const ds::WAVEFORMATEX& f) {
          f.nSamplesPerSec <= ds::DSBFREQUENCY_MAX;
 }
 
+// A member of an archive that is no playable wave, named with its archive.
+void ReportMember(const vcl::AnsiString& archive, const vcl::AnsiString& member, const char* why) {
+  const std::string reason = "its member " + std::string(member.c_str()) + ": " + why;
+  hako::files::ReportUnloadable(archive.c_str(), reason.c_str());
+}
+
 struct MmioCloser {
   void operator()(mm::MmioFile* file) const { mm::mmioClose(file, 0); }
 };
@@ -45,7 +53,8 @@ TDDSDGenWave::TDDSDGenWave(TDDSD* owner, const vcl::AnsiString& fileName, bool u
     DDSDDebugLog(fileName + kMsgNotFound);
     return;
   }
-  Load(file.get(), fileName, use3D);
+  if (const char* why = Load(file.get(), fileName, use3D))
+    hako::files::ReportUnloadable(fileName.c_str(), why);
 }
 
 TDDSDGenWave::TDDSDGenWave(TDDSD* owner, const vcl::AnsiString& archive, const vcl::AnsiString& member,
@@ -67,9 +76,10 @@ TDDSDGenWave::TDDSDGenWave(TDDSD* owner, const vcl::AnsiString& archive, const v
   MmioHandle file(info.cchBuffer > 0 ? mm::mmioOpen(nullptr, &info, mm::MMIO_READ) : nullptr);
   if (!file) {
     DDSDDebugLog(member + kMsgNotWave);
+    ReportMember(archive, member, "an empty member");
     return;
   }
-  Load(file.get(), member, use3D);
+  if (const char* why = Load(file.get(), member, use3D)) ReportMember(archive, member, why);
 }
 
 TDDSDGenWave::~TDDSDGenWave() {
@@ -86,18 +96,18 @@ void TDDSDGenWave::Detach() {
   Owner = nullptr;
 }
 
-void TDDSDGenWave::Load(mm::HMMIO file, const vcl::AnsiString& name, bool use3D) {
+const char* TDDSDGenWave::Load(mm::HMMIO file, const vcl::AnsiString& name, bool use3D) {
   mm::MMCKINFO riff;
   riff.fccType = kWave;
   if (mm::mmioDescend(file, &riff, nullptr, mm::MMIO_FINDRIFF) != 0) {
     DDSDDebugLog(name + kMsgNotWave);
-    return;
+    return "not a RIFF WAVE file";
   }
   mm::MMCKINFO fmt;
   fmt.ckid = kFmt;
   if (mm::mmioDescend(file, &fmt, &riff, mm::MMIO_FINDCHUNK) != 0) {
     DDSDDebugLog(name + kMsgNoFmt);
-    return;
+    return "no format chunk";
   }
   const win::LONG want = static_cast<win::LONG>(std::min<win::DWORD>(fmt.cksize, sizeof WaveFormat));
   WaveFormat = {};
@@ -105,14 +115,14 @@ void TDDSDGenWave::Load(mm::HMMIO file, const vcl::AnsiString& name, bool use3D)
   // Besides a short read: a record too small to describe the samples, or a format no buffer takes.
   if (got != want || got < kPcmFormatBytes || !PlayableFormat(WaveFormat)) {
     DDSDDebugLog(name + kMsgBadFmt);
-    return;
+    return "a format no sound buffer takes";
   }
   mm::mmioAscend(file, &fmt, 0);
   mm::MMCKINFO data;
   data.ckid = kData;
   if (mm::mmioDescend(file, &data, &riff, mm::MMIO_FINDCHUNK) != 0) {
     DDSDDebugLog(name + kMsgNoData);
-    return;
+    return "no data chunk";
   }
   // A chunk claiming more than the file holds (a cut file, or the size 0xFFFFFFFF of a writer that
   // streams) gives the samples that are there; they must fit a static buffer.
@@ -123,7 +133,7 @@ void TDDSDGenWave::Load(mm::HMMIO file, const vcl::AnsiString& name, bool use3D)
   const win::DWORD bytes = static_cast<win::DWORD>(std::min<std::int64_t>(data.cksize, held));
   if (bytes < kMinBufferBytes || bytes > kMaxBufferBytes) {
     DDSDDebugLog(name + kMsgBadData);
-    return;
+    return "too few or too many samples";
   }
 
   ds::DSBUFFERDESC desc;
@@ -134,18 +144,21 @@ void TDDSDGenWave::Load(mm::HMMIO file, const vcl::AnsiString& name, bool use3D)
   desc.lpwfxFormat = &WaveFormat;
   if (DDSDCheck(Owner->DirectSound->CreateSoundBuffer(&desc, &Buffer, nullptr), kMsgBufferCreate) != 0) {
     Buffer = nullptr;
-    return;
+    return nullptr;
   }
   DataSize = bytes;
 
   void* part1 = nullptr;
   void* part2 = nullptr;
   win::DWORD bytes1 = 0, bytes2 = 0;
-  if (DDSDCheck(Buffer->Lock(0, DataSize, &part1, &bytes1, &part2, &bytes2, 0), kMsgLoadLock) != 0) return;
+  if (DDSDCheck(Buffer->Lock(0, DataSize, &part1, &bytes1, &part2, &bytes2, 0), kMsgLoadLock) != 0)
+    return nullptr;
   mm::mmioRead(file, static_cast<char*>(part1), static_cast<win::LONG>(bytes1));
   if (part2) mm::mmioRead(file, static_cast<char*>(part2), static_cast<win::LONG>(bytes2));
   DDSDCheck(Buffer->Unlock(part1, bytes1, part2, bytes2), kMsgLoadUnlock);
   Buffer->SetFrequency(WaveFormat.nSamplesPerSec);
+  // 0xFFFFFFFF is the size a streaming writer leaves; any other larger size means a cut file.
+  return bytes < data.cksize && data.cksize != 0xFFFFFFFFu ? "its samples are cut short" : nullptr;
 }
 
 TDDSDWaveData::TDDSDWaveData(TDDSD* owner, const vcl::AnsiString& archive, const vcl::AnsiString& member)

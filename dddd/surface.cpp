@@ -10,6 +10,7 @@
 #include "dddd/dddd.h"
 #include "dddd/display_messages.h"
 #include "dddd/qdarc.h"
+#include "platform/core/files.h"
 #include "platform/gdi/gdi.h"
 
 using namespace hako::dddd::msg;
@@ -247,37 +248,41 @@ void TDDDDGenSurface::SetPixel(int x, int y, std::uint32_t value) {
   if (!Locked) Surface->Unlock(nullptr);
 }
 
-void TDDDDGenSurface::LoadBMP(vcl::TStream& stream) {
-  if (IsLost()) return;
+void TDDDDGenSurface::LoadBMP(vcl::TStream& stream) { ReadBMP(stream); }
+
+const char* TDDDDGenSurface::ReadBMP(vcl::TStream& stream) {
+  if (IsLost()) return nullptr;
   std::uint8_t fileHeader[kFileHeaderSize], info[kInfoHeaderSize];
   if (stream.Read(fileHeader, kFileHeaderSize) != kFileHeaderSize) {
     DDDDDebugLog(kMsgBmpReadError);
-    return;
+    return "the file header is cut short";
   }
   if (fileHeader[0] != 'B' || fileHeader[1] != 'M') {
     DDDDDebugLog(kMsgBmpOdd);
-    return;
+    return "not a BMP picture";
   }
-  if (stream.Read(info, kInfoHeaderSize) != kInfoHeaderSize) {
+  // The header's own size comes first: a 12-byte core header is the decoder's, whatever follows
+  // it (a whole 1x1 picture of that form is shorter than a 40-byte header).
+  if (stream.Read(info, 4) != 4) {
     DDDDDebugLog(kMsgBmpLoadRead);
-    return;
+    return "the information header is cut short";
+  }
+  if (Get32(info) < static_cast<std::uint32_t>(kInfoHeaderSize)) return LoadGeneric(stream);
+  if (stream.Read(info + 4, kInfoHeaderSize - 4) != kInfoHeaderSize - 4) {
+    DDDDDebugLog(kMsgBmpLoadRead);
+    return "the information header is cut short";
   }
   const int bits = info[14] | info[15] << 8;
   const std::uint32_t compression = Get32(info + 16);
   const int desktop = TDDDD::GetDesktopBitCount();
-  // Run-length and other layouts go through the decoder even on an 8-bit display, and so do
-  // pictures with the 12-byte core header, whose fields sit elsewhere (the bytes read above as
-  // the bit count are its colour table's).
-  if (Get32(info) >= static_cast<std::uint32_t>(kInfoHeaderSize) && bits == 8 && compression == 0 &&
-      desktop >= 8 && desktop <= 15) {
-    LoadDirect(stream, fileHeader, info);
-    return;
-  }
-  LoadGeneric(stream);
+  // Run-length and other layouts go through the decoder even on an 8-bit display.
+  if (bits == 8 && compression == 0 && desktop >= 8 && desktop <= 15)
+    return LoadDirect(stream, fileHeader, info);
+  return LoadGeneric(stream);
 }
 
-bool TDDDDGenSurface::LoadDirect(vcl::TStream& stream, const std::uint8_t* fileHeader,
-                                 const std::uint8_t* info) {
+const char* TDDDDGenSurface::LoadDirect(vcl::TStream& stream, const std::uint8_t* fileHeader,
+                                        const std::uint8_t* info) {
   const std::int32_t width = static_cast<std::int32_t>(Get32(info + 4));
   const std::int32_t height = static_cast<std::int32_t>(Get32(info + 8));
   const std::uint32_t offBits = Get32(fileHeader + 10);
@@ -285,12 +290,12 @@ bool TDDDDGenSurface::LoadDirect(vcl::TStream& stream, const std::uint8_t* fileH
   // the file header says, whatever the header size and colour count.
   if (width <= 0 || width > 65536 || offBits > 0x7FFFFFFFu) {
     DDDDDebugLog(kMsgBmpLoadRead);
-    return false;
+    return "bad picture size or pixel offset";
   }
   if (stream.Seek(static_cast<std::int32_t>(offBits), vcl::soFromBeginning) !=
       static_cast<std::int32_t>(offBits)) {
     DDDDDebugLog(kMsgBmpLoadRead);
-    return false;
+    return "the pixel offset is beyond the end of the file";
   }
   const std::size_t stride = (static_cast<std::size_t>(width) + 3) & ~std::size_t{3};
   dd::DDSURFACEDESC d;
@@ -300,11 +305,11 @@ bool TDDDDGenSurface::LoadDirect(vcl::TStream& stream, const std::uint8_t* fileH
   const std::size_t copy = std::min<std::size_t>(static_cast<std::size_t>(width), d.dwWidth);
   const int rows = std::min<int>(height, static_cast<int>(d.dwHeight));
   std::vector<std::uint8_t> row(stride);
-  bool ok = true;
+  const char* why = nullptr;
   for (int r = 0; r < rows; ++r) {
     if (stream.Read(row.data(), static_cast<std::int32_t>(stride)) != static_cast<std::int32_t>(stride)) {
       DDDDDebugLog(kMsgBmpLoadRead);
-      ok = false;
+      why = "the pixel rows are cut short";
       break;
     }
     std::uint8_t* dest = static_cast<std::uint8_t*>(d.lpSurface) +
@@ -312,10 +317,10 @@ bool TDDDDGenSurface::LoadDirect(vcl::TStream& stream, const std::uint8_t* fileH
     std::copy_n(row.data(), copy, dest);
   }
   DDDDCheck(Surface->Unlock(nullptr), kMsgBmpUnlock);
-  return ok;
+  return why;
 }
 
-void TDDDDGenSurface::LoadGeneric(vcl::TStream& stream) {
+const char* TDDDDGenSurface::LoadGeneric(vcl::TStream& stream) {
   stream.SetPosition(0);
   const std::int32_t size = stream.Size();
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max(size, 0)));
@@ -323,7 +328,7 @@ void TDDDDGenSurface::LoadGeneric(vcl::TStream& stream) {
   if (size <= 0 || stream.Read(bytes.data(), size) != size ||
       !hako::dddd::DecodeBmp(bytes.data(), bytes.size(), &picture)) {
     DDDDDebugLog(kMsgBmpInvalid);
-    return;
+    return "not a picture the decoder reads";
   }
   gdi::BITMAPINFO bmi{};
   bmi.bmiHeader.biSize = 40;
@@ -336,6 +341,7 @@ void TDDDDGenSurface::LoadGeneric(vcl::TStream& stream) {
   if (win::HDC dc = canvas.Handle())
     gdi::StretchDIBits(dc, 0, 0, Width, Height, 0, 0, picture.width, picture.height, picture.pixels.data(),
                        &bmi, gdi::DIB_RGB_COLORS, gdi::SRCCOPY);
+  return nullptr;
 }
 
 void TDDDDGenSurface::LoadFromFile(const vcl::AnsiString& name) {
@@ -344,9 +350,10 @@ void TDDDDGenSurface::LoadFromFile(const vcl::AnsiString& name) {
     file = std::make_unique<vcl::TFileStream>(name, vcl::fmOpenRead | vcl::fmShareDenyWrite);
   } catch (const vcl::Exception&) {
     DDDDDebugLog(name + kMsgNotFound);
+    hako::files::ReportUnloadable(name.c_str(), hako::files::OpenFailure());
     return;
   }
-  LoadBMP(*file);
+  if (const char* why = ReadBMP(*file)) hako::files::ReportUnloadable(name.c_str(), why);
 }
 
 void TDDDDGenSurface::LoadFromArchive(const vcl::AnsiString& archive, const vcl::AnsiString& member) {
@@ -357,7 +364,10 @@ void TDDDDGenSurface::LoadFromArchive(const vcl::AnsiString& archive, const vcl:
     DDDDDebugLog(kMsgArchiveBmp);
     return;
   }
-  LoadBMP(*stream);
+  if (const char* why = ReadBMP(*stream)) {
+    const std::string reason = "its member " + std::string(member.c_str()) + ": " + why;
+    hako::files::ReportUnloadable(archive.c_str(), reason.c_str());
+  }
 }
 
 // ---- TDDDDSurface

@@ -62,8 +62,10 @@ class TDDDDGenSurface : public vcl::TObject {
   explicit TDDDDGenSurface(TDDDD* owner);
 
  private:
-  bool LoadDirect(vcl::TStream& stream, const std::uint8_t* fileHeader, const std::uint8_t* info);
-  void LoadGeneric(vcl::TStream& stream);
+  // LoadBMP's work: null when the picture was taken whole, else why it was refused or cut short.
+  const char* ReadBMP(vcl::TStream& stream);
+  const char* LoadDirect(vcl::TStream& stream, const std::uint8_t* fileHeader, const std::uint8_t* info);
+  const char* LoadGeneric(vcl::TStream& stream);
 };
 
 // An off-screen picture surface that creates itself, remembers where its pixels came from and

@@ -86,6 +86,7 @@ const char* ParsePicture(const std::uint8_t* data, std::size_t size, bool withFi
   out.pixelOffset = static_cast<std::size_t>(std::min<std::uint64_t>(pixelsAt, size));
   out.pixelBytes = static_cast<std::size_t>(pixels);
   out.stride = static_cast<int>(stride);
+  out.wholeSize = std::max<std::uint64_t>(tableEnd, pixelsAt + hd.biSizeImage);
   return nullptr;
 }
 
@@ -205,11 +206,12 @@ int CDib::LoadFile(win::HDC dc, const char* fileName, int remap, win::WORD typeW
   const auto bytes = ReadPictureFile(fileName);
   if (!bytes) return 0;
   const int built = Build(dc, bytes->data(), bytes->size(), true, typeWord, remap);
-  if (!built) {
-    hako::dib::ParsedPicture parsed;
-    const char* why = hako::dib::ParsePicture(bytes->data(), bytes->size(), true, typeWord, parsed);
+  hako::dib::ParsedPicture parsed;
+  const char* why = hako::dib::ParsePicture(bytes->data(), bytes->size(), true, typeWord, parsed);
+  if (!built)
     hako::files::ReportUnloadable(fileName, why ? why : "the picture cannot be made");
-  }
+  else if (parsed.wholeSize > bytes->size())
+    hako::files::ReportUnloadable(fileName, hako::files::CutShort(bytes->size(), parsed.wholeSize).c_str());
   return built;
 }
 
@@ -217,8 +219,13 @@ bool hako::dib::IsCompletePictureFile(const char* fileName, win::WORD typeWord) 
   const auto bytes = ReadPictureFile(fileName);
   if (!bytes) return false;
   ParsedPicture parsed;
-  if (ParsePicture(bytes->data(), bytes->size(), true, typeWord, parsed) != nullptr) return false;
-  return parsed.pixelBytes == parsed.info.header.biSizeImage;
+  if (const char* why = ParsePicture(bytes->data(), bytes->size(), true, typeWord, parsed)) {
+    hako::files::ReportUnloadable(fileName, why);
+    return false;
+  }
+  if (parsed.pixelBytes == parsed.info.header.biSizeImage) return true;
+  hako::files::ReportUnloadable(fileName, hako::files::CutShort(bytes->size(), parsed.wholeSize).c_str());
+  return false;
 }
 
 void CDib::Draw(win::HDC dc, int x, int y, int realise) {

@@ -106,6 +106,7 @@ struct ParsedPicture {
   std::size_t pixelOffset = 0;  // where the pixel rows start in the data
   std::size_t pixelBytes = 0;   // bytes of pixels the data holds (up to the image size); the rest is 0
   int stride = 0;
+  std::uint64_t wholeSize = 0;  // bytes the headers promise: through the colour table and the pixels
 };
 
 // Parses a picture file (withFileHeader: a 14-byte file header with the given type word first) or
@@ -115,6 +116,7 @@ const char* ParsePicture(const std::uint8_t* data, std::size_t size, bool withFi
                          ParsedPicture& out);
 // True when the file is an 8-bit picture with the given type word that holds all its pixels (a
 // picture cut short loads with zeros in their place; a program that wants a fallback asks this).
+// A file that is not is named on stderr with the reason.
 bool IsCompletePictureFile(const char* fileName, win::WORD typeWord);
 
 }  // namespace hako::dib

@@ -203,10 +203,18 @@ int LoadCaptureFile(const char* fileName, std::uint8_t* buffer) {
                                      win::FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == win::INVALID_HANDLE_VALUE) {
     win::OutputDebugString("CRanking::LoadScore() Can't open file");
+    // Every game that reads input asks for the capture; only the one with an attract demo ships
+    // it, and names it when it is absent.
+    if (win::GetLastError() != win::ERROR_FILE_NOT_FOUND)
+      hako::files::ReportUnloadable(fileName, hako::files::OpenFailure());
     return 0;
   }
-  if (win::GetFileSize(file, nullptr) != CAPTURE_BYTES) {
+  const win::DWORD size = win::GetFileSize(file, nullptr);
+  if (size != CAPTURE_BYTES) {
     win::OutputDebugString("CRanking::LoadScore() Invalid filesize");
+    hako::files::ReportUnloadable(fileName, size < CAPTURE_BYTES
+                                                ? hako::files::CutShort(size, CAPTURE_BYTES).c_str()
+                                                : "larger than a capture file");
     win::CloseHandle(file);
     return 0;
   }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/core/debug.h"
 #include "platform/core/files.h"
@@ -70,6 +71,9 @@ int CWaveData::LoadFile(const char* fileName) {
   if (size && !win::ReadFile(file, block, size, &read, nullptr)) read = 0;
   win::CloseHandle(file);
   if (read < size) std::memset(block + read, 0, size - read);
+  // The image is kept as it is (its users read what it holds); a damaged one is named once.
+  const std::string fault = read < size ? std::string("a read failed") : mm::WaveImageFault(block, size);
+  if (!fault.empty()) hako::files::ReportUnloadable(fileName, fault.c_str());
   // Whatever image was kept (a resource image cannot be freed) is replaced now.
   m_pData = block;
   m_Size = size;

@@ -92,7 +92,7 @@ int CMidiStreamPlayer::LoadFile(const char* fileName) {
     return 0;
   }
   const int loaded = LoadImage(image.data(), size);
-  if (!loaded) hako::files::ReportUnloadable(fileName, "a damaged MIDI stream file");
+  if (!loaded) hako::files::ReportUnloadable(fileName, m_Fault ? m_Fault : "a damaged MIDI stream file");
   return loaded;
 }
 
@@ -117,6 +117,7 @@ int CMidiStreamPlayer::LoadResource(int resourceId, win::HMODULE module) {
 
 int CMidiStreamPlayer::LoadImage(const std::uint8_t* image, std::uint32_t size) {
   m_LoadBytes = 0;
+  m_Fault = nullptr;
   if (size <= kMaxImageBytes && ReadFormat(image, size) && ReadBuffers(image, size)) return 1;
   win::OutputDebugString("CMidiStreamPlayer: damaged MIDI stream file\n");
   Unload();
@@ -135,6 +136,12 @@ int CMidiStreamPlayer::ReadFormat(const std::uint8_t* image, std::uint32_t size)
     return 0;
   file.Ascend(&chunk, 0);
   m_Format = {Get32(bytes), Get32(bytes + 4), Get32(bytes + 8)};
+  // The stream takes a division of ticks per quarter note only (0x0001..0x7FFF); a frame-based
+  // (SMPTE) division or wider value would be refused at play without a word.
+  if (m_Format.timeFormat > 0x7FFF) {
+    m_Fault = "a time format other than ticks per quarter note";
+    return 0;
+  }
   // A buffer must hold at least one event, in whole words, within a sane size.
   return m_Format.timeFormat != 0 && m_Format.maxBuffer >= 12 && m_Format.maxBuffer % 4 == 0 &&
          m_Format.maxBuffer <= kMaxBufferLimit;
@@ -159,10 +166,11 @@ int CMidiStreamPlayer::ReadBuffers(const std::uint8_t* image, std::uint32_t size
 
   // First the place of each buffer: its header and room for its events, widened where they carry
   // no stream id (8 bytes become 12, parameters stay as they are), never more than the largest
-  // buffer. So a tune costs what its events take.
+  // buffer. So a tune costs what its events take. A buffer without events would play in no time
+  // and is left out: it costs nothing to load or to queue again at each loop.
   const bool widen = (m_Format.flags & MDS_NOSTREAMID) != 0;
-  std::vector<std::size_t> offsets(count);
-  std::vector<std::uint32_t> rooms(count);
+  std::vector<std::size_t> offsets, sources;
+  std::vector<std::uint32_t> rooms;
   std::size_t at = 4;
   std::size_t total = 0;
   for (std::uint32_t k = 0; k < count; ++k) {
@@ -170,34 +178,40 @@ int CMidiStreamPlayer::ReadBuffers(const std::uint8_t* image, std::uint32_t size
     const std::uint32_t bytes = Get32(work.data() + at + 4);
     at += sizeof(MidsBuffer);
     if (bytes > work.size() - at) return 0;
+    if (bytes > 0) {
+      sources.push_back(at);
+      rooms.push_back(std::min(widen ? bytes + bytes / 2 : bytes, m_Format.maxBuffer));
+      offsets.push_back(total);
+      total += kHeaderBytes + ((std::size_t{rooms.back()} + 7) & ~std::size_t{7});
+      if (total > kMaxBufferMemory) return 0;
+    }
     at += bytes;
-    rooms[k] = std::min(widen ? bytes + bytes / 2 : bytes, m_Format.maxBuffer);
-    offsets[k] = total;
-    total += kHeaderBytes + ((std::size_t{rooms[k]} + 7) & ~std::size_t{7});
-    if (total > kMaxBufferMemory) return 0;
   }
+  if (sources.empty()) {
+    m_Fault = "no buffer holds an event";
+    return 0;
+  }
+  const auto kept = static_cast<std::uint32_t>(sources.size());
   m_BufferMemory.reset(new (std::nothrow) std::uint64_t[total / 8]());
   if (!m_BufferMemory) return 0;
-  m_BufferCount = count;
+  m_BufferCount = kept;
   m_Offsets = std::move(offsets);
-  m_LoadBytes += total + count * (sizeof(std::size_t) + sizeof(std::uint32_t));
+  m_LoadBytes += total + kept * (2 * sizeof(std::size_t) + sizeof(std::uint32_t));
 
-  at = 4;
   auto* memory = reinterpret_cast<std::uint8_t*>(m_BufferMemory.get());
-  for (std::uint32_t k = 0; k < count; ++k) {
+  for (std::uint32_t k = 0; k < kept; ++k) {
     auto* header = new (memory + m_Offsets[k]) mm::MIDIHDR;
     header->lpData = reinterpret_cast<char*>(memory + m_Offsets[k] + kHeaderBytes);
     header->dwBufferLength = rooms[k];
-    const std::uint32_t bytes = Get32(work.data() + at + 4);
-    at += sizeof(MidsBuffer);
+    const std::uint8_t* events = work.data() + sources[k];
+    const std::uint32_t bytes = Get32(events - sizeof(MidsBuffer) + 4);
     if (widen) {
-      if (!AddStreamIds(header, work.data() + at, bytes)) return 0;
+      if (!AddStreamIds(header, events, bytes)) return 0;
     } else {
       if (bytes > m_Format.maxBuffer || bytes % 4 != 0) return 0;
-      std::memcpy(header->lpData, work.data() + at, bytes);
+      std::memcpy(header->lpData, events, bytes);
       header->dwBytesRecorded = bytes;
     }
-    at += bytes;
   }
   return 1;
 }

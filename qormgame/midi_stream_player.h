@@ -76,6 +76,8 @@ class CMidiStreamPlayer {
   std::unique_ptr<std::uint64_t[]> m_BufferMemory;
   std::vector<std::size_t> m_Offsets;
   std::size_t m_LoadBytes = 0;
+  // Why the last load refused its file, where a reason beyond "damaged" is known (else null).
+  const char* m_Fault = nullptr;
   // Shared with the MIDI callback.
   std::atomic<std::uint32_t> m_DoneCount{0};
   std::atomic<int> m_Playing{0};

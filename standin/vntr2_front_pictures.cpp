@@ -87,8 +87,10 @@ constexpr CellRun kRankFram[] = {
 
 // The shared picture: font, digits, ranking marks, bullets, effects, HUD parts.
 constexpr CellRun kDefault[] = {
-    One(180, 288, 64, 96, 16, "TYPE B"),        // the ranking mark of type 1
-    One(181, 288, 80, 96, 16, "TYPE A"),        // and of type 0
+    // The ranking marks of type 1 and of type 0: a ranking row puts the character icon over the
+    // mark's right third, so the label keeps to the left 64 pixels.
+    One(180, 288, 64, 96, 16, "TYPE B", 64),
+    One(181, 288, 80, 96, 16, "TYPE A", 64),
     Glyphs(848, 863, 0, 24, 128, 24, 32, 800),  // "0" to "?"
     Glyphs(864, 879, 0, 24, 160, 24, 32, 800),  // "@" to "O"
     Glyphs(880, 895, 0, 24, 192, 24, 32, 800),  // "P" to "_"

@@ -23,10 +23,11 @@ struct CellRun {
   Kind kind = Kind::Shape;
   int glyphBase = 0;
   const char* label = nullptr;
+  int labelWidth = 0;  // the label is centred in this many pixels from the cell's left (0: all)
 };
 
-constexpr CellRun One(int cell, int x, int y, int w, int h, const char* label = nullptr) {
-  return {cell, 1, 1, x, 0, y, 0, w, 0, h, 0, Kind::Shape, 0, label};
+constexpr CellRun One(int cell, int x, int y, int w, int h, const char* label = nullptr, int labelWidth = 0) {
+  return {cell, 1, 1, x, 0, y, 0, w, 0, h, 0, Kind::Shape, 0, label, labelWidth};
 }
 // Cells first..last stepping dx, dy.
 constexpr CellRun Run(int first, int last, int x, int dx, int y, int dy, int w, int h,

@@ -26,6 +26,7 @@ struct PaintedCell {
   Kind kind = Kind::Shape;
   int glyph = 0;
   const char* label = nullptr;
+  int labelWidth = 0;
 };
 
 const PictureSpec* FindSpec(std::string_view name) {
@@ -50,6 +51,7 @@ void Expand(std::span<const CellRun> runs, std::vector<PaintedCell>& out,
       if (c.kind == Kind::Shape && std::min(c.cell.w, c.cell.h) <= 3) c.kind = Kind::Strip;
       c.glyph = c.cell.number - r.glyphBase;
       c.label = r.label;
+      c.labelWidth = r.labelWidth > 0 ? std::min(r.labelWidth, c.cell.w) : c.cell.w;
       out.push_back(c);
     }
 }
@@ -183,12 +185,12 @@ Picture8 MakeVntr2Picture(std::string_view name) {
   for (const PaintedCell& pc : cells) {
     const Vntr2Cell& r = pc.cell;
     if (pc.kind != Kind::Shape) continue;
-    const bool labelled = pc.label && TextScale(pc.label, r.w, r.h) > 0;
+    const bool labelled = pc.label && TextScale(pc.label, pc.labelWidth, r.h) > 0;
     PaintCell(p, r.x, r.y, r.w, r.h, static_cast<unsigned>(r.number), Pick(colours, r.number), colours.light,
               labelled ? 0 : colours.dark);
     if (labelled) {
       FillRect(p, r.x + 1, r.y + 1, r.w - 2, r.h - 2, Pick(colours, r.number));
-      DrawLabel(p, r.x, r.y, r.w, r.h, pc.label, colours.dark);
+      DrawLabel(p, r.x, r.y, pc.labelWidth, r.h, pc.label, colours.dark);
     }
   }
   for (const PaintedCell& pc : cells)

@@ -9,6 +9,7 @@
 #include "gamelib/sound_player.h"
 #include "gamelib/wave_data.h"
 #include "platform/core/clock.h"
+#include "platform/core/files.h"
 #include "platform/core/profile.h"
 #include "platform/core/resources.h"
 #include "platform/core/sync.h"
@@ -405,6 +406,9 @@ int StartProgram(win::HINSTANCE instance, int show) {
   if (!LoadingProgress()) return EndProgram(-1);
   // 10. Input (with the demo capture) and the first 24 stream tunes made ready.
   g_pInput = new CInputDevice();
+  // The attract demo plays this capture: the game library passes over an absent one silently.
+  if (win::GetFileAttributes("vntr2.cap") == win::INVALID_FILE_ATTRIBUTES)
+    hako::files::ReportUnloadable("vntr2.cap", hako::files::OpenFailure());
   for (int tune = 0; tune < 24; ++tune) g_pBgm->PrepareStreamTune(tune);
   if (!LoadingProgress()) return EndProgram(-1);
   // 11. The scenes, each with its sound part set up.

@@ -162,6 +162,58 @@ TEST_F(DisplayTest, CoreHeaderPictureGoesThroughTheDecoder) {
   EXPECT_EQ(s.GetPixel(3, 0), 0x08u);
 }
 
+// A whole core-header picture can be shorter than a 40-byte header: a 1x1 of 24 bits is 30 bytes.
+TEST_F(DisplayTest, ACoreHeaderPictureShorterThanTheLongHeaderIsRead) {
+  DisplayForm* form = Open();
+  UseGreyPalette(form->DDDD);
+  hako::standin::Bytes tiny;
+  hako::standin::Put16(tiny, 0x4D42);
+  hako::standin::Put32(tiny, 30);
+  hako::standin::Put32(tiny, 0);
+  hako::standin::Put32(tiny, 26);
+  hako::standin::Put32(tiny, 12);
+  for (std::uint32_t v : {1u, 1u, 1u, 24u}) hako::standin::Put16(tiny, v);
+  for (int v : {0x40, 0x40, 0x40, 0}) tiny.push_back(static_cast<std::uint8_t>(v));
+  ASSERT_EQ(tiny.size(), 30u);
+  ASSERT_TRUE(hako::standin::WriteBytes(work_ + "/tiny.bmp", tiny));
+  TDDDDSurface s(form->DDDD, 4, 2, 0);
+  ::testing::internal::CaptureStderr();
+  s.LoadFromFile("tiny.bmp");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(s.GetPixel(0, 0), 0x40u);
+  EXPECT_EQ(s.GetPixel(3, 1), 0x40u);
+}
+
+// A picture file the surface refuses or takes only part of is named on stderr, once, beside the
+// component's own log line; a member of an archive is named with its archive.
+TEST_F(DisplayTest, RefusedOrCutPicturesAreNamedOnStderr) {
+  const std::vector<std::uint8_t> whole = EncodeBmp8(Ramp(16, 16), Grey());
+  const struct {
+    const char* file;
+    std::size_t keep;
+    const char* said;
+  } cases[] = {
+      {"rows.bmp", whole.size() - 20, "hako: cannot load rows.bmp: the pixel rows are cut short\n"},
+      {"header.bmp", 30, "hako: cannot load header.bmp: the information header is cut short\n"},
+      {"file.bmp", 9, "hako: cannot load file.bmp: the file header is cut short\n"},
+  };
+  DisplayForm* form = Open();
+  TDDDDSurface s(form->DDDD, 16, 16, 0);
+  for (const auto& c : cases) {
+    ASSERT_TRUE(hako::standin::WriteBytes(work_ + "/" + c.file,
+                                          std::vector<std::uint8_t>(whole.begin(), whole.begin() + c.keep)));
+    ::testing::internal::CaptureStderr();
+    s.LoadFromFile(c.file);
+    s.LoadFromFile(c.file);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
+  }
+  WriteArchive({{"odd.bmp", {'X', 'Y', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}});
+  ::testing::internal::CaptureStderr();
+  s.LoadFromArchive("pics.qda", "odd.bmp");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "hako: cannot load pics.qda: its member odd.bmp: not a BMP picture\n");
+}
+
 TEST_F(DisplayTest, PixelsOutsideAreLoggedAndIgnored) {
   DisplayForm* form = Open();
   TDDDDSurface s(form->DDDD, 8, 8, 0);

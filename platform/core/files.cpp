@@ -763,6 +763,10 @@ void ReportUnloadable(const char* windowsPath, const char* reason) {
                hako::sjis::ToUtf8(reason ? reason : "").c_str());
 }
 
+std::string CutShort(std::uint64_t have, std::uint64_t promised) {
+  return "cut short (" + std::to_string(have) + " of " + std::to_string(promised) + " bytes)";
+}
+
 const char* OpenFailure() {
   switch (win::GetLastError()) {
     case win::ERROR_FILE_NOT_FOUND:

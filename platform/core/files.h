@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/sync.h"
@@ -116,6 +117,9 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const char* windowsPath);
 // A data file (picture, sound, tune, archive) a program could not load: one line on stderr,
 // "hako: cannot load FILE: REASON", the first time only for that file. Both texts are Shift-JIS.
 void ReportUnloadable(const char* windowsPath, const char* reason);
+// The reason for a file that holds fewer bytes than its headers promise: "cut short (HAVE of
+// PROMISED bytes)".
+std::string CutShort(std::uint64_t have, std::uint64_t promised);
 // Why the last open of a file failed, from the thread's last error ("no such file", ...).
 const char* OpenFailure();
 }  // namespace hako::files

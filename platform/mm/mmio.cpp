@@ -2,6 +2,8 @@
 // caller's block; chunk searches never read or move outside the block or the parent chunk.
 #include "platform/mm/mmio.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -55,6 +57,7 @@ HMMIO mmioOpen(const char* name, MMIOINFO* info, DWORD flags) {
     const bool ok = size == 0 || win::ReadFile(h, file->owned.data(), size, &read, nullptr);
     win::CloseHandle(h);
     if (!ok || read != size) {
+      hako::files::ReportUnloadable(name, "a read failed");
       delete file;
       return fail(MMIOERR_CANNOTREAD);
     }
@@ -159,6 +162,34 @@ FOURCC mmioStringToFOURCC(const char* text, UINT) {
   char c[4] = {' ', ' ', ' ', ' '};
   for (int i = 0; i < 4 && text && text[i]; ++i) c[i] = text[i];
   return win::mmioFOURCC(c[0], c[1], c[2], c[3]);
+}
+
+std::string WaveImageFault(const void* data, std::size_t size) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  auto get32 = [p](std::size_t at) {
+    return p[at] | (p[at + 1] << 8) | (p[at + 2] << 16) | (static_cast<DWORD>(p[at + 3]) << 24);
+  };
+  if (!p || size < 12) {
+    if (p && size >= 4 && std::memcmp(p, "RIFF", 4) != 0) return "not a RIFF WAVE file";
+    return hako::files::CutShort(p ? size : 0, 12);
+  }
+  if (std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) return "not a RIFF WAVE file";
+  // The form's end as its header states it, and as far as the chunks inside it reach.
+  std::uint64_t promised = std::uint64_t{get32(4)} + 8;
+  bool format = false, samples = false;
+  std::size_t at = 12;
+  while (at + 8 <= size && at + 8 <= promised) {
+    const std::uint64_t end = at + 8 + std::uint64_t{get32(at + 4)};
+    format = format || std::memcmp(p + at, "fmt ", 4) == 0;
+    samples = samples || std::memcmp(p + at, "data", 4) == 0;
+    promised = std::max(promised, end);
+    if (end >= size) break;
+    at = static_cast<std::size_t>(end + (end & 1));
+  }
+  if (promised > size) return hako::files::CutShort(size, promised);
+  if (!format) return "no format chunk";
+  if (!samples) return "no data chunk";
+  return "";
 }
 
 }  // namespace mm

@@ -1,5 +1,8 @@
 // Multimedia file I/O: RIFF chunk walking over files read whole and over caller memory (FOURCC_MEM).
 #pragma once
+#include <cstddef>
+#include <string>
+
 #include "platform/mm/mmtypes.h"
 
 namespace mm {
@@ -80,5 +83,10 @@ MMRESULT mmioDescend(HMMIO file, MMCKINFO* chunk, const MMCKINFO* parent, UINT f
 // Moves past the end of the chunk and its pad byte.
 MMRESULT mmioAscend(HMMIO file, MMCKINFO* chunk, UINT flags);
 FOURCC mmioStringToFOURCC(const char* text, UINT flags);
+
+// What is wrong with a RIFF WAVE image, for the line that names its file: "" when it holds its
+// whole RIFF form with a "fmt " and a "data" chunk, else the reason (not a WAVE file, a chunk
+// missing, or cut short with the bytes held and the bytes promised).
+std::string WaveImageFault(const void* data, std::size_t size);
 
 }  // namespace mm

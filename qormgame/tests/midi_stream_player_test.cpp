@@ -3,13 +3,16 @@
 #include "qormgame/midi_stream_player.h"
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "platform/core/clock.h"
 #include "platform/mm/sequencer.h"
+#include "platform/testing/read_file.h"
 #include "qormgame/tests/qormgame_fixture.h"
 #include "standin/bytes.h"
 #include "standin/mds_writer.h"
+#include "standin/qormgame_tree.h"
 
 namespace qormgame_test {
 namespace {
@@ -99,10 +102,17 @@ TEST_F(MidiStreamPlayerTest, DamagedFilesAreRefusedWhole) {
       {"short fmt chunk", set(16, 8)},
       {"no data chunk", [](auto& b) { std::memcpy(b.data() + 32, "dat_", 4); }},
       {"time format 0", set(20, 0)},
+      {"time format of frames (SMPTE)", set(20, 0xE728)},
+      {"time format all ones", set(20, 0xFFFFFFFF)},
       {"largest buffer 0", set(24, 0)},
       {"largest buffer not whole words", set(24, 46)},
       {"largest buffer absurd", set(24, 0x40000000)},
       {"no buffers", set(40, 0)},
+      {"no buffer with events",
+       [](auto& b) {
+         hako::standin::Set32(b, 40, 1);
+         hako::standin::Set32(b, 48, 0);
+       }},
       {"more buffers than the chunk holds", set(40, 1000)},
       {"buffer count beyond memory", set(40, 0xFFFFFFFF)},
       {"events past the chunk", set(48, 4000)},
@@ -129,17 +139,18 @@ TEST_F(MidiStreamPlayerTest, DamagedFilesAreRefusedWhole) {
   EXPECT_EQ(player.LoadFile("good.mds"), 1);
 }
 
-// A file of `count` buffers of `eventsEach` two-word note-offs each, its "fmt " naming
-// `largestBuffer`.
+// A file of `count` buffers of `eventsEach` two-word note-offs each (only every `nth` of them, the
+// others empty), its "fmt " naming `largestBuffer`.
 std::vector<std::uint8_t> ManyBuffers(std::uint32_t count, std::uint32_t eventsEach,
-                                      std::uint32_t largestBuffer) {
+                                      std::uint32_t largestBuffer, std::uint32_t nth = 1) {
   using namespace hako::standin;
   Bytes data;
   Put32(data, count);
   for (std::uint32_t k = 0; k < count; ++k) {
+    const std::uint32_t events = k % nth == 0 ? eventsEach : 0;
     Put32(data, k);
-    Put32(data, 8 * eventsEach);
-    for (std::uint32_t e = 0; e < eventsEach; ++e) {
+    Put32(data, 8 * events);
+    for (std::uint32_t e = 0; e < events; ++e) {
       Put32(data, 1);
       Put32(data, MdsShort(0x80, 60, 0));
     }
@@ -175,15 +186,21 @@ TEST_F(MidiStreamPlayerTest, ATuneCostsWhatItsEventsTakeAndDamagedSizesAreNotBel
   EXPECT_EQ(refused.LoadBytes(), 0u);
   EXPECT_EQ(refused.Play(1), 0);
 
-  // 2,000 empty buffers (16 KB) under a 1 MB largest buffer: a header each, no room for events.
+  // 2,000 empty buffers (16 KB) under a 1 MB largest buffer: nothing to play, refused.
   Write("empty.mds", ManyBuffers(2000, 0, 1u << 20));
   CMidiStreamPlayer empty("empty.mds");
-  ASSERT_EQ(empty.IsLoaded(), 1);
-  EXPECT_EQ(empty.BufferCount(), 2000u);
+  EXPECT_EQ(empty.IsLoaded(), 0);
   EXPECT_LT(empty.LoadBytes(), 2000u * 200);
-  EXPECT_EQ(empty.Header(1999)->dwBytesRecorded, 0u);
-  EXPECT_EQ(empty.Play(1), 1);
-  EXPECT_EQ(empty.Stop(), 1);
+
+  // 34,000 empty buffers (280 KB) around three with events: only those three are kept and queued.
+  Write("sparse.mds", ManyBuffers(34003, 2, 1u << 20, 17001));
+  CMidiStreamPlayer sparse("sparse.mds");
+  ASSERT_EQ(sparse.IsLoaded(), 1);
+  EXPECT_EQ(sparse.BufferCount(), 3u);
+  EXPECT_LT(sparse.LoadBytes(), 300000u + 3 * 200);  // the chunk's copy and three buffers
+  EXPECT_EQ(sparse.Header(2)->dwBytesRecorded, 2u * 12);
+  EXPECT_EQ(sparse.Play(1), 1);
+  EXPECT_EQ(sparse.Stop(), 1);
 
   // Buffers of three events are widened into rooms of 36 bytes, whatever the largest buffer says.
   Write("small.mds", ManyBuffers(500, 3, 1u << 20));
@@ -203,6 +220,60 @@ TEST_F(MidiStreamPlayerTest, ATuneCostsWhatItsEventsTakeAndDamagedSizesAreNotBel
   CMidiStreamPlayer headers("headers.mds");
   EXPECT_EQ(headers.IsLoaded(), 0);
   EXPECT_LT(headers.LoadBytes(), 2u << 20);
+}
+
+// A refused tune is named on stderr once, with why where the reason is known; so is every tune of
+// the game's stand-in tree when deleted, cut to a few bytes or cut in half.
+TEST_F(MidiStreamPlayerTest, RefusedTunesAreNamedWithTheReason) {
+  const std::vector<std::uint8_t> good = FourNotesFile(false);
+  auto with = [&good](std::size_t at, std::uint32_t v) {
+    std::vector<std::uint8_t> b = good;
+    hako::standin::Set32(b, at, v);
+    return b;
+  };
+  const struct {
+    const char* file;
+    std::vector<std::uint8_t> bytes;
+    const char* reason;
+  } cases[] = {
+      {"smpte.mds", with(20, 0xE728), "a time format other than ticks per quarter note"},
+      {"ones.mds", with(20, 0xFFFFFFFF), "a time format other than ticks per quarter note"},
+      {"silent.mds", ManyBuffers(40, 0, 4096), "no buffer holds an event"},
+      {"cut.mds", std::vector<std::uint8_t>(good.begin(), good.begin() + 50), "a damaged MIDI stream file"},
+  };
+  for (const auto& c : cases) {
+    Write(c.file, c.bytes);
+    ::testing::internal::CaptureStderr();
+    CMidiStreamPlayer first(c.file), second(c.file);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "hako: cannot load " + std::string(c.file) + ": " + c.reason + "\n");
+  }
+
+  ASSERT_TRUE(hako::standin::WriteQormgameTree("tree"));
+  int tunes = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("tree")) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".mds") continue;
+    ++tunes;
+    const std::string bytes = hako::testing::ReadFile(entry.path().string());
+    CMidiStreamPlayer whole(("tree\\" + name).c_str());
+    EXPECT_EQ(whole.IsLoaded(), 1) << name;
+    for (std::size_t keep : {std::size_t{9}, bytes.size() / 2}) {
+      const std::string cut = "cut" + std::to_string(keep) + "_" + name;
+      Write(cut.c_str(), std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(keep)));
+      ::testing::internal::CaptureStderr();
+      CMidiStreamPlayer player(cut.c_str());
+      EXPECT_EQ(player.IsLoaded(), 0) << cut;
+      EXPECT_NE(::testing::internal::GetCapturedStderr().find("hako: cannot load " + cut + ": "),
+                std::string::npos)
+          << cut;
+    }
+    ::testing::internal::CaptureStderr();
+    CMidiStreamPlayer gone(("gone\\" + name).c_str());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "hako: cannot load gone\\" + name + ": no such file\n");
+  }
+  EXPECT_EQ(tunes, 10);
 }
 
 TEST_F(MidiStreamPlayerTest, ALoopingTuneStartsAgainFromItsFirstBufferOnTheMainThread) {

@@ -19,6 +19,7 @@
 #include "standin/glyphs.h"
 #include "standin/vntr2_picture_tables.h"
 #include "standin/wave_writer.h"
+#include "vntr2/title_tables.h"
 
 namespace {
 
@@ -148,7 +149,8 @@ bool ShowsText(const hako::standin::Picture8& p, const Vntr2Cell& c, std::string
 }
 
 // The game font draws every letter of the name-entry set as its own glyph, the blank "@" as nothing;
-// the ranking mark of type 1 (cell 180) reads "TYPE B" and that of type 0 (cell 181) "TYPE A".
+// the ranking mark of type 1 (cell 180) reads "TYPE B" and that of type 0 (cell 181) "TYPE A", where
+// a ranking row leaves it in sight.
 TEST_F(Vntr2TreeTest, FontLettersAndRankingMarksAreReadable) {
   const hako::standin::Picture8 picture = hako::standin::MakeVntr2Picture("default.bmp");
   std::set<std::vector<std::uint8_t>> glyphs;
@@ -162,10 +164,13 @@ TEST_F(Vntr2TreeTest, FontLettersAndRankingMarksAreReadable) {
     int cell;
     const char *shows, *not_shows;
   } marks[] = {{180, "TYPE B", "TYPE A"}, {181, "TYPE A", "TYPE B"}};
+  // A ranking row draws the character icon over the mark from the icon's x on: the label reads in
+  // the columns before it.
   for (const auto& m : marks) {
-    const Vntr2Cell cell = CellOf("default.bmp", m.cell);
-    EXPECT_TRUE(ShowsText(picture, cell, m.shows, 2)) << m.cell;
-    EXPECT_FALSE(ShowsText(picture, cell, m.not_shows, 2)) << m.cell;
+    Vntr2Cell seen = CellOf("default.bmp", m.cell);
+    seen.w = RANKING_ICON_X - RANKING_MARK_X;
+    EXPECT_TRUE(ShowsText(picture, seen, m.shows, 1)) << m.cell;
+    EXPECT_FALSE(ShowsText(picture, seen, m.not_shows, 1)) << m.cell;
   }
 }
 

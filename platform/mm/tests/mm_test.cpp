@@ -152,6 +152,41 @@ TEST_F(MmTest, DamagedImagesNeverReadOutsideTheirBlock) {
   EXPECT_EQ(mm::mmioOpen((m_Dir / "missing.wav").string().c_str(), nullptr, mm::MMIO_READ), nullptr);
 }
 
+// What is wrong with a WAVE image, for the line that names its file: nothing for a whole one (odd
+// chunks and their pads, a trailing chunk), else the reason with the bytes held and promised.
+TEST_F(MmTest, WaveImageFaultsNameWhatIsWrong) {
+  const Bytes whole = WalkFixture();
+  EXPECT_EQ(mm::WaveImageFault(whole.data(), whole.size()), "");
+  auto cut = [&whole](std::size_t keep) {
+    return Bytes(whole.begin(), whole.begin() + static_cast<long>(keep));
+  };
+  Bytes noData;
+  Chunk(noData, "fmt ", Bytes(16, 9));
+  Bytes noFormat;
+  Chunk(noFormat, "data", {1, 2, 3, 4});
+  Bytes overlong;
+  Chunk(overlong, "fmt ", Bytes(16, 9));
+  Chunk(overlong, "data", {1, 2, 3, 4}, 400);
+  const struct {
+    Bytes image;
+    std::string fault;
+  } cases[] = {
+      {{}, "cut short (0 of 12 bytes)"},
+      {cut(9), "cut short (9 of 12 bytes)"},
+      {cut(whole.size() / 2),
+       "cut short (" + std::to_string(whole.size() / 2) + " of " + std::to_string(whole.size()) + " bytes)"},
+      {cut(whole.size() - 1),
+       "cut short (" + std::to_string(whole.size() - 1) + " of " + std::to_string(whole.size()) + " bytes)"},
+      {Riff("AVI ", noData), "not a RIFF WAVE file"},
+      {Bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96}, "not a RIFF WAVE file"},
+      {Riff("WAVE", noData), "no data chunk"},
+      {Riff("WAVE", noFormat), "no format chunk"},
+      {Riff("WAVE", overlong), "cut short (48 of 444 bytes)"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(mm::WaveImageFault(c.image.data(), c.image.size()), c.fault) << c.fault;
+}
+
 TEST_F(MmTest, PlaySoundWaitsItsLengthWhenSynchronousAndPlaysOneAtATime) {
   hako::standin::WaveSpec spec;
   Bytes tone = hako::standin::MakeWave(spec, hako::standin::MakeTone(spec, 440, 300, 20000));
