@@ -606,7 +606,7 @@ void Close() {
 }  // namespace
 
 const Screen& SdlScreen() {
-  static const Screen screen{&Show, &MapPointer, &MapToWindow, &ReadBack, &Close};
+  static const Screen screen{true, &Show, &MapPointer, &MapToWindow, &ReadBack, &Close};
   return screen;
 }
 
