@@ -3,8 +3,8 @@
 // black bars. The thread that presents only copies the finished picture; the SDL thread, which owns
 // the window and its events, uploads and shows it, so showing a frame never lengthens the frame,
 // and draws a picture the window already shows only again when the window needs it (uncovered,
-// resized). Full screen covers
-// the display, through the window manager or, without one, by placing a borderless window over it.
+// resized). Full screen covers the display, through the window manager or, without one, by placing
+// a borderless window over it.
 // Where the GPU renderer is a software rasteriser (Mesa's, say, on an X server without a GPU), SDL's
 // own software renderer draws instead: it hands the window's pixels to the X server through shared
 // memory at a fraction of the cost.
