@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/sdl_thread.h"
 #include "platform/dinput/internal.h"
 
 namespace hako::dinput::detail {
@@ -117,50 +118,77 @@ bool ToSdl(const EffectEvent& p, SDL_HapticEffect* out) {
   return true;
 }
 
+// Every call is made on the SDL thread; those with nothing to answer do not wait for it.
 bool Describe(int slot, JoystickInfo* info) {
-  SDL_Joystick* j = SdlJoystick(slot);
-  if (!j) return false;
-  const char* name = SDL_JoystickName(j);
-  info->name = name ? name : "";
-  info->forceFeedback = SDL_JoystickIsHaptic(j) == SDL_TRUE;
-  return true;
+  bool found = false;
+  hako::sdlthread::Call([&] {
+    SDL_Joystick* j = SdlJoystick(slot);
+    if (!j) return;
+    const char* name = SDL_JoystickName(j);
+    info->name = name ? name : "";
+    info->forceFeedback = SDL_JoystickIsHaptic(j) == SDL_TRUE;
+    found = true;
+  });
+  return found;
 }
 
 int Upload(int slot, const EffectEvent& params, int existingId) {
-  SDL_Haptic* h = Haptic(slot);
-  if (!h) return existingId >= 0 ? existingId : 0;  // no haptic device: accepted, nothing plays
-  SDL_HapticEffect e;
-  ToSdl(params, &e);
-  if (existingId >= 0 && SDL_HapticUpdateEffect(h, existingId, &e) == 0) return existingId;
-  if (existingId >= 0) SDL_HapticDestroyEffect(h, existingId);
-  return SDL_HapticNewEffect(h, &e);
+  int id = 0;
+  hako::sdlthread::Call([&] {
+    SDL_Haptic* h = Haptic(slot);
+    if (!h) {
+      id = existingId >= 0 ? existingId : 0;  // no haptic device: accepted, nothing plays
+      return;
+    }
+    SDL_HapticEffect e;
+    ToSdl(params, &e);
+    if (existingId >= 0 && SDL_HapticUpdateEffect(h, existingId, &e) == 0) {
+      id = existingId;
+      return;
+    }
+    if (existingId >= 0) SDL_HapticDestroyEffect(h, existingId);
+    id = SDL_HapticNewEffect(h, &e);
+  });
+  return id;
 }
 
 void Run(int slot, int id, di::DWORD iterations, bool solo) {
-  SDL_Haptic* h = Haptic(slot);
-  if (!h) return;
-  if (solo) SDL_HapticStopAll(h);
-  SDL_HapticRunEffect(h, id, iterations == di::INFINITE ? SDL_HAPTIC_INFINITY : iterations);
+  hako::sdlthread::Post([=] {
+    SDL_Haptic* h = Haptic(slot);
+    if (!h) return;
+    if (solo) SDL_HapticStopAll(h);
+    SDL_HapticRunEffect(h, id, iterations == di::INFINITE ? SDL_HAPTIC_INFINITY : iterations);
+  });
 }
 
 void Stop(int slot, int id) {
-  if (SDL_Haptic* h = Haptic(slot)) SDL_HapticStopEffect(h, id);
+  hako::sdlthread::Post([=] {
+    if (SDL_Haptic* h = Haptic(slot)) SDL_HapticStopEffect(h, id);
+  });
 }
 
 void Destroy(int slot, int id) {
-  if (SDL_Haptic* h = Haptic(slot)) SDL_HapticDestroyEffect(h, id);
+  hako::sdlthread::Post([=] {
+    if (SDL_Haptic* h = Haptic(slot)) SDL_HapticDestroyEffect(h, id);
+  });
 }
 
 void AutoCenter(int slot, bool on) {
-  SDL_Haptic* h = Haptic(slot);
-  if (h && (SDL_HapticQuery(h) & SDL_HAPTIC_AUTOCENTER)) SDL_HapticSetAutocenter(h, on ? 100 : 0);
+  hako::sdlthread::Post([=] {
+    SDL_Haptic* h = Haptic(slot);
+    if (h && (SDL_HapticQuery(h) & SDL_HAPTIC_AUTOCENTER)) SDL_HapticSetAutocenter(h, on ? 100 : 0);
+  });
 }
 
+// Nothing of SDL was opened while the SDL thread has not started.
 void Close() {
-  for (SDL_Haptic*& h : g_haptics) {
-    if (h) SDL_HapticClose(h);
-    h = nullptr;
-  }
+  if (!hako::sdlthread::Started()) return;
+  hako::sdlthread::Call([] {
+    for (SDL_Haptic*& h : g_haptics) {
+      if (h) SDL_HapticClose(h);
+      h = nullptr;
+    }
+  });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include "platform/core/leak_scope.h"
+#include "platform/core/sdl_thread.h"
 #include "platform/dsound/mixer.h"
 #include "platform/dsound/output.h"
 
@@ -13,7 +14,8 @@ Pull g_pull = nullptr;
 
 void Callback(void*, Uint8* stream, int bytes) { g_pull(reinterpret_cast<std::int16_t*>(stream), bytes / 4); }
 
-bool Open(Pull pull, std::string* why) {
+// On the SDL thread, as everything that sets SDL up.
+bool OpenOnSdlThread(Pull pull, std::string* why) {
   [[maybe_unused]] SystemLibraryAllocations systemLibraries;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     *why = SDL_GetError();
@@ -36,11 +38,19 @@ bool Open(Pull pull, std::string* why) {
   return true;
 }
 
+bool Open(Pull pull, std::string* why) {
+  bool open = false;
+  hako::sdlthread::Call([&] { open = OpenOnSdlThread(pull, why); });
+  return open;
+}
+
 void Close() {
   if (g_device == 0) return;
-  SDL_CloseAudioDevice(g_device);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  g_device = 0;
+  hako::sdlthread::Call([] {
+    SDL_CloseAudioDevice(g_device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_device = 0;
+  });
 }
 
 }  // namespace

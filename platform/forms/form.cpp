@@ -5,6 +5,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/env.h"
 #include "platform/core/input.h"
+#include "platform/core/no_display.h"
 #include "platform/core/signals.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/files.h"
@@ -55,6 +56,7 @@ FormBackend* FltkForms() {
 FormBackend& Backend() {
   if (!g_toolkitForced && hako::env::Headless()) return g_headless;
   FormBackend* fltk = FltkForms();
+  if (!fltk && !g_toolkitForced) hako::nodisplay::End();  // the toolkit opened no display
   return fltk ? *fltk : g_headless;
 }
 

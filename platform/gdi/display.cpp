@@ -102,7 +102,7 @@ void PresentAt(const frames::Picture& picture, const frames::Picture& onScreen, 
   if (vsync) clock::WaitVerticalBlank();
   if (!Showable(picture)) return;
   const Screen& screen = TheScreen();
-  if (&screen != &HeadlessScreen() && Showable(onScreen)) {
+  if (screen.shows && Showable(onScreen)) {
     Shown shown;
     shown.picture = onScreen;
     shown.originX = originX;
@@ -121,7 +121,7 @@ void PresentDesktop(bool vsync) {
   const frames::Picture picture = DesktopPicture(main, &x, &y);
   // The frame recorded is the main window's; the screen shows the top window the desktop draws,
   // and no window at all while every window is one the dialog toolkit shows itself.
-  const bool plain = S().exclusive || &TheScreen() == &HeadlessScreen();
+  const bool plain = S().exclusive || !TheScreen().shows;
   const win::HWND drawn = plain ? main : gdi::winlink::PresentedWindow();
   if (drawn == main) {
     PresentAt(picture, picture, x, y, main, vsync);
@@ -271,24 +271,6 @@ void ResetForTests() {
   s.forceSdl = false;
   s.hooked = false;
   EnsureHooks();
-}
-
-}  // namespace hako::display
-
-namespace hako::display {
-namespace {
-
-bool ShowNothing(const Shown&) { return true; }
-bool MapNothing(int, int, win::POINT*) { return false; }
-bool MapNowhere(win::POINT, win::POINT*) { return false; }
-bool ReadNothing(std::vector<std::uint32_t>*, int*, int*) { return false; }
-void CloseNothing() {}
-
-}  // namespace
-
-const Screen& HeadlessScreen() {
-  static const Screen screen{&ShowNothing, &MapNothing, &MapNowhere, &ReadNothing, &CloseNothing};
-  return screen;
 }
 
 }  // namespace hako::display

@@ -21,6 +21,8 @@ struct Shown {
 };
 
 struct Screen {
+  // Whether pictures reach a window (false: headless, they are only recorded).
+  bool shows;
   // Shows the picture; returns at once (the picture is copied). False when no window can be made.
   bool (*show)(const Shown& shown);
   // A position in the window to desktop coordinates; false outside the picture.

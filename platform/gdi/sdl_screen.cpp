@@ -1,9 +1,10 @@
 // The SDL screen: a window showing the presented pictures, expanded through their palette, scaled up
 // by a whole factor (nearest) and then to the window with linear filtering, their shape kept with
-// black bars. The thread that presents only copies the finished picture; a presenter thread of the
-// window uploads and shows it, so showing a frame never lengthens the frame, and draws a picture the
-// window already shows only again when the window needs it (uncovered, resized). Full screen covers
-// the display, through the window manager or, without one, by placing a borderless window over it.
+// black bars. The thread that presents only copies the finished picture; the SDL thread, which owns
+// the window and its events, uploads and shows it, so showing a frame never lengthens the frame,
+// and draws a picture the window already shows only again when the window needs it (uncovered,
+// resized). Full screen covers the display, through the window manager or, without one, by placing
+// a borderless window over it.
 // Where the GPU renderer is a software rasteriser (Mesa's, say, on an X server without a GPU), SDL's
 // own software renderer draws instead: it hands the window's pixels to the X server through shared
 // memory at a fraction of the cost.
@@ -17,9 +18,10 @@
 #include <cstring>
 #include <mutex>
 #include <string_view>
-#include <thread>
 
 #include "platform/core/leak_scope.h"
+#include "platform/core/no_display.h"
+#include "platform/core/sdl_thread.h"
 #include "platform/gdi/display.h"
 #include "platform/gdi/screen.h"
 #include "platform/gdi/sdl_win_link.h"
@@ -28,7 +30,7 @@
 namespace hako::display {
 namespace {
 
-// A picture handed to the presenter.
+// A picture handed to the SDL thread.
 struct Frame {
   std::vector<std::uint8_t> pixels;  // width x height, top row first
   std::array<win::PALETTEENTRY, 256> palette{};
@@ -51,33 +53,37 @@ struct Placement {
   int shownH = 0;
 };
 
+struct Presenter;
+
 struct Sdl {
-  // The presenting thread's own.
+  // The SDL thread's own, set in work the message thread waits for (and read by it after).
   SDL_Window* window = nullptr;
+  Presenter* presenter = nullptr;
   bool fullscreen = false;
   bool windowManager = true;
   bool failed = false;
   std::string title;
   int windowedW = 0;
   int windowedH = 0;
-  std::thread presenter;
-  // Shared with the presenter, under the mutex.
+  // Shared with the SDL thread, under the mutex.
   std::mutex mutex;
   std::condition_variable cv;
   Frame next;
   bool hasNext = false;
-  bool repaint = false;  // the window lost what it showed (uncovered, resized)
-  bool stop = false;
+  bool repaint = false;   // the window lost what it showed (uncovered, resized)
+  bool presenting = false;
   long handed = 0;  // pictures handed over
-  long done = 0;    // of them, the number the presenter has finished with
+  long done = 0;    // of them, the number the SDL thread has finished with
   Placement placement;
+  // The window's size in window coordinates and in renderer output pixels, as last seen.
+  int winW = 0, winH = 0, outW = 0, outH = 0;
   std::vector<std::uint32_t> readBack;
   int readBackW = 0;
   int readBackH = 0;
 };
 
 Sdl& S() {
-  static Sdl* sdl = new Sdl;  // the presenter may still run while statics are destroyed
+  static Sdl* sdl = new Sdl;  // the SDL thread may still run while statics are destroyed
   return *sdl;
 }
 
@@ -96,7 +102,7 @@ SDL_Rect Fit(int outW, int outH, int w, int h) {
   return dest;
 }
 
-// The presenter's renderer and textures, and drawing one frame with them.
+// The window's renderer and textures, and drawing one frame with them.
 struct Painter {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* picture = nullptr;  // the frame at its own size, streaming
@@ -175,60 +181,72 @@ struct Painter {
   }
 };
 
-void PresenterLoop(SDL_Renderer* renderer, Uint32 format) {
-  Sdl& s = S();
+// On the SDL thread: the window's painter and what it shows.
+struct Presenter {
   Painter painter;
-  painter.renderer = renderer;
-  painter.format = format;
   Frame frame;
   Frame shown;  // what the window shows
   int shownOutW = 0, shownOutH = 0;
   std::vector<std::uint32_t> readBack;
   int readBackW = 0, readBackH = 0;
-  for (;;) {
-    long number = 0;
-    bool repaint = false;
-    bool fresh = false;
-    {
-      std::unique_lock lock(s.mutex);
-      s.cv.wait(lock, [&] { return s.hasNext || s.repaint || s.stop; });
-      if (s.stop) break;
-      if (s.hasNext) {
-        std::swap(frame, s.next);
-        s.hasNext = false;
-        fresh = true;
-      }
-      repaint = s.repaint;
-      s.repaint = false;
-      number = s.handed;
-    }
-    int outW = 0, outH = 0;
-    if (painter.renderer) SDL_GetRendererOutputSize(painter.renderer, &outW, &outH);
-    const bool resized = outW != shownOutW || outH != shownOutH;
-    if (fresh && (repaint || resized || frame.readBack || !frame.SamePicture(shown))) {
-      if (painter.renderer) painter.Paint(frame, &readBack, &readBackW, &readBackH);
-      std::swap(frame, shown);
-      shownOutW = outW;
-      shownOutH = outH;
-    } else if ((repaint || resized) && shown.width > 0) {
-      shown.readBack = false;
-      if (painter.renderer) painter.Paint(shown, &readBack, &readBackW, &readBackH);
-      shownOutW = outW;
-      shownOutH = outH;
-    }
+};
+
+// Notes the window's size for the message thread (pointer mapping, placing pictures).
+void NoteWindowSize(Sdl& s) {
+  int winW = 0, winH = 0, outW = 0, outH = 0;
+  SDL_GetWindowSize(s.window, &winW, &winH);
+  SDL_GetWindowSizeInPixels(s.window, &outW, &outH);
+  std::lock_guard lock(s.mutex);
+  s.winW = winW;
+  s.winH = winH;
+  s.outW = outW;
+  s.outH = outH;
+}
+
+// The SDL thread's turn: shows the picture handed over last, or what the window showed again when
+// it lost it, and tells who waits which pictures are done.
+void PresentTurn() {
+  Sdl& s = S();
+  if (!s.window || !s.presenter) return;
+  Presenter& p = *s.presenter;
+  NoteWindowSize(s);
+  long number = 0;
+  bool repaint = false;
+  bool fresh = false;
+  {
     std::lock_guard lock(s.mutex);
-    if (fresh && shown.readBack) {
-      s.readBack.swap(readBack);
-      s.readBackW = readBackW;
-      s.readBackH = readBackH;
-      shown.readBack = false;
+    if (s.hasNext) {
+      std::swap(p.frame, s.next);
+      s.hasNext = false;
+      fresh = true;
     }
-    s.done = number;
-    s.cv.notify_all();
+    repaint = s.repaint;
+    s.repaint = false;
+    number = s.handed;
   }
-  // SDL frees the thread-local data (error buffer, current GL context) only of threads it started
-  // itself; this one is ours.
-  SDL_TLSCleanup();
+  int outW = 0, outH = 0;
+  if (p.painter.renderer) SDL_GetRendererOutputSize(p.painter.renderer, &outW, &outH);
+  const bool resized = outW != p.shownOutW || outH != p.shownOutH;
+  if (fresh && (repaint || resized || p.frame.readBack || !p.frame.SamePicture(p.shown))) {
+    if (p.painter.renderer) p.painter.Paint(p.frame, &p.readBack, &p.readBackW, &p.readBackH);
+    std::swap(p.frame, p.shown);
+    p.shownOutW = outW;
+    p.shownOutH = outH;
+  } else if ((repaint || resized) && p.shown.width > 0) {
+    p.shown.readBack = false;
+    if (p.painter.renderer) p.painter.Paint(p.shown, &p.readBack, &p.readBackW, &p.readBackH);
+    p.shownOutW = outW;
+    p.shownOutH = outH;
+  }
+  std::lock_guard lock(s.mutex);
+  if (fresh && p.shown.readBack) {
+    s.readBack.swap(p.readBack);
+    s.readBackW = p.readBackW;
+    s.readBackH = p.readBackH;
+    p.shown.readBack = false;
+  }
+  s.done = number;
+  s.cv.notify_all();
 }
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -278,8 +296,8 @@ bool UserCameBack(const SDL_Event& e, SDL_Window* window) {
   }
 }
 
-// Events of the window, on the thread that pumps them (the one that owns the window). Uncovered or
-// resized, the presenter draws what the window shows again. With no window manager, a window that
+// Events of the window, on the SDL thread as it pumps them. Uncovered or resized, the window is
+// drawn again with what it shows. With no window manager, a window that
 // lost the keyboard focus to another client gets it back from nobody, and the program would stay
 // inactive (a game stops its frames) while the user plays in its window: the window takes the focus
 // itself when the user comes back to it, unless a dialog of the program is up over it.
@@ -291,7 +309,6 @@ int OnWindowEvent(void*, SDL_Event* e) {
       (e->window.event == SDL_WINDOWEVENT_EXPOSED || e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
     std::lock_guard lock(s.mutex);
     s.repaint = true;
-    s.cv.notify_all();
   }
   if (!s.windowManager && !(SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS) &&
       !gdi::winlink::ToolkitModal() && UserCameBack(*e, s.window))
@@ -389,61 +406,80 @@ void SetFullscreen(Sdl& s, bool on) {
   }
 }
 
+// On the SDL thread: opens SDL's video; false when it shows nothing a user sees.
+bool OpenVideo() {
+  SystemLibraryAllocations systemLibraries;
+  const bool open = SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  return !nodisplay::Invisible(open ? SDL_GetCurrentVideoDriver() : nullptr);
+}
+
+// On the SDL thread: the window and its renderer, hidden; false when there is none.
+bool MakeWindow(Sdl& s, const Shown& shown) {
+  SystemLibraryAllocations systemLibraries;
+  // The largest whole factor that fits the usable screen for the first window size.
+  const int w = shown.picture.width, h = shown.picture.height;
+  int factor = 1;
+  SDL_Rect bounds;
+  if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) {
+    while (w * (factor + 1) <= bounds.w * 9 / 10 && h * (factor + 1) <= bounds.h * 9 / 10) ++factor;
+  }
+  s.windowedW = w * factor;
+  s.windowedH = h * factor;
+  s.title = shown.title;
+  s.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.windowedW,
+                              s.windowedH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  if (!s.window) return false;
+  SDL_Renderer* renderer = MakeRenderer(s.window);
+  if (!renderer) {
+    SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+    return false;
+  }
+  s.windowManager = HasWindowManager(s.window);
+  s.presenter = new Presenter;
+  s.presenter->painter.renderer = renderer;
+  // The software renderer copies textures of the window's own format without converting them.
+  SDL_RendererInfo info;
+  const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  s.presenter->painter.format = software && SDL_GetWindowPixelFormat(s.window) == SDL_PIXELFORMAT_RGB888
+                                    ? SDL_PIXELFORMAT_RGB888
+                                    : SDL_PIXELFORMAT_ARGB8888;
+  return true;
+}
+
 bool EnsureWindow(const Shown& shown) {
   Sdl& s = S();
   if (s.failed) return false;
   if (!s.window) {
-    SystemLibraryAllocations systemLibraries;
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (nodisplay::NoneToOpen()) nodisplay::End();
+    bool video = false;
+    bool made = false;
+    hako::sdlthread::Call([&] { made = (video = OpenVideo()) && MakeWindow(s, shown); });
+    if (!video) nodisplay::End();
+    if (!made) {
       s.failed = true;
       return false;
     }
-    // The largest whole factor that fits the usable screen for the first window size.
-    const int w = shown.picture.width, h = shown.picture.height;
-    int factor = 1;
-    SDL_Rect bounds;
-    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) {
-      while (w * (factor + 1) <= bounds.w * 9 / 10 && h * (factor + 1) <= bounds.h * 9 / 10) ++factor;
-    }
-    s.windowedW = w * factor;
-    s.windowedH = h * factor;
-    s.title = shown.title;
-    s.window =
-        SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.windowedW,
-                         s.windowedH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-    if (!s.window) {
-      s.failed = true;
-      return false;
-    }
-    // Made here, as a renderer may make the window anew; it is then drawn with on the presenter
-    // thread only (its context is let go of here).
-    SDL_Renderer* renderer = MakeRenderer(s.window);
-    if (!renderer) {
-      SDL_DestroyWindow(s.window);
-      s.window = nullptr;
-      s.failed = true;
-      return false;
-    }
-    if (SDL_GL_GetCurrentContext()) SDL_GL_MakeCurrent(s.window, nullptr);
-    s.windowManager = HasWindowManager(s.window);
     gdi::winlink::HostWindow(s.window);
-    SDL_AddEventWatch(OnWindowEvent, nullptr);
-    // Placed before it is shown: an unmapped window goes where it is put, window manager or not.
-    if (shown.fullscreen) SetFullscreen(s, true);
-    SDL_ShowWindow(s.window);
-    s.stop = false;
-    // The software renderer copies textures of the window's own format without converting them.
-    SDL_RendererInfo info;
-    const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    const Uint32 format = software && SDL_GetWindowPixelFormat(s.window) == SDL_PIXELFORMAT_RGB888
-                              ? SDL_PIXELFORMAT_RGB888
-                              : SDL_PIXELFORMAT_ARGB8888;
-    s.presenter = std::thread(PresenterLoop, renderer, format);
+    hako::sdlthread::Call([&] {
+      SDL_AddEventWatch(OnWindowEvent, nullptr);
+      // Placed before it is shown: an unmapped window goes where it is put, window manager or not.
+      if (shown.fullscreen) SetFullscreen(s, true);
+      SDL_ShowWindow(s.window);
+      NoteWindowSize(s);
+    });
+    {
+      std::lock_guard lock(s.mutex);
+      s.presenting = true;
+    }
+    hako::sdlthread::SetTurn(hako::sdlthread::Turn::Screen, &PresentTurn);
   }
-  if (s.fullscreen != shown.fullscreen) SetFullscreen(s, shown.fullscreen);
+  if (s.fullscreen != shown.fullscreen) hako::sdlthread::Call([&] { SetFullscreen(s, shown.fullscreen); });
   if (shown.title != s.title) {
-    s.title = shown.title;
-    SDL_SetWindowTitle(s.window, s.title.c_str());
+    hako::sdlthread::Call([&] {
+      s.title = shown.title;
+      SDL_SetWindowTitle(s.window, s.title.c_str());
+    });
   }
   return true;
 }
@@ -452,48 +488,49 @@ bool Show(const Shown& shown) {
   Sdl& s = S();
   if (!EnsureWindow(shown)) return false;
   const frames::Picture& p = shown.picture;
-  int outW = 0, outH = 0;
-  SDL_GetWindowSizeInPixels(s.window, &outW, &outH);
-  Placement placement;
-  if (outW > 0 && outH > 0) placement.dest = Fit(outW, outH, p.width, p.height);
-  placement.originX = shown.originX;
-  placement.originY = shown.originY;
-  placement.shownW = p.width;
-  placement.shownH = p.height;
-  std::lock_guard lock(s.mutex);
-  Frame& f = s.next;
-  f.width = p.width;
-  f.height = p.height;
-  f.readBack = shown.readBack;
-  f.pixels.resize(static_cast<std::size_t>(p.width) * p.height);
-  for (int y = 0; y < p.height; ++y)
-    std::memcpy(f.pixels.data() + static_cast<std::size_t>(y) * p.width,
-                p.pixels + static_cast<std::ptrdiff_t>(p.pitch) * y, static_cast<std::size_t>(p.width));
-  std::copy(p.palette, p.palette + 256, f.palette.begin());
-  s.hasNext = true;
-  ++s.handed;
-  s.placement = placement;
-  s.cv.notify_all();
+  {
+    std::lock_guard lock(s.mutex);
+    Placement placement;
+    if (s.outW > 0 && s.outH > 0) placement.dest = Fit(s.outW, s.outH, p.width, p.height);
+    placement.originX = shown.originX;
+    placement.originY = shown.originY;
+    placement.shownW = p.width;
+    placement.shownH = p.height;
+    Frame& f = s.next;
+    f.width = p.width;
+    f.height = p.height;
+    f.readBack = shown.readBack;
+    f.pixels.resize(static_cast<std::size_t>(p.width) * p.height);
+    for (int y = 0; y < p.height; ++y)
+      std::memcpy(f.pixels.data() + static_cast<std::size_t>(y) * p.width,
+                  p.pixels + static_cast<std::ptrdiff_t>(p.pitch) * y, static_cast<std::size_t>(p.width));
+    std::copy(p.palette, p.palette + 256, f.palette.begin());
+    s.hasNext = true;
+    ++s.handed;
+    s.placement = placement;
+  }
+  hako::sdlthread::Wake();
   return true;
 }
 
-// Window coordinates and renderer output pixels differ on high-DPI windows.
-void WindowScale(SDL_Window* window, int* winW, int* winH, int* outW, int* outH) {
-  SDL_GetWindowSize(window, winW, winH);
-  SDL_GetWindowSizeInPixels(window, outW, outH);
+// Where the last picture went, and the window's size in window coordinates and output pixels
+// (they differ on high-DPI windows).
+void WindowScale(Sdl& s, Placement* p, int* winW, int* winH, int* outW, int* outH) {
+  std::lock_guard lock(s.mutex);
+  *p = s.placement;
+  *winW = s.winW;
+  *winH = s.winH;
+  *outW = s.outW;
+  *outH = s.outH;
 }
 
 bool MapPointer(int x, int y, win::POINT* screen) {
   Sdl& s = S();
   if (!s.window || screen == nullptr) return false;
   Placement p;
-  {
-    std::lock_guard lock(s.mutex);
-    p = s.placement;
-  }
-  if (p.dest.w <= 0 || p.dest.h <= 0) return false;
   int winW = 0, winH = 0, outW = 0, outH = 0;
-  WindowScale(s.window, &winW, &winH, &outW, &outH);
+  WindowScale(s, &p, &winW, &winH, &outW, &outH);
+  if (p.dest.w <= 0 || p.dest.h <= 0) return false;
   if (winW > 0 && winH > 0) {
     x = static_cast<int>(static_cast<long long>(x) * outW / winW);
     y = static_cast<int>(static_cast<long long>(y) * outH / winH);
@@ -508,15 +545,11 @@ bool MapToWindow(win::POINT screen, win::POINT* inWindow) {
   Sdl& s = S();
   if (!s.window || inWindow == nullptr) return false;
   Placement p;
-  {
-    std::lock_guard lock(s.mutex);
-    p = s.placement;
-  }
+  int winW = 0, winH = 0, outW = 0, outH = 0;
+  WindowScale(s, &p, &winW, &winH, &outW, &outH);
   if (p.shownW <= 0 || p.shownH <= 0) return false;
   int x = p.dest.x + static_cast<int>(static_cast<long long>(screen.x - p.originX) * p.dest.w / p.shownW);
   int y = p.dest.y + static_cast<int>(static_cast<long long>(screen.y - p.originY) * p.dest.h / p.shownH);
-  int winW = 0, winH = 0, outW = 0, outH = 0;
-  WindowScale(s.window, &winW, &winH, &outW, &outH);
   if (outW > 0 && outH > 0) {
     x = static_cast<int>(static_cast<long long>(x) * winW / outW);
     y = static_cast<int>(static_cast<long long>(y) * winH / outH);
@@ -531,7 +564,7 @@ bool ReadBack(std::vector<std::uint32_t>* pixels, int* width, int* height) {
   if (!s.window) return false;
   std::unique_lock lock(s.mutex);
   s.cv.wait_for(lock, std::chrono::seconds(10),
-                [&] { return s.done == s.handed || !s.presenter.joinable(); });
+                [&] { return s.done == s.handed || !s.presenting; });
   if (s.readBack.empty()) return false;
   *pixels = s.readBack;
   *width = s.readBackW;
@@ -541,18 +574,16 @@ bool ReadBack(std::vector<std::uint32_t>* pixels, int* width, int* height) {
 
 void Close() {
   Sdl& s = S();
-  if (s.presenter.joinable()) {
-    {
-      std::lock_guard lock(s.mutex);
-      s.stop = true;
-      s.cv.notify_all();
-    }
-    s.presenter.join();
-  }
   if (s.window) {
-    SDL_DelEventWatch(OnWindowEvent, nullptr);
+    hako::sdlthread::SetTurn(hako::sdlthread::Turn::Screen, nullptr);
     gdi::winlink::HostWindow(nullptr);
-    SDL_DestroyWindow(s.window);
+    hako::sdlthread::Call([&] {
+      delete s.presenter;
+      s.presenter = nullptr;
+      SDL_DelEventWatch(OnWindowEvent, nullptr);
+      SDL_DestroyWindow(s.window);
+      s.window = nullptr;
+    });
   }
   std::lock_guard lock(s.mutex);
   s.window = nullptr;
@@ -563,24 +594,28 @@ void Close() {
   s.next = Frame{};
   s.hasNext = false;
   s.repaint = false;
-  s.stop = false;
+  s.presenting = false;
   s.handed = s.done = 0;
   s.placement = Placement{};
+  s.winW = s.winH = s.outW = s.outH = 0;
   s.readBack.clear();
   s.readBackW = s.readBackH = 0;
+  s.cv.notify_all();
 }
 
 }  // namespace
 
 const Screen& SdlScreen() {
-  static const Screen screen{&Show, &MapPointer, &MapToWindow, &ReadBack, &Close};
+  static const Screen screen{true, &Show, &MapPointer, &MapToWindow, &ReadBack, &Close};
   return screen;
 }
 
 bool OpenSdlVideoForTests() {
   S().failed = false;
-  SystemLibraryAllocations systemLibraries;
-  return SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (nodisplay::NoneToOpen()) return false;
+  bool open = false;
+  hako::sdlthread::Call([&] { open = OpenVideo(); });
+  return open;
 }
 
 }  // namespace hako::display

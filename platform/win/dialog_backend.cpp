@@ -2,6 +2,7 @@
 // keeps dialogs as state only.
 #include "platform/core/env.h"
 #include "platform/core/msgbox.h"
+#include "platform/core/no_display.h"
 #include "platform/win/dialog_internal.h"
 #include "platform/win/dialog_testing.h"
 #include "platform/win/internal.h"
@@ -49,7 +50,7 @@ DialogBackend& Dialogs() {
   if (hako::env::Headless()) return g_headless;
   if (!g_chosen) {
     g_chosen = FltkDialogs();
-    if (!g_chosen) g_chosen = &g_headless;
+    if (!g_chosen) hako::nodisplay::End();  // the toolkit opened no display
   }
   return *g_chosen;
 }

@@ -1,27 +1,10 @@
-// The window family's host, chosen from HAKO_BACKEND: the real window's events and joysticks, or, when
-// headless, none (the input script feeds everything).
-#include <chrono>
-#include <thread>
-
+// The window family's host, chosen from HAKO_BACKEND: the real window's events and joysticks
+// (sdl_backend.cpp), or, when headless, none (headless_host.cpp).
 #include "platform/core/env.h"
 #include "platform/win/desktop.h"
 #include "platform/win/internal.h"
 
 namespace hako::winimpl {
-namespace {
-
-void Nothing() {}
-void Sleep(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-void NoCursor(int) {}
-void NoScreenSaver(bool) {}
-bool NoScreen(int*, int*) { return false; }
-
-}  // namespace
-
-const Host& HeadlessHost() {
-  static const Host host{&Nothing, &Sleep, &NoCursor, &NoScreenSaver, &Nothing, &NoScreen, &Nothing};
-  return host;
-}
 
 const Host& TheHost() { return hako::env::Headless() ? HeadlessHost() : SdlHost(); }
 

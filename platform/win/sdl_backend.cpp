@@ -1,17 +1,23 @@
 // SDL host of the window family: pumps SDL events into input state and window messages (keys,
 // focus, close, mouse, joysticks), shows or hides the cursor; the display's SDL window and its icon.
+// SDL is called on the SDL thread only: it takes the events, the message thread handles them.
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/core/input.h"
 #include "platform/core/leak_scope.h"
+#include "platform/core/no_display.h"
+#include "platform/core/sdl_thread.h"
 #include "platform/win/icon.h"
 #include "platform/win/internal.h"
 #include "platform/win/keys.h"
@@ -23,14 +29,32 @@ namespace {
 
 enum class SdlState { Off, On, Failed };
 SdlState sdlState = SdlState::Off;  // touched on the message thread only
-// Slots of joysticks 1 and 2: filled on first use of the joysticks (any thread, under the open
-// mutex), then by device events on the message thread.
+// Slots of joysticks 1 and 2, on the SDL thread: filled on first use of the joysticks, then by
+// device events.
 SDL_Joystick* joysticks[2] = {nullptr, nullptr};
 std::mutex joystickOpenMutex;
 std::atomic<bool> joysticksOpened{false};
-bool joystickSubsystem = false;  // our own reference to SDL's joystick subsystem
+bool joystickSubsystem = false;  // our own reference to SDL's joystick subsystem (SDL thread)
 // The display's window (under the state's mutex).
 SDL_Window* hostWindow = nullptr;
+
+// An event the SDL thread took from SDL for the message thread; a joystick's comes as the input
+// events it makes, as the SDL thread keeps the sticks.
+struct Pending {
+  SDL_Event event;
+  std::vector<hako::input::Event> input;
+};
+struct Events {
+  std::mutex mutex;
+  std::condition_variable cv;
+  std::deque<Pending> queue;
+};
+Events& E() {
+  static Events* events = new Events;  // the SDL thread may run while statics are destroyed
+  return *events;
+}
+// Most events kept for a message thread that does not take them (the oldest go first).
+constexpr std::size_t kMostPending = 65536;
 
 int VkFromScancode(SDL_Scancode sc) {
   if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + (sc - SDL_SCANCODE_A);
@@ -158,19 +182,21 @@ int SlotOfInstance(SDL_JoystickID id) {
   return -1;
 }
 
-void FeedJoystick(hako::input::Event::Kind kind, int slot, int axis = 0, int value = 0, int button = 0) {
+hako::input::Event JoystickEvent(hako::input::Event::Kind kind, int slot, int axis = 0, int value = 0,
+                                 int button = 0) {
   hako::input::Event e;
   e.kind = kind;
   e.joystick = slot;
   e.axis = axis;
   e.value = value;
   e.button = button;
-  hako::input::Feed(e);
+  return e;
 }
 
-// Opens device `index` into the first free slot unless it is open already; a stick opened here
-// reports its axes and buttons as they are, so it answers before any event arrives.
-void OpenJoystick(int index) {
+// On the SDL thread: opens device `index` into the first free slot unless it is open already; a
+// stick opened here reports its axes and buttons as they are, so it answers before any event
+// arrives.
+void OpenJoystick(int index, std::vector<hako::input::Event>* out) {
   using Kind = hako::input::Event::Kind;
   int slot = !joysticks[0] ? 0 : !joysticks[1] ? 1 : -1;
   if (slot < 0) return;
@@ -181,47 +207,111 @@ void OpenJoystick(int index) {
     return;
   }
   joysticks[slot] = j;
-  FeedJoystick(Kind::JoyPlug, slot);
+  out->push_back(JoystickEvent(Kind::JoyPlug, slot));
   const int axes = std::min(SDL_JoystickNumAxes(j), 6);
   for (int a = 0; a < axes; ++a) {
     const int v = SDL_JoystickGetAxis(j, a);
-    if (v != 0) FeedJoystick(Kind::JoyAxis, slot, a, v);
+    if (v != 0) out->push_back(JoystickEvent(Kind::JoyAxis, slot, a, v));
   }
   const int buttons = std::min(SDL_JoystickNumButtons(j), 32);
   for (int b = 0; b < buttons; ++b) {
-    if (SDL_JoystickGetButton(j, b)) FeedJoystick(Kind::JoyButtonDown, slot, 0, 0, b);
+    if (SDL_JoystickGetButton(j, b)) out->push_back(JoystickEvent(Kind::JoyButtonDown, slot, 0, 0, b));
   }
 }
 
+// On the SDL thread: what a joystick event means to the input state (opening and closing sticks
+// as they come and go).
+void TranslateJoystick(const SDL_Event& e, std::vector<hako::input::Event>* out) {
+  using Kind = hako::input::Event::Kind;
+  switch (e.type) {
+    case SDL_JOYDEVICEADDED:
+      OpenJoystick(e.jdevice.which, out);
+      break;
+    case SDL_JOYDEVICEREMOVED: {
+      int slot = SlotOfInstance(e.jdevice.which);
+      if (slot < 0) break;
+      SDL_JoystickClose(joysticks[slot]);
+      joysticks[slot] = nullptr;
+      out->push_back(JoystickEvent(Kind::JoyUnplug, slot));
+      break;
+    }
+    case SDL_JOYAXISMOTION: {
+      int slot = SlotOfInstance(e.jaxis.which);
+      if (slot >= 0 && e.jaxis.axis < 6)
+        out->push_back(JoystickEvent(Kind::JoyAxis, slot, e.jaxis.axis, e.jaxis.value));
+      break;
+    }
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP: {
+      int slot = SlotOfInstance(e.jbutton.which);
+      if (slot >= 0 && e.jbutton.button < 32) {
+        out->push_back(JoystickEvent(e.type == SDL_JOYBUTTONDOWN ? Kind::JoyButtonDown : Kind::JoyButtonUp,
+                                     slot, 0, 0, e.jbutton.button));
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// The SDL thread's turn: SDL's events into the message thread's queue.
+void PollEvents() {
+  Events& q = E();
+  SDL_Event e;
+  bool any = false;
+  while (SDL_PollEvent(&e)) {
+    Pending p{e, {}};
+    TranslateJoystick(e, &p.input);
+    std::lock_guard lock(q.mutex);
+    if (q.queue.size() >= kMostPending) q.queue.pop_front();
+    q.queue.push_back(std::move(p));
+    any = true;
+  }
+  if (any) q.cv.notify_all();
+}
+
+// Opens the sticks present, once (any thread); their state reaches the input state on the caller.
 void OpenSdlJoysticks() {
   if (joysticksOpened.load(std::memory_order_acquire)) return;
   std::lock_guard<std::mutex> lock(joystickOpenMutex);
   if (joysticksOpened.load(std::memory_order_relaxed)) return;
-  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  {
-    hako::SystemLibraryAllocations systemLibraries;
-    joystickSubsystem = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
-  }
-  if (joystickSubsystem) {
-    SDL_JoystickUpdate();  // current axes and buttons of the sticks present
-    const int count = SDL_NumJoysticks();
-    for (int i = 0; i < count; ++i) OpenJoystick(i);
-  }
+  std::vector<hako::input::Event> state;
+  hako::sdlthread::Call([&] {
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    {
+      hako::SystemLibraryAllocations systemLibraries;
+      joystickSubsystem = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    }
+    if (joystickSubsystem) {
+      SDL_JoystickUpdate();  // current axes and buttons of the sticks present
+      const int count = SDL_NumJoysticks();
+      for (int i = 0; i < count; ++i) OpenJoystick(i, &state);
+    }
+  });
+  for (const hako::input::Event& e : state) hako::input::Feed(e);
   joysticksOpened.store(true, std::memory_order_release);
 }
 
 bool EnsureSdl() {
   if (sdlState == SdlState::On) return true;
   if (sdlState == SdlState::Failed) return false;
+  // A program with windows and nothing to show them on would run unseen until killed.
+  if (hako::nodisplay::NoneToOpen()) hako::nodisplay::End();
   OpenSdlJoysticks();
-  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  hako::SystemLibraryAllocations systemLibraries;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {
-    sdlState = SdlState::Failed;
-    return false;
-  }
+  const bool cursorShown = CursorCount() >= 0;
+  bool on = false;
+  bool invisible = false;
+  hako::sdlthread::Call([&] {
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    hako::SystemLibraryAllocations systemLibraries;
+    on = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == 0;
+    invisible = hako::nodisplay::Invisible(on ? SDL_GetCurrentVideoDriver() : nullptr);
+    if (on) SDL_ShowCursor(cursorShown ? SDL_ENABLE : SDL_DISABLE);
+  });
+  if (invisible) hako::nodisplay::End();
   sdlState = SdlState::On;
-  SDL_ShowCursor(CursorCount() >= 0 ? SDL_ENABLE : SDL_DISABLE);
+  hako::sdlthread::SetTurn(hako::sdlthread::Turn::Events, &PollEvents);
   return true;
 }
 
@@ -281,31 +371,6 @@ void Handle(const SDL_Event& e) {
       if (m) Mouse(m, e.button.x, e.button.y);
       break;
     }
-    case SDL_JOYDEVICEADDED:
-      OpenJoystick(e.jdevice.which);
-      break;
-    case SDL_JOYDEVICEREMOVED: {
-      int slot = SlotOfInstance(e.jdevice.which);
-      if (slot < 0) break;
-      SDL_JoystickClose(joysticks[slot]);
-      joysticks[slot] = nullptr;
-      FeedJoystick(Kind::JoyUnplug, slot);
-      break;
-    }
-    case SDL_JOYAXISMOTION: {
-      int slot = SlotOfInstance(e.jaxis.which);
-      if (slot >= 0 && e.jaxis.axis < 6) FeedJoystick(Kind::JoyAxis, slot, e.jaxis.axis, e.jaxis.value);
-      break;
-    }
-    case SDL_JOYBUTTONDOWN:
-    case SDL_JOYBUTTONUP: {
-      int slot = SlotOfInstance(e.jbutton.which);
-      if (slot >= 0 && e.jbutton.button < 32) {
-        FeedJoystick(e.type == SDL_JOYBUTTONDOWN ? Kind::JoyButtonDown : Kind::JoyButtonUp, slot, 0, 0,
-                     e.jbutton.button);
-      }
-      break;
-    }
     default:
       break;
   }
@@ -351,57 +416,78 @@ namespace {
 
 void Pump() {
   if (!EnsureSdl()) return;
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    if (SwallowedWhileModal(e)) continue;
-    Handle(e);
+  std::deque<Pending> pending;
+  {
+    std::lock_guard lock(E().mutex);
+    pending.swap(E().queue);
+  }
+  for (const Pending& p : pending) {
+    if (SwallowedWhileModal(p.event)) continue;
+    for (const hako::input::Event& e : p.input) hako::input::Feed(e);
+    Handle(p.event);
   }
 }
 
 void Wait(std::uint32_t ms) {
   if (EnsureSdl()) {
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+    std::unique_lock lock(E().mutex);
+    E().cv.wait_for(lock, std::chrono::milliseconds(ms), [] { return !E().queue.empty(); });
   } else {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   }
 }
 
 void Cursor(int count) {
-  if (sdlState == SdlState::On) SDL_ShowCursor(count >= 0 ? SDL_ENABLE : SDL_DISABLE);
+  if (sdlState == SdlState::On)
+    hako::sdlthread::Post([count] { SDL_ShowCursor(count >= 0 ? SDL_ENABLE : SDL_DISABLE); });
 }
 
 void ScreenSaver(bool active) {
   if (sdlState != SdlState::On) return;
-  if (active) {
-    SDL_EnableScreenSaver();
-  } else {
-    SDL_DisableScreenSaver();
-  }
+  hako::sdlthread::Post([active] {
+    if (active) {
+      SDL_EnableScreenSaver();
+    } else {
+      SDL_DisableScreenSaver();
+    }
+  });
 }
 
 void Reset() {
   std::lock_guard<std::mutex> lock(joystickOpenMutex);
-  for (auto& j : joysticks) {
-    if (j) SDL_JoystickClose(j);
-    j = nullptr;
+  if (hako::sdlthread::Started()) {
+    hako::sdlthread::SetTurn(hako::sdlthread::Turn::Events, nullptr);
+    const bool on = sdlState == SdlState::On;
+    hako::sdlthread::Call([on] {
+      for (auto& j : joysticks) {
+        if (j) SDL_JoystickClose(j);
+        j = nullptr;
+      }
+      if (on) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
+      if (joystickSubsystem) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+      joystickSubsystem = false;
+    });
   }
-  if (sdlState == SdlState::On) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
   sdlState = SdlState::Off;
-  if (joystickSubsystem) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-  joystickSubsystem = false;
   joysticksOpened = false;
+  std::lock_guard events(E().mutex);
+  E().queue.clear();
 }
 
 bool ScreenSize(int* width, int* height) {
-  // Held only for the question, so whoever started the video subsystem still decides when it ends.
-  hako::SystemLibraryAllocations systemLibraries;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  // A driver without a screen (the tests' dummy one) has no size of its own to give.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const bool real = driver && std::string_view(driver) != "dummy" && std::string_view(driver) != "offscreen";
-  SDL_DisplayMode mode;
-  const bool known = real && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (hako::nodisplay::NoneToOpen()) return false;
+  bool known = false;
+  SDL_DisplayMode mode{};
+  hako::sdlthread::Call([&] {
+    // Held only for the question, so whoever started the video subsystem still decides when it ends.
+    hako::SystemLibraryAllocations systemLibraries;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    // A driver without a screen (the tests' dummy one) has no size of its own to give.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool real = driver && std::string_view(driver) != "dummy" && std::string_view(driver) != "offscreen";
+    known = real && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  });
   if (!known) return false;
   *width = mode.w;
   *height = mode.h;
@@ -437,12 +523,14 @@ bool HostWindowPlace(HostPlace* place) {
   SDL_Window* window = HostWindow();
   if (!window) return false;
   *place = HostPlace{};
-  SDL_GetWindowPosition(window, &place->x, &place->y);
-  SDL_GetWindowSize(window, &place->width, &place->height);
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-    place->x11Window = info.info.x11.window;
+  hako::sdlthread::Call([&] {
+    SDL_GetWindowPosition(window, &place->x, &place->y);
+    SDL_GetWindowSize(window, &place->width, &place->height);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+      place->x11Window = info.info.x11.window;
+  });
   return true;
 }
 
@@ -453,12 +541,14 @@ namespace hako::icons {
 void ShowOnSdlWindow(SDL_Window* sdlWindow, win::HWND window) {
   const IconPicture* picture = PictureOf(ClassIconOf(window));
   if (sdlWindow == nullptr || picture == nullptr) return;
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture->argb.data()), picture->width,
-                                         picture->height, 32, picture->width * 4, SDL_PIXELFORMAT_ARGB8888);
-  if (surface == nullptr) return;
-  SDL_SetWindowIcon(sdlWindow, surface);
-  SDL_FreeSurface(surface);
+  hako::sdlthread::Call([&] {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture->argb.data()),
+                                                              picture->width, picture->height, 32,
+                                                              picture->width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) return;
+    SDL_SetWindowIcon(sdlWindow, surface);
+    SDL_FreeSurface(surface);
+  });
 }
 
 }  // namespace hako::icons

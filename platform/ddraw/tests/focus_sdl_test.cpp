@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/core/env.h"
 #include "platform/core/input.h"
@@ -38,12 +40,19 @@ TEST(SdlFocus, WindowLosingTheFocusLosesTheFullScreenSurfaces) {
   e.type = SDL_WINDOWEVENT;
   e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-  hako::desktop::PumpEvents();
+  // SDL's events reach the message thread from the SDL thread: passes until the event has come.
+  auto pumpUntilFocus = [](bool focus) {
+    for (int i = 0; i < 400 && hako::desktop::HasFocus() != focus; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      hako::desktop::PumpEvents();
+    }
+  };
+  pumpUntilFocus(false);
   EXPECT_FALSE(hako::desktop::HasFocus());
   EXPECT_EQ(primary->IsLost(), DDERR_SURFACELOST);
   e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
   ASSERT_EQ(SDL_PushEvent(&e), 1);
-  hako::desktop::PumpEvents();
+  pumpUntilFocus(true);
   EXPECT_TRUE(hako::desktop::HasFocus());
   EXPECT_EQ(primary->Restore(), DD_OK);
   EXPECT_EQ(primary->IsLost(), DD_OK);

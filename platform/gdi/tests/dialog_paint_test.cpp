@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/sdl_thread.h"
 #include "platform/gdi/display.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/desktop.h"
@@ -182,14 +183,14 @@ TEST_F(DialogPaintTest, TheScreenShowsOnlyWindowsTheToolkitDoesNotDraw) {
   SDL_Window* window = hako::desktop::HostWindow();
   ASSERT_NE(window, nullptr);
   int width = 0, height = 0;
-  SDL_GetWindowSize(window, &width, &height);
+  hako::sdlthread::Call([&] { SDL_GetWindowSize(window, &width, &height); });
 
   HWND second = CreateDialog(nullptr, MAKEINTRESOURCE(410), nullptr, PaintingProc);
   ASSERT_NE(second, nullptr);
   Pump(second);
   hako::display::PresentScreen(false);
   int widthAfter = 0, heightAfter = 0;
-  SDL_GetWindowSize(window, &widthAfter, &heightAfter);
+  hako::sdlthread::Call([&] { SDL_GetWindowSize(window, &widthAfter, &heightAfter); });
   EXPECT_EQ(widthAfter, width);
   EXPECT_EQ(heightAfter, height);
   EXPECT_EQ(hako::desktop::HostWindow(), window);

@@ -12,6 +12,7 @@
 
 #include "platform/core/env.h"
 #include "platform/core/frames.h"
+#include "platform/core/sdl_thread.h"
 #include "platform/gdi/display.h"
 #include "platform/win/desktop.h"
 #include "platform/win/sdl_host.h"
@@ -114,9 +115,10 @@ TEST(SdlScreen, AnUncoveredWindowShowsItsPictureAgain) {
   int x = 0, y = 0;
   bool red = false;
   for (int attempt = 0; attempt < 40 && !red; ++attempt) {
-    SDL_PumpEvents();
-    SDL_GetWindowPosition(window, &x, &y);
-    SDL_GetWindowSize(window, &w, &h);
+    hako::sdlthread::Call([&] {
+      SDL_GetWindowPosition(window, &x, &y);
+      SDL_GetWindowSize(window, &w, &h);
+    });
     red = screen.At(x + w / 2, y + h / 2) == 0xFF0000;
     if (!red) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
@@ -137,7 +139,7 @@ TEST(SdlScreen, AnUncoveredWindowShowsItsPictureAgain) {
   // Only the window's events are looked at, as a program's message loop does; nothing is presented.
   red = false;
   for (int attempt = 0; attempt < 40 && !red; ++attempt) {
-    SDL_PumpEvents();
+    hako::sdlthread::Call([] { SDL_PumpEvents(); });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     red = screen.At(x + w / 2, y + h / 2) == 0xFF0000;
   }

@@ -14,6 +14,7 @@
 
 #include "platform/core/env.h"
 #include "platform/core/frames.h"
+#include "platform/core/sdl_thread.h"
 #include "platform/gdi/display.h"
 #include "platform/win/desktop.h"
 #include "platform/win/sdl_host.h"
@@ -109,9 +110,15 @@ TEST_F(WinTest, AWindowThatLostTheFocusToAnotherClientTakesItBackWhenTheUserCome
   ASSERT_NE(window, nullptr);
   int x = 0, y = 0, w = 0, h = 0;
   // Shown with the focus (SDL gives it to a new window when nobody else would).
-  EXPECT_TRUE(PumpUntil([&] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0; }));
-  SDL_GetWindowPosition(window, &x, &y);
-  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_TRUE(PumpUntil([&] {
+    Uint32 flags = 0;
+    hako::sdlthread::Call([&] { flags = SDL_GetWindowFlags(window); });
+    return (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
+  }));
+  hako::sdlthread::Call([&] {
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+  });
 
   // Another client takes the focus, the pointer over its window: the program is inactive. The
   // pointer comes back into the window.

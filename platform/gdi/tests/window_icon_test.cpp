@@ -6,6 +6,7 @@
 
 #include "platform/core/frames.h"
 #include "platform/core/resources.h"
+#include "platform/core/sdl_thread.h"
 #include "platform/gdi/display.h"
 #include "platform/win/icon.h"
 #include "platform/win/sdl_host.h"
@@ -69,10 +70,7 @@ TEST_F(WinTest, TheRealWindowShowsTheMainWindowsClassIcon) {
   hako::display::Present(p, false);
   SDL_Window* window = hako::desktop::HostWindow();
   std::vector<unsigned long> icon;
-  if (window) {
-    SDL_PumpEvents();
-    icon = NetWmIcon(window);
-  }
+  if (window) hako::sdlthread::Call([&] { icon = NetWmIcon(window); });
   hako::display::UseSdlForTests(false);
   hako::display::ResetForTests();
   hako::resources::ResetForTests();

@@ -1,12 +1,14 @@
 // The dialogs' toolkit module is loaded on first use: a program starts without FLTK; its first
-// dialog loads the module, which draws it on a display, and without a display the program goes on
-// with its dialogs kept headless.
+// dialog loads the module, which draws it on a display; without a display the program ends, saying
+// so.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
+
+#include "platform/core/no_display.h"
 
 namespace {
 
@@ -30,7 +32,9 @@ int RunProbe(const std::string& display) {
   return WEXITSTATUS(status);
 }
 
-TEST(ToolkitModuleTest, WithoutADisplayTheProgramGoesOnHeadless) { EXPECT_EQ(RunProbe(""), 0); }
+TEST(ToolkitModuleTest, WithoutADisplayTheProgramEnds) {
+  EXPECT_EQ(RunProbe(""), hako::nodisplay::kExitCode);
+}
 
 TEST(ToolkitModuleTest, TheFirstDialogLoadsTheModuleAndIsDrawn) {
   const char* display = std::getenv("DISPLAY");

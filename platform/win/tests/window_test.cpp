@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/sdl_thread.h"
 #include "platform/win/tests/win_fixture.h"
 
 namespace wintest {
@@ -326,8 +327,11 @@ TEST_F(WinTest, WithADisplayTheScreenIsAsLargeAsTheDisplay) {
   hako::env::ResetForTests();
   hako::desktop::ResetForTests();
   SDL_DisplayMode mode;
-  const bool known = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GetDesktopDisplayMode(0, &mode) == 0;
-  if (known) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  bool known = false;
+  hako::sdlthread::Call([&] {
+    known = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GetDesktopDisplayMode(0, &mode) == 0;
+    if (known) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  });
   const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
   setenv("HAKO_BACKEND", "headless", 1);
   hako::env::ResetForTests();

@@ -1,7 +1,7 @@
 // A program the toolkit module tests run as a process of its own: it starts without FLTK and
 // without the dialogs' module, shows a dialog and reports how it was shown. Exit status: 1 drawn
-// on the display, 0 kept headless (no display), 10 FLTK or the module already loaded at start,
-// 11 the module not loaded after the dialog.
+// on the display, 0 kept headless, 10 FLTK or the module already loaded at start, 11 the module not
+// loaded after the dialog; without a display the program ends as every one does.
 #include <dlfcn.h>
 
 #include "platform/win/dialog.h"

@@ -1,0 +1,29 @@
+// The one thread that calls SDL's video, event, joystick, haptic and audio set-up functions: other
+// threads hand it work and, where they need an answer, wait for it.
+#pragma once
+#include <functional>
+
+namespace hako::sdlthread {
+
+// Runs `work` on the SDL thread (started on first use) and waits until it is done; on the SDL
+// thread itself it runs at once. After Stop it runs nothing.
+void Call(const std::function<void()>& work);
+// Queues `work` for the SDL thread without waiting; work runs in the order it was handed over.
+void Post(std::function<void()> work);
+// Whether the SDL thread runs (nothing of SDL was touched while it has not started).
+bool Started();
+// Whether the caller is the SDL thread.
+bool OnThread();
+
+// What the SDL thread does on each turn of its loop besides the work handed to it, in slot
+// order: pumping events, presenting. A turn comes at least every few milliseconds while one is
+// set, and at once after Wake.
+enum class Turn { Events, Screen, Count };
+void SetTurn(Turn slot, std::function<void()> turn);
+void Wake();
+
+// Ends the thread after the work already handed over (at exit: SDL is no longer touched while
+// the program's statics and libraries are torn down).
+void Stop();
+
+}  // namespace hako::sdlthread
