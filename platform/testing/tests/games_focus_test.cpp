@@ -31,6 +31,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "platform/testing/window_manager.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -145,15 +147,6 @@ TEST(GamesFocus, HeadlessGamesGoOnAfterTheFocusWentAndCameBack) {
 
 // ---- Real windows under a window manager
 
-bool HasWindowManager(Display* display) {
-  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-  int count = 0;
-  Atom* properties = XListProperties(display, DefaultRootWindow(display), &count);
-  const bool found = properties && std::find(properties, properties + count, check) != properties + count;
-  if (properties) XFree(properties);
-  return found;
-}
-
 bool InPath(const std::string& program) {
   const char* path = std::getenv("PATH");
   std::string dirs = path ? path : "";
@@ -233,11 +226,12 @@ TEST(GamesFocus, GamesInWindowsGoOnAfterAnotherClientTookTheFocusAndAfterMinimis
     ~Closer() { XCloseDisplay(d); }
   } closer{display};
   pid_t manager = -1;
-  if (!HasWindowManager(display)) {
+  if (!hako::testing::HasWindowManager(display)) {
     if (!InPath("openbox")) GTEST_SKIP() << "needs openbox";
     manager = Start("openbox", "/", {});
     ASSERT_GT(manager, 0);
-    ASSERT_TRUE(PollUntil([&] { return HasWindowManager(display); }, 30)) << "openbox did not start";
+    ASSERT_TRUE(PollUntil([&] { return hako::testing::HasWindowManager(display); }, 30))
+        << "openbox did not start";
   }
   struct ManagerStop {
     pid_t pid;
