@@ -565,6 +565,8 @@ struct DirectDraw : Counted<IDirectDraw> {
     if (!hako::display::PresentPendingWith(true)) hako::clock::WaitVerticalBlank();
     return DD_OK;
   }
+  // Surfaces are lost by a change of display mode (and the tests' hook) only: full screen is the
+  // desktop's own mode and nothing else takes the display, so losing the focus loses nothing.
   static void LoseAll() {
     for (Surface* s : Surfaces()) s->Lose();
   }
@@ -997,12 +999,6 @@ HRESULT DirectDrawCreate(GUID* guid, IDirectDraw** out, void* outer) {
   if (HRESULT r = Injected("DirectDrawCreate")) return r;
   if (guid && guid != DDCREATE_EMULATIONONLY && guid != DDCREATE_HARDWAREONLY)
     return DDERR_INVALIDDIRECTDRAWGUID;
-  // Losing the focus in exclusive mode loses the surfaces of the DirectDraw object that holds it.
-  hako::display::SetFocusLostHandler([] {
-    if (!ExclusiveOwner()) return;
-    for (Surface* s : Surfaces())
-      if (s->owner == ExclusiveOwner()) s->Lose();
-  });
   auto* d = new DirectDraw;
   d->emulation = guid == DDCREATE_EMULATIONONLY;
   *out = d;

@@ -46,7 +46,6 @@ struct State {
   bool pending = false;
   bool forceSdl = false;
   bool hooked = false;
-  std::function<void()> focusLost;
 };
 
 State& S() {
@@ -183,12 +182,6 @@ void SetExclusive(bool exclusive) {
   if (!exclusive) S().paletteOwned = false;
 }
 bool Exclusive() { return S().exclusive; }
-
-void SetFocusLostHandler(std::function<void()> handler) { S().focusLost = std::move(handler); }
-
-void FocusLost() {
-  if (S().exclusive && S().focusLost) S().focusLost();
-}
 
 void SetPaletteOwned(bool owned) { S().paletteOwned = owned && S().exclusive; }
 bool PaletteOwned() { return S().paletteOwned; }

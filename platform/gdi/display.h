@@ -13,7 +13,6 @@
 // window's client rectangle of it.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "platform/core/frames.h"
@@ -50,11 +49,6 @@ bool Exclusive();
 // realisation into the hardware palette).
 void SetPaletteOwned(bool owned);
 bool PaletteOwned();
-
-// The program lost the user's focus: in exclusive mode the handler (DirectDraw's) marks the
-// screen's surfaces lost, as Windows does when another program takes the display.
-void SetFocusLostHandler(std::function<void()> handler);
-void FocusLost();
 
 // The desktop changed; it is presented at the next PresentPending.
 void Invalidate();

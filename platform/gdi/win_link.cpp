@@ -87,9 +87,6 @@ void InstallHooks() {
   hooks.textColour = [](win::HDC dc) { return ::gdi::GetTextColor(dc); };
   hako::desktop::SetPaintHooks(std::move(hooks));
   hako::desktop::SetLoopPassHook([] { hako::display::PresentPending(); });
-  hako::desktop::SetFocusHook([](bool hasFocus) {
-    if (!hasFocus) hako::display::FocusLost();
-  });
   hako::desktop::SetPointerMapper(
       [](int x, int y, win::POINT* screen) { return hako::display::MapPointer(x, y, screen); });
   hako::desktop::SetScreenMapper(

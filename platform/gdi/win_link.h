@@ -32,9 +32,8 @@ bool ToolkitModal();
 bool ToolkitCanvas(win::HWND window, PixelTarget* target);
 // A device context of such a window was released.
 void ToolkitPainted(win::HWND window);
-// Gives the window family the display's DCs for painting, the per-pass present, the focus-loss
-// handling and the pointer mapping of the real window (done once, on first use of the family and on
-// test resets).
+// Gives the window family the display's DCs for painting, the per-pass present and the pointer
+// mapping of the real window (done once, on first use of the family and on test resets).
 void InstallHooks();
 
 }  // namespace hako::gdi::winlink

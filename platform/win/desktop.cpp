@@ -115,12 +115,6 @@ void ApplyPendingEvents() {
     } else if (target) {
       Activate(target);
     }
-    std::function<void(bool)> hook;
-    {
-      Lock lock(S().mutex);
-      hook = S().focusHook;
-    }
-    if (hook) hook(gained);
   }
 }
 
@@ -196,11 +190,6 @@ bool MapToHostWindow(win::POINT screen, win::POINT* inWindow) {
     mapper = S().screenMapper;
   }
   return mapper && mapper(screen, inWindow);
-}
-
-void SetFocusHook(std::function<void(bool)> hook) {
-  Lock lock(S().mutex);
-  S().focusHook = std::move(hook);
 }
 
 void SetHostModal(bool modal) {

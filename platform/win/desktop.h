@@ -66,11 +66,6 @@ bool HostModal();
 // loop): the display presents a desktop changed since the last pass (display::PresentPending).
 void SetLoopPassHook(std::function<void()> hook);
 
-// Called once the program lost or regained the user's focus (the real window's, or the input
-// script's "focus" line), after the activation messages were sent: the display loses the surfaces
-// of an exclusive-mode screen here.
-void SetFocusHook(std::function<void(bool hasFocus)> hook);
-
 // Real backend: opens the joystick subsystem and takes the sticks present, with their axes and
 // buttons as they are, so joysticks answer from the first call (done on first use of the
 // joysticks or of the message functions; later plugs and unplugs arrive as events). Headless it

@@ -109,7 +109,6 @@ struct State {
   std::function<bool(int, int, win::POINT*)> pointerMapper;
   std::function<bool(win::POINT, win::POINT*)> screenMapper;
   std::function<void()> loopPassHook;
-  std::function<void(bool)> focusHook;
   // How many modal toolkit windows are up over the display's real window (its input is swallowed
   // while there is one).
   int hostModal = 0;

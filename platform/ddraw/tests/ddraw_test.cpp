@@ -233,9 +233,10 @@ TEST_F(DDraw, LostSurfacesRefuseWorkUntilRestored) {
   t->Release();
 }
 
-// Losing the focus loses every surface of a full-screen DirectDraw (as another program taking the
-// display does on Windows) until each is restored; in a window nothing is lost.
-TEST_F(DDraw, LosingTheFocusInFullScreenLosesTheSurfaces) {
+// Nothing here takes the display from a full-screen program (its "full screen" is the desktop's own
+// mode), so losing the focus loses no surface: a program that never restores its surfaces (or only
+// on a repaint) goes on presenting when it is switched back to, with its pictures intact.
+TEST_F(DDraw, LosingTheFocusInFullScreenLosesNoSurface) {
   hako::input::ResetForTests();
   hako::desktop::ResetForTests();
   auto focus = [](bool gained) {
@@ -244,39 +245,24 @@ TEST_F(DDraw, LosingTheFocusInFullScreenLosesTheSurfaces) {
     hako::input::Feed(e);
     hako::desktop::PumpEvents();
   };
-  IDirectDrawSurface* plain = Plain(8, 8);
-  focus(false);
-  EXPECT_EQ(plain->IsLost(), DD_OK);
-  focus(true);
-
   win::HWND fakeWindow = reinterpret_cast<win::HWND>(0x10);
   ASSERT_EQ(ddraw->SetCooperativeLevel(fakeWindow, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE), DD_OK);
   IDirectDrawSurface *primary = nullptr, *back = nullptr;
   ASSERT_NO_FATAL_FAILURE(FlipChain(&primary, &back));
-  IDirectDraw* other = nullptr;  // another DirectDraw object's surfaces are not this screen's
-  ASSERT_EQ(DirectDrawCreate(DDCREATE_EMULATIONONLY, &other, nullptr), DD_OK);
-  ASSERT_EQ(other->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
-  DDSURFACEDESC od;
-  od.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-  od.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-  od.dwWidth = od.dwHeight = 4;
-  IDirectDrawSurface* foreign = nullptr;
-  ASSERT_EQ(other->CreateSurface(&od, &foreign, nullptr), DD_OK);
+  IDirectDrawSurface* plain = Plain(8, 8);
+  DDBLTFX fx;
+  fx.dwFillColor = 42;
+  ASSERT_EQ(plain->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
 
   focus(false);
-  for (IDirectDrawSurface* s : {primary, back, plain}) EXPECT_EQ(s->IsLost(), DDERR_SURFACELOST);
-  EXPECT_EQ(foreign->IsLost(), DD_OK);
-  EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DDERR_SURFACELOST);
-  DDBLTFX fx;
-  EXPECT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DDERR_SURFACELOST);
-  focus(true);  // regaining the focus restores nothing by itself
-  EXPECT_EQ(back->IsLost(), DDERR_SURFACELOST);
-  ASSERT_EQ(primary->Restore(), DD_OK);
-  ASSERT_EQ(plain->Restore(), DD_OK);
   for (IDirectDrawSurface* s : {primary, back, plain}) EXPECT_EQ(s->IsLost(), DD_OK);
+  EXPECT_EQ(back->BltFast(0, 0, plain, nullptr, DDBLTFAST_WAIT), DD_OK);
+  focus(true);
   EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-  foreign->Release();
-  other->Release();
+  DDSURFACEDESC d;
+  ASSERT_EQ(plain->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+  EXPECT_EQ(static_cast<const unsigned char*>(d.lpSurface)[0], 42);  // the picture is kept
+  plain->Unlock(nullptr);
   back->Release();
   primary->Release();
   plain->Release();

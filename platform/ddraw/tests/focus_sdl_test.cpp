@@ -1,5 +1,5 @@
 // The real window losing the focus under the SDL backend (dummy video driver, no display needed)
-// loses the surfaces of a full-screen DirectDraw, as the input script's focus loss does.
+// loses no surface of a full-screen DirectDraw: nothing takes the display from the program.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace {
 
 using namespace dd;
 
-TEST(SdlFocus, WindowLosingTheFocusLosesTheFullScreenSurfaces) {
+TEST(SdlFocus, WindowLosingTheFocusKeepsTheFullScreenSurfaces) {
   ::setenv("HAKO_BACKEND", "sdl", 1);
   ::setenv("SDL_VIDEODRIVER", "dummy", 1);
   hako::env::ResetForTests();
@@ -49,12 +49,11 @@ TEST(SdlFocus, WindowLosingTheFocusLosesTheFullScreenSurfaces) {
   };
   pumpUntilFocus(false);
   EXPECT_FALSE(hako::desktop::HasFocus());
-  EXPECT_EQ(primary->IsLost(), DDERR_SURFACELOST);
+  EXPECT_EQ(primary->IsLost(), DD_OK);
   e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
   ASSERT_EQ(SDL_PushEvent(&e), 1);
   pumpUntilFocus(true);
   EXPECT_TRUE(hako::desktop::HasFocus());
-  EXPECT_EQ(primary->Restore(), DD_OK);
   EXPECT_EQ(primary->IsLost(), DD_OK);
 
   primary->Release();

@@ -24,6 +24,8 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 
+#include "platform/testing/window_manager.h"
+
 namespace wintest {
 namespace {
 
@@ -37,16 +39,6 @@ bool PumpUntil(const std::function<bool()>& done, double seconds = 4) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
-}
-
-// A window manager marks the root window with the property that names its check window.
-bool HasWindowManager(Display* display) {
-  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-  int count = 0;
-  Atom* properties = XListProperties(display, DefaultRootWindow(display), &count);
-  const bool found = properties && std::find(properties, properties + count, check) != properties + count;
-  if (properties) XFree(properties);
-  return found;
 }
 
 // Another client on the same display: a small window of its own in the screen's top-left corner.
@@ -100,7 +92,8 @@ TEST_F(WinTest, AWindowThatLostTheFocusToAnotherClientTakesItBackWhenTheUserCome
   };
   OtherClient other;
   const char* driver = hako::display::UseSdlForTests(true) ? SDL_GetCurrentVideoDriver() : nullptr;
-  if (!driver || std::string(driver) != "x11" || !other.display || HasWindowManager(other.display)) {
+  if (!driver || std::string(driver) != "x11" || !other.display ||
+      hako::testing::HasWindowManager(other.display)) {
     restore();
     GTEST_SKIP() << "needs an X server without a window manager";
   }
