@@ -1,14 +1,11 @@
 // Row loops of same-size blits. A keyed row is taken in blocks of 32, 16 and 8 bytes: each block
 // compares every source pixel with the key at once and selects source or destination pixel without
-// branches; the last few pixels go one at a time. The x86-64 build also carries an AVX2 copy of the
-// loops, and for 8-bit pixels an AVX-512 one that stores 64 pixels at a time under a mask, without
-// reading the destination; the copy the processor runs best is chosen once at start-up, and all
-// give the same bytes.
+// branches; the last few pixels go one at a time. For 8-bit pixels the x86-64 build also carries an
+// AVX-512 copy that stores 64 pixels at a time under a mask, without reading the destination, taken
+// where the processor has it; both give the same bytes.
 #include "platform/ddraw/pixel_rows.h"
 
 #include <cstring>
-
-#include "platform/core/clones.h"
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 #include <immintrin.h>
@@ -60,16 +57,16 @@ template <class T>
   }
 }
 
-HAKO_AVX2_CLONES void KeyedRows8(std::uint8_t* dst, std::ptrdiff_t dstPitch, const std::uint8_t* src,
-                                 std::ptrdiff_t sourcePitch, int width, int rows, std::uint8_t key) {
+void KeyedRows8(std::uint8_t* dst, std::ptrdiff_t dstPitch, const std::uint8_t* src,
+                std::ptrdiff_t sourcePitch, int width, int rows, std::uint8_t key) {
   KeyedRowsOf<std::uint8_t>(dst, dstPitch, src, sourcePitch, width, rows, key);
 }
-HAKO_AVX2_CLONES void KeyedRows16(std::uint8_t* dst, std::ptrdiff_t dstPitch, const std::uint8_t* src,
-                                  std::ptrdiff_t sourcePitch, int width, int rows, std::uint16_t key) {
+void KeyedRows16(std::uint8_t* dst, std::ptrdiff_t dstPitch, const std::uint8_t* src,
+                 std::ptrdiff_t sourcePitch, int width, int rows, std::uint16_t key) {
   KeyedRowsOf<std::uint16_t>(dst, dstPitch, src, sourcePitch, width, rows, key);
 }
-HAKO_AVX2_CLONES void KeyedRows32(std::uint8_t* dst, std::ptrdiff_t dstPitch, const std::uint8_t* src,
-                                  std::ptrdiff_t sourcePitch, int width, int rows, std::uint32_t key) {
+void KeyedRows32(std::uint8_t* dst, std::ptrdiff_t dstPitch, const std::uint8_t* src,
+                 std::ptrdiff_t sourcePitch, int width, int rows, std::uint32_t key) {
   KeyedRowsOf<std::uint32_t>(dst, dstPitch, src, sourcePitch, width, rows, key);
 }
 

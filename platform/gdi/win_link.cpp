@@ -1,12 +1,10 @@
-// What the display needs from the window family, where the build has one.
+// What the display needs from the window family.
 #include "platform/gdi/win_link.h"
 
-#ifdef HAKO_GDI_LINKED_WIN
 #include "platform/core/env.h"
 #include "platform/win/desktop.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
-#endif
 #include "platform/gdi/display.h"
 #include "platform/gdi/display_internal.h"
 #include "platform/gdi/gdi.h"
@@ -14,7 +12,6 @@
 
 namespace hako::gdi::winlink {
 
-#ifdef HAKO_GDI_LINKED_WIN
 bool ClientOnScreen(win::HWND window, win::RECT* rect) {
   if (window == nullptr || !win::IsWindow(window)) return false;
   win::RECT client;
@@ -92,16 +89,5 @@ void InstallHooks() {
   hako::desktop::SetScreenMapper(
       [](win::POINT screen, win::POINT* inWindow) { return hako::display::MapToWindow(screen, inWindow); });
 }
-#else
-bool ClientOnScreen(win::HWND, win::RECT*) { return false; }
-win::HWND MainWindow() { return nullptr; }
-win::HWND PresentedWindow() { return nullptr; }
-std::string Title(win::HWND) { return {}; }
-void DesktopResized(int, int) {}
-bool ToolkitModal() { return false; }
-bool ToolkitCanvas(win::HWND, PixelTarget*) { return false; }
-void ToolkitPainted(win::HWND) {}
-void InstallHooks() {}
-#endif
 
 }  // namespace hako::gdi::winlink

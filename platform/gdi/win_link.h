@@ -6,12 +6,6 @@
 #include "platform/core/wintypes.h"
 #include "platform/gdi/gdi.h"
 
-// Built against platform/win when that library is part of the build; otherwise there are no
-// windows and the desktop is the only surface.
-#if defined(HAKO_GDI_WITH_WIN) && __has_include("platform/win/desktop.h")
-#define HAKO_GDI_LINKED_WIN 1
-#endif
-
 namespace hako::gdi::winlink {
 
 // The window's client area in screen coordinates; false for a window that does not exist.

@@ -5,18 +5,14 @@
 #include <cstring>
 
 #include "platform/core/input.h"
-#ifdef HAKO_HAVE_WIN
 #include "platform/win/desktop.h"
-#endif
 
 namespace mm {
 namespace {
 
 // The sticks present at start answer from the first call, before any message pass.
 hako::input::Joystick Stick(UINT id) {
-#ifdef HAKO_HAVE_WIN
   hako::desktop::OpenJoysticks();
-#endif
   return hako::input::GetJoystick(static_cast<int>(id));
 }
 

@@ -13,9 +13,7 @@
 #include "platform/mm/midi_file.h"
 #include "platform/mm/mmio.h"
 #include "platform/mm/sequencer.h"
-#ifdef HAKO_HAVE_WIN
 #include "platform/win/messages.h"
-#endif
 
 namespace mm {
 
@@ -50,14 +48,8 @@ State& TheState() {
 void Note(State& s, std::string line) { s.log.push_back(std::move(line)); }
 
 void PostNotify(DWORD_PTR window, UINT code, MCIDEVICEID id) {
-#ifdef HAKO_HAVE_WIN
   if (window)
     win::PostMessage(reinterpret_cast<win::HWND>(window), MM_MCINOTIFY, code, static_cast<win::LPARAM>(id));
-#else
-  (void)window;
-  (void)code;
-  (void)id;
-#endif
 }
 
 // Stops play; what the sequencer sounded fades out. A notification still waiting is aborted.
