@@ -92,6 +92,7 @@ class FltkFormBackend final : public FormBackend {
       [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
       view.window->show();
     }
+    hako::fltk::MarkShown(view.window.get(), false);
     hako::fltk::PlaceOverHost(view.window.get(), false);
     Refresh(form);
     hako::fltk::Flush();

@@ -103,6 +103,7 @@ struct View {
   std::unique_ptr<DialogWindow> window;
   std::map<HWND, Fl_Widget*> widgets;
   bool modal = false;  // counted in the real window's modal state while shown
+  unsigned long owner = 0;  // the real window's X window it was placed over
 };
 
 class FltkBackend final : public DialogBackend {
@@ -127,11 +128,14 @@ class FltkBackend final : public DialogBackend {
     View& view = it->second;
     const bool centre = (static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE)) & DS_CENTER) != 0;
     if (made && centre) hako::fltk::PlaceOverHost(view.window.get(), true);
+    const bool shown = view.window->shown();
     {
       [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
       view.window->show();
     }
+    if (!shown) hako::fltk::MarkShown(view.window.get(), true);
     hako::fltk::PlaceOverHost(view.window.get(), false);
+    view.owner = hako::fltk::HostXWindow();
     if (!view.modal && IsModalDialog(dialog)) {
       view.modal = true;
       hako::fltk::SetHostModal(true);
@@ -183,9 +187,15 @@ class FltkBackend final : public DialogBackend {
   }
 
   // Child dialogs follow the real window that shows their main window (made at the first present,
-  // and moved by the user).
+  // and moved by the user); a dialog shown before the real window was made is placed over it once
+  // it is.
   void FollowHost() {
+    const unsigned long host = hako::fltk::HostXWindow();
     for (auto& [dialog, view] : views_) {
+      if (view.owner != host) {
+        hako::fltk::PlaceOverHost(view.window.get(), false);
+        view.owner = host;
+      }
       if (!(static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE)) & WS_CHILD)) continue;
       const POINT origin = ToolkitOrigin(dialog);
       if (view.window->x() == origin.x && view.window->y() == origin.y) continue;
@@ -519,6 +529,7 @@ void ColourMessageForm(HWND owner) {
 void PlaceMessageForm(void*) {
   Fl_Window* form = MessageForm();
   if (form && form->shown()) {
+    hako::fltk::MarkShown(form, true);
     hako::fltk::PlaceOverHost(form, true);
   } else {
     Fl::repeat_timeout(0.01, PlaceMessageForm);
