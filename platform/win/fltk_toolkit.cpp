@@ -57,9 +57,10 @@ struct WindowAtoms {
 };
 WindowAtoms g_atoms;
 
-// Motif window manager hints: which fields are given, and the functions that "all" then takes away.
+// Motif window manager hints: which fields are given, and the functions allowed (listed one by one:
+// some window managers ignore what the "all" flag would take away).
 constexpr long kMotifFunctions = 1 << 0, kMotifDecorations = 1 << 1;
-constexpr long kMotifAll = 1 << 0, kMotifResize = 1 << 1, kMotifMinimize = 1 << 3, kMotifMaximize = 1 << 4;
+constexpr long kMotifMove = 1 << 2, kMotifClose = 1 << 5;
 
 // The window manager manages the window (it has mapped it and read its marks).
 bool Managed(::Window xid) {
@@ -260,7 +261,7 @@ void MarkShown(Fl_Window* window, bool dialog) {
     // No minimise or maximise: a dialog minimised alone would leave its program waiting behind it.
     // A borderless window keeps no decorations, as the toolkit asked.
     const long hints[5] = {kMotifFunctions | (window->border() ? 0 : kMotifDecorations),
-                           kMotifAll | kMotifResize | kMotifMinimize | kMotifMaximize, 0, 0, 0};
+                           kMotifMove | kMotifClose, 0, 0, 0};
     XChangeProperty(fl_display, xid, g_atoms.motif, g_atoms.motif, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(hints), 5);
   }

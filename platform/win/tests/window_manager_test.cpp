@@ -249,11 +249,11 @@ TEST_F(WindowManagerTest, DialogShownBeforeTheRealWindowEndsAboveItMarkedAsADial
   const std::vector<long> type = Longs(display_, client, "_NET_WM_WINDOW_TYPE");
   ASSERT_EQ(type.size(), 1u);
   EXPECT_EQ(static_cast<Atom>(type[0]), XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DIALOG", False));
-  // Motif hints: functions given, all but resize, minimise and maximise.
+  // Motif hints: functions given, move and close only (no "all", resize, minimise or maximise).
   const std::vector<long> motif = Longs(display_, client, "_MOTIF_WM_HINTS");
   ASSERT_GE(motif.size(), 2u);
   EXPECT_EQ(motif[0] & 1, 1);
-  EXPECT_EQ(motif[1] & (1 | 8 | 16), 1 | 8 | 16);
+  EXPECT_EQ(motif[1], 4 | 32);
   // WM_NAME as window managers read it: the title itself, whatever its encoding.
   XTextProperty name{};
   ASSERT_TRUE(XGetWMName(display_, client, &name));
