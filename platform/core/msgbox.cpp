@@ -1,5 +1,5 @@
-// Message boxes: the installed toolkit's (stderr when there is no display), or headless a line in
-// the debug sink answered by the input script.
+// Message boxes: the installed toolkit's (stderr when there is no display), or the headless ones;
+// a box closed by a request to end the program.
 #include "platform/core/msgbox.h"
 
 #include <atomic>
@@ -7,10 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/debug.h"
 #include "platform/core/env.h"
-#include "platform/core/input.h"
-#include "platform/core/prompt_guard.h"
 #include "platform/core/signals.h"
 #include "platform/core/sjis.h"
 
@@ -46,7 +43,7 @@ int ClosingAnswer(const std::vector<Button>& buttons) {
   return buttons.back().id;
 }
 
-std::atomic<hako::msgbox::Toolkit> g_toolkit{nullptr};
+std::atomic<const hako::msgbox::MessageBoxes*> g_toolkit{nullptr};
 
 // Windows' own caption when none is given.
 const std::string kDefaultCaption = hako::sjis::FromUtf8("エラー");
@@ -66,16 +63,9 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     hako::signals::Delivered();
     return ClosingAnswer(buttons);
   }
-  if (hako::env::Headless()) {
-    const std::string line = "MessageBox: " + hako::sjis::ToUtf8(title) + ": " + hako::sjis::ToUtf8(body);
-    OutputDebugString((line + "\n").c_str());
-    const int answer = hako::input::NextMessageBoxAnswer(-1);
-    if (answer != -1) return answer;
-    hako::promptguard::DefaultAnswered(line);
-    return buttons.front().id;
-  }
-  if (hako::msgbox::Toolkit toolkit = g_toolkit.load()) {
-    const int answer = toolkit(owner, body.c_str(), title.c_str(), type);
+  if (hako::env::Headless()) return hako::msgbox::HeadlessMessageBoxes().show(owner, body.c_str(), title.c_str(), type);
+  if (const hako::msgbox::MessageBoxes* toolkit = g_toolkit.load()) {
+    const int answer = toolkit->show(owner, body.c_str(), title.c_str(), type);
     if (hako::signals::Requested()) {
       hako::signals::Delivered();
       return ClosingAnswer(buttons);
@@ -90,5 +80,6 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
 }  // namespace win
 
 namespace hako::msgbox {
-void SetToolkit(Toolkit toolkit) { g_toolkit.store(toolkit); }
+void SetToolkit(const MessageBoxes* toolkit) { g_toolkit.store(toolkit); }
+int FirstButton(win::UINT type) { return ButtonsOf(type).front().id; }
 }  // namespace hako::msgbox

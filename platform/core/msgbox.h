@@ -42,9 +42,16 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
 }  // namespace win
 
 namespace hako::msgbox {
-// The toolkit that draws message boxes of runs with a display (the window family installs it when
-// a program starts).
-// It returns the answer, or -1 when it cannot show the box.
-using Toolkit = int (*)(win::HWND owner, const char* text, const char* caption, win::UINT type);
-void SetToolkit(Toolkit toolkit);
+// How message boxes reach the user: drawn by the dialog toolkit, or headless a line in the debug
+// sink answered by the input script.
+struct MessageBoxes {
+  // Shows the box (text and caption Shift-JIS) and returns the answer; -1 when it cannot be shown.
+  int (*show)(win::HWND owner, const char* text, const char* caption, win::UINT type);
+};
+const MessageBoxes& HeadlessMessageBoxes();
+// The toolkit's message boxes for runs with a display (the window family installs them when a
+// program starts).
+void SetToolkit(const MessageBoxes* toolkit);
+// The answer of a box's first button (OK, Abort, Yes or Retry), which a box nobody answers takes.
+int FirstButton(win::UINT type);
 }  // namespace hako::msgbox

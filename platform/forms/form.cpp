@@ -17,16 +17,6 @@ namespace hako::formsimpl {
 
 namespace {
 
-class HeadlessForms final : public FormBackend {
- public:
-  void Show(forms::Form&) override {}
-  void Hide(forms::Form&) override {}
-  void Refresh(forms::Form&) override {}
-  void Wait(forms::Form&) override {}
-  bool Real() const override { return false; }
-};
-
-HeadlessForms g_headless;
 bool g_toolkitForced = false;
 
 std::string NameOf(const forms::Form& form) { return form.Name.empty() ? std::string("Form") : form.Name; }
@@ -46,18 +36,18 @@ void RunEvent(forms::Form& form, const std::function<void()>& handler) {
 
 }  // namespace
 
-FormBackend* FltkForms() {
-  using Entry = FormBackend* (*)();
+const FormBackend* FltkForms() {
+  using Entry = const FormBackend* (*)();
   static const auto entry =
       reinterpret_cast<Entry>(hako::toolkit::EntryPoint(hako::toolkit::kFormsModule, "hako_fltk_forms"));
   return entry();
 }
 
-FormBackend& Backend() {
-  if (!g_toolkitForced && hako::env::Headless()) return g_headless;
-  FormBackend* fltk = FltkForms();
+const FormBackend& Backend() {
+  if (!g_toolkitForced && hako::env::Headless()) return HeadlessForms();
+  const FormBackend* fltk = FltkForms();
   if (!fltk && !g_toolkitForced) hako::nodisplay::End();  // the toolkit opened no display
-  return fltk ? *fltk : g_headless;
+  return fltk ? *fltk : HeadlessForms();
 }
 
 bool UserClick(forms::Form& form, forms::Control& control) {
@@ -91,7 +81,7 @@ namespace forms {
 using namespace hako::formsimpl;
 
 Form::~Form() {
-  if (loaded_) Backend().Hide(*this);
+  if (loaded_) Backend().hide(*this);
 }
 
 void Form::Add(Control& control, std::string name) {
@@ -110,7 +100,7 @@ Control* Form::Find(const std::string& name) const {
 }
 
 void Form::Refresh() {
-  if (loaded_) Backend().Refresh(*this);
+  if (loaded_) Backend().refresh(*this);
 }
 
 void Form::Unload() {
@@ -118,7 +108,7 @@ void Form::Unload() {
   loaded_ = false;
   Log(*this, "closed");
   if (OnUnload) forms::Run(OnUnload, Caption.c_str());
-  Backend().Hide(*this);
+  Backend().hide(*this);
 }
 
 void Form::Show() {
@@ -131,8 +121,8 @@ void Form::Show() {
   }
   if (!loaded_) return;  // Load unloaded it
   Log(*this, "shown: " + Caption);
-  FormBackend& backend = Backend();
-  backend.Show(*this);
+  const FormBackend& backend = Backend();
+  backend.show(*this);
   const std::string name = NameOf(*this);
   while (loaded_) {
     if (hako::signals::Requested()) {
@@ -161,12 +151,12 @@ void Form::Show() {
       }
       continue;
     }
-    if (!backend.Real()) {
+    if (!backend.real()) {
       Log(*this, "has no more script events: its close box");
       Unload();
       break;
     }
-    backend.Wait(*this);
+    backend.wait(*this);
   }
 }
 

@@ -7,19 +7,19 @@
 
 namespace hako::formsimpl {
 
-class FormBackend {
- public:
-  virtual ~FormBackend() = default;
-  virtual void Show(forms::Form& form) = 0;
-  virtual void Hide(forms::Form& form) = 0;
-  virtual void Refresh(forms::Form& form) = 0;  // the controls' properties as they now stand
-  virtual void Wait(forms::Form& form) = 0;     // waits a moment for the user's events
-  virtual bool Real() const = 0;
+struct FormBackend {
+  void (*show)(forms::Form& form);
+  void (*hide)(forms::Form& form);
+  void (*refresh)(forms::Form& form);  // the controls' properties as they now stand
+  void (*wait)(forms::Form& form);     // waits a moment for the user's events
+  bool (*real)();                      // draws on a display
 };
 
-FormBackend& Backend();
+// The backend of this run: the toolkit's with a display, else the headless one.
+const FormBackend& Backend();
 // The FLTK backend, from the toolkit module loaded on first use; null when no display can be opened.
-FormBackend* FltkForms();
+const FormBackend* FltkForms();
+const FormBackend& HeadlessForms();
 
 // The user clicks a control (presses a command button, chooses an option button) or moves a
 // scroll bar; the event runs as the run time runs every event (a run-time error ends the

@@ -83,21 +83,22 @@ struct Callback {
   Control* control;
 };
 
-class FltkFormBackend final : public FormBackend {
+class FltkFormBackend {
  public:
-  void Show(Form& form) override {
+  void Show(Form& form) {
     FormView& view = views_[&form];
     Build(form, view);
     {
       [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
       view.window->show();
     }
+    hako::fltk::MarkShown(view.window.get(), false);
     hako::fltk::PlaceOverHost(view.window.get(), false);
     Refresh(form);
     hako::fltk::Flush();
   }
 
-  void Hide(Form& form) override {
+  void Hide(Form& form) {
     auto it = views_.find(&form);
     if (it == views_.end()) return;
     it->second.window->hide();
@@ -106,15 +107,14 @@ class FltkFormBackend final : public FormBackend {
     hako::fltk::Flush();
   }
 
-  void Refresh(Form& form) override {
+  void Refresh(Form& form) {
     auto it = views_.find(&form);
     if (it == views_.end()) return;
     for (auto& [control, widget] : it->second.widgets) Sync(*control, widget);
     it->second.window->redraw();
   }
 
-  void Wait(Form&) override { hako::fltk::WaitFor(0.05); }
-  bool Real() const override { return true; }
+  void Wait(Form&) { hako::fltk::WaitFor(0.05); }
 
   Fl_Widget* WidgetOf(Control& control) {
     for (auto& [form, view] : views_) {
@@ -284,8 +284,16 @@ FltkFormBackend g_fltk;
 
 // The module's entry point (see platform/win/toolkit_module.h): the backend, null when no display
 // can be opened.
-extern "C" hako::formsimpl::FormBackend* hako_fltk_forms() {
-  return hako::fltk::Open() ? &hako::formsimpl::g_fltk : nullptr;
+extern "C" const hako::formsimpl::FormBackend* hako_fltk_forms() {
+  using hako::formsimpl::g_fltk;
+  static const hako::formsimpl::FormBackend backend{
+      .show = [](forms::Form& form) { g_fltk.Show(form); },
+      .hide = [](forms::Form& form) { g_fltk.Hide(form); },
+      .refresh = [](forms::Form& form) { g_fltk.Refresh(form); },
+      .wait = [](forms::Form& form) { g_fltk.Wait(form); },
+      .real = [] { return true; },
+  };
+  return hako::fltk::Open() ? &backend : nullptr;
 }
 
 namespace hako::forms_testing {

@@ -30,7 +30,7 @@ bool Common(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
     case WM_ENABLE:
     case WM_SHOWWINDOW:
       *result = DefWindowProc(window, message, wParam, lParam);
-      hako::winimpl::Dialogs().Update(window);
+      hako::winimpl::Dialogs().update(window);
       return true;
     default:
       return false;
@@ -46,7 +46,7 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return GetWindowLong(window, kState);
     case BM_SETCHECK:
       SetWindowLong(window, kState, static_cast<LONG_PTR>(wParam));
-      hako::winimpl::Dialogs().Update(window);
+      hako::winimpl::Dialogs().update(window);
       return 0;
     case BM_CLICK:
       if (!IsWindowEnabled(window) || kind == BS_GROUPBOX) return 0;
@@ -126,7 +126,7 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       DefWindowProc(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-      hako::winimpl::Dialogs().Update(window);
+      hako::winimpl::Dialogs().update(window);
       Notify(window, EN_CHANGE);
       return 0;
     }
@@ -156,7 +156,7 @@ LRESULT ScrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (pos < min) pos = min;
       const LONG_PTR old = GetWindowLong(window, kState);
       SetWindowLong(window, kState, pos);
-      hako::winimpl::Dialogs().Update(window);
+      hako::winimpl::Dialogs().update(window);
       return old;
     }
     case SBM_GETPOS:

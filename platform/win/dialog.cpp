@@ -218,7 +218,7 @@ bool OnIdle(bool waiting) {
     if (target) Apply(target, g_dialogs[target], action);
     return true;
   }
-  if (!waiting || Dialogs().Real()) return false;
+  if (!waiting || Dialogs().real()) return false;
   HWND top = Topmost();
   return top && AnswerByDefault(top, g_dialogs[top]);
 }
@@ -226,7 +226,7 @@ bool OnIdle(bool waiting) {
 void Install() {
   Lock lock(S().mutex);
   if (!S().dialogIdle) S().dialogIdle = OnIdle;
-  if (!S().dialogPump) S().dialogPump = [] { Dialogs().Pump(); };
+  if (!S().dialogPump) S().dialogPump = [] { Dialogs().pump(); };
 }
 
 bool IsGroupStart(HWND item) { return (static_cast<DWORD>(GetWindowLong(item, GWL_STYLE)) & WS_GROUP) != 0; }
@@ -319,7 +319,7 @@ INT_PTR Finish(HWND dialog, HWND owner, bool ownerWasEnabled) {
   if (st) result = st->result;
   if (owner && ownerWasEnabled) EnableWindow(owner, TRUE);
   if (IsWindow(dialog)) {
-    Dialogs().Hide(dialog);
+    Dialogs().hide(dialog);
     DestroyWindow(dialog);
   }
   g_dialogs.erase(dialog);
@@ -441,9 +441,9 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       if (st && wParam) {
         st->shownOrder = g_nextShown++;
         LogShown(dialog, *st);
-        Dialogs().Show(dialog);
+        Dialogs().show(dialog);
       } else if (st) {
-        Dialogs().Hide(dialog);
+        Dialogs().hide(dialog);
       }
       return DefWindowProc(dialog, message, wParam, lParam);
     case WM_ACTIVATE:
@@ -456,10 +456,10 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       if (st && st->focus && IsWindow(st->focus) && IsWindowEnabled(st->focus)) SetFocus(st->focus);
       return 0;
     case WM_MOVE:
-      if (st && IsWindowVisible(dialog)) Dialogs().Moved(dialog);
+      if (st && IsWindowVisible(dialog)) Dialogs().moved(dialog);
       return DefWindowProc(dialog, message, wParam, lParam);
     case WM_NCDESTROY:
-      if (st) Dialogs().Hide(dialog);
+      if (st) Dialogs().hide(dialog);
       g_dialogs.erase(dialog);
       return DefWindowProc(dialog, message, wParam, lParam);
     default:
@@ -510,7 +510,7 @@ INT_PTR DialogBoxParam(HINSTANCE instance, const char* templateName, HWND owner,
       }
       break;
     }
-    if (!OnIdle(true)) Dialogs().Wait(5);
+    if (!OnIdle(true)) Dialogs().wait(5);
   }
   return Finish(dialog, owner, ownerWasEnabled);
 }
@@ -707,7 +707,7 @@ bool CanvasOf(win::HWND window, ToolkitCanvas* canvas) {
   HWND dialog = IsDialog(window) ? window : GetParent(window);
   if (!dialog || !IsDialog(dialog)) return false;
   ToolkitCanvas c;
-  c.pixels = Dialogs().Canvas(dialog, &c.width, &c.height);
+  c.pixels = Dialogs().canvas(dialog, &c.width, &c.height);
   if (!c.pixels) return false;
   POINT dialogOrigin{0, 0}, origin{0, 0};
   ClientToScreen(dialog, &dialogOrigin);
@@ -726,7 +726,7 @@ bool CanvasOf(win::HWND window, ToolkitCanvas* canvas) {
 void CanvasPainted(win::HWND window) {
   using namespace hako::winimpl;
   HWND dialog = IsDialog(window) ? window : GetParent(window);
-  if (dialog && IsDialog(dialog)) Dialogs().Painted(dialog);
+  if (dialog && IsDialog(dialog)) Dialogs().painted(dialog);
 }
 
 void ResetForTests() {

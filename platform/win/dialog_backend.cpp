@@ -1,5 +1,5 @@
 // The dialog backend seam: FLTK when the run has a display, otherwise the headless backend, which
-// keeps dialogs as state only.
+// keeps dialogs as state only; and the message boxes of the toolkit module.
 #include "platform/core/env.h"
 #include "platform/core/msgbox.h"
 #include "platform/core/no_display.h"
@@ -12,42 +12,36 @@ namespace hako::winimpl {
 
 namespace {
 
-class HeadlessDialogs final : public DialogBackend {
- public:
-  void Show(win::HWND) override {}
-  void Hide(win::HWND) override {}
-  void Update(win::HWND) override {}
-  void Moved(win::HWND) override {}
-  void Pump() override {}
-  void Wait(int) override {}
-  bool Real() const override { return false; }
-};
-
-HeadlessDialogs g_headless;
-DialogBackend* g_chosen = nullptr;
+const DialogBackend* g_chosen = nullptr;
 bool g_forced = false;  // tests: the toolkit whatever HAKO_BACKEND says
 
-// A message box on the display, by the toolkit module loaded on its first use.
-int ToolkitMessageBox(win::HWND owner, const char* text, const char* caption, win::UINT type) {
-  static const auto box = reinterpret_cast<hako::msgbox::Toolkit>(
-      toolkit::EntryPoint(toolkit::kDialogsModule, "hako_fltk_message_box"));
-  return box(owner, text, caption, type);
+// Message boxes on the display, by the toolkit module loaded on their first use.
+const hako::msgbox::MessageBoxes& FltkMessageBoxes() {
+  using Entry = int (*)(win::HWND owner, const char* text, const char* caption, win::UINT type);
+  static const hako::msgbox::MessageBoxes boxes{
+      .show = [](win::HWND owner, const char* text, const char* caption, win::UINT type) {
+        static const auto box =
+            reinterpret_cast<Entry>(toolkit::EntryPoint(toolkit::kDialogsModule, "hako_fltk_message_box"));
+        return box(owner, text, caption, type);
+      },
+  };
+  return boxes;
 }
 
 }  // namespace
 
-DialogBackend* FltkDialogs() {
-  using Entry = DialogBackend* (*)();
+const DialogBackend* FltkDialogs() {
+  using Entry = const DialogBackend* (*)();
   static const auto entry =
       reinterpret_cast<Entry>(toolkit::EntryPoint(toolkit::kDialogsModule, "hako_fltk_dialogs"));
   return entry();
 }
 
-void InstallMessageBoxToolkit() { hako::msgbox::SetToolkit(ToolkitMessageBox); }
+void InstallMessageBoxToolkit() { hako::msgbox::SetToolkit(&FltkMessageBoxes()); }
 
-DialogBackend& Dialogs() {
+const DialogBackend& Dialogs() {
   if (g_forced) return *g_chosen;
-  if (hako::env::Headless()) return g_headless;
+  if (hako::env::Headless()) return HeadlessDialogs();
   if (!g_chosen) {
     g_chosen = FltkDialogs();
     if (!g_chosen) hako::nodisplay::End();  // the toolkit opened no display

@@ -103,9 +103,10 @@ struct View {
   std::unique_ptr<DialogWindow> window;
   std::map<HWND, Fl_Widget*> widgets;
   bool modal = false;  // counted in the real window's modal state while shown
+  unsigned long owner = 0;  // the real window's X window it was placed over
 };
 
-class FltkBackend final : public DialogBackend {
+class FltkBackend {
  public:
   bool Open() {
     if (!hako::fltk::Open()) return false;
@@ -120,18 +121,21 @@ class FltkBackend final : public DialogBackend {
       if (view.modal) hako::fltk::PlaceOverHost(view.window.get(), false);
   }
 
-  void Show(HWND dialog) override {
+  void Show(HWND dialog) {
     auto it = views_.find(dialog);
     const bool made = it == views_.end();
     if (made) it = views_.emplace(dialog, Build(dialog)).first;
     View& view = it->second;
     const bool centre = (static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE)) & DS_CENTER) != 0;
     if (made && centre) hako::fltk::PlaceOverHost(view.window.get(), true);
+    const bool shown = view.window->shown();
     {
       [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
       view.window->show();
     }
+    if (!shown) hako::fltk::MarkShown(view.window.get(), true);
     hako::fltk::PlaceOverHost(view.window.get(), false);
+    view.owner = hako::fltk::HostXWindow();
     if (!view.modal && IsModalDialog(dialog)) {
       view.modal = true;
       hako::fltk::SetHostModal(true);
@@ -139,7 +143,7 @@ class FltkBackend final : public DialogBackend {
     Flush();
   }
 
-  void Hide(HWND dialog) override {
+  void Hide(HWND dialog) {
     auto it = views_.find(dialog);
     if (it == views_.end()) return;
     if (it->second.modal) hako::fltk::SetHostModal(false);
@@ -148,17 +152,17 @@ class FltkBackend final : public DialogBackend {
     Flush();
   }
 
-  std::uint32_t* Canvas(HWND dialog, int* width, int* height) override {
+  std::uint32_t* Canvas(HWND dialog, int* width, int* height) {
     auto it = views_.find(dialog);
     return it == views_.end() ? nullptr : it->second.window->Picture(width, height);
   }
 
-  void Painted(HWND dialog) override {
+  void Painted(HWND dialog) {
     auto it = views_.find(dialog);
     if (it != views_.end()) it->second.window->redraw();
   }
 
-  void Update(HWND control) override {
+  void Update(HWND control) {
     HWND dialog = GetParent(control);
     auto it = views_.find(dialog);
     if (it == views_.end()) return;
@@ -169,23 +173,29 @@ class FltkBackend final : public DialogBackend {
     it->second.window->redraw();
   }
 
-  void Moved(HWND dialog) override {
+  void Moved(HWND dialog) {
     auto it = views_.find(dialog);
     if (it == views_.end()) return;
     const POINT origin = ToolkitOrigin(dialog);
     it->second.window->position(origin.x, origin.y);
   }
 
-  void Pump() override {
+  void Pump() {
     WaitFor(0);
     FollowFocus();
     FollowHost();
   }
 
   // Child dialogs follow the real window that shows their main window (made at the first present,
-  // and moved by the user).
+  // and moved by the user); a dialog shown before the real window was made is placed over it once
+  // it is.
   void FollowHost() {
+    const unsigned long host = hako::fltk::HostXWindow();
     for (auto& [dialog, view] : views_) {
+      if (view.owner != host) {
+        hako::fltk::PlaceOverHost(view.window.get(), false);
+        view.owner = host;
+      }
       if (!(static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE)) & WS_CHILD)) continue;
       const POINT origin = ToolkitOrigin(dialog);
       if (view.window->x() == origin.x && view.window->y() == origin.y) continue;
@@ -194,12 +204,11 @@ class FltkBackend final : public DialogBackend {
     }
   }
 
-  void Wait(int ms) override {
+  void Wait(int ms) {
     WaitFor(ms / 1000.0);
     FollowFocus();
   }
 
-  bool Real() const override { return true; }
 
   Fl_Widget* WidgetOf(HWND control) {
     auto it = views_.find(GetParent(control));
@@ -519,6 +528,7 @@ void ColourMessageForm(HWND owner) {
 void PlaceMessageForm(void*) {
   Fl_Window* form = MessageForm();
   if (form && form->shown()) {
+    hako::fltk::MarkShown(form, true);
     hako::fltk::PlaceOverHost(form, true);
   } else {
     Fl::repeat_timeout(0.01, PlaceMessageForm);
@@ -611,9 +621,20 @@ void PressWhenShown(void* data) {
 
 // The module's entry points (see toolkit_module.h): the backend, null when no display can be
 // opened, and the message box, -1 without a display.
-extern "C" hako::winimpl::DialogBackend* hako_fltk_dialogs() {
+extern "C" const hako::winimpl::DialogBackend* hako_fltk_dialogs() {
   using hako::winimpl::g_fltk;
-  return g_fltk.Open() ? &g_fltk : nullptr;
+  static const hako::winimpl::DialogBackend backend{
+      .show = [](win::HWND dialog) { g_fltk.Show(dialog); },
+      .hide = [](win::HWND dialog) { g_fltk.Hide(dialog); },
+      .update = [](win::HWND control) { g_fltk.Update(control); },
+      .moved = [](win::HWND dialog) { g_fltk.Moved(dialog); },
+      .pump = [] { g_fltk.Pump(); },
+      .wait = [](int ms) { g_fltk.Wait(ms); },
+      .real = [] { return true; },
+      .canvas = [](win::HWND dialog, int* width, int* height) { return g_fltk.Canvas(dialog, width, height); },
+      .painted = [](win::HWND dialog) { g_fltk.Painted(dialog); },
+  };
+  return g_fltk.Open() ? &backend : nullptr;
 }
 
 extern "C" int hako_fltk_message_box(win::HWND owner, const char* text, const char* caption, win::UINT type) {

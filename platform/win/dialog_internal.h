@@ -29,28 +29,29 @@ bool AskColours(win::HWND dialog, win::UINT message, win::HWND control, win::COL
 // The WM_CTLCOLOR* message an item's colours are asked with.
 win::UINT ColourMessageOf(win::HWND item);
 
-// How dialogs reach the user. Headless: nothing is drawn; the script answers them.
-class DialogBackend {
- public:
-  virtual ~DialogBackend() = default;
-  virtual void Show(win::HWND dialog) = 0;     // the dialog became visible
-  virtual void Hide(win::HWND dialog) = 0;     // hidden, ended or destroyed
-  virtual void Update(win::HWND control) = 0;  // an item's text, check, enabled or visible state
-  virtual void Moved(win::HWND dialog) = 0;
-  virtual void Pump() = 0;        // handles the toolkit's waiting events
-  virtual void Wait(int ms) = 0;  // waits up to ms for a toolkit event
-  virtual bool Real() const = 0;  // draws on a display
+// How dialogs reach the user: the toolkit's windows, or headless nothing drawn (the script answers
+// them).
+struct DialogBackend {
+  void (*show)(win::HWND dialog);     // the dialog became visible
+  void (*hide)(win::HWND dialog);     // hidden, ended or destroyed
+  void (*update)(win::HWND control);  // an item's text, check, enabled or visible state
+  void (*moved)(win::HWND dialog);
+  void (*pump)();        // handles the toolkit's waiting events
+  void (*wait)(int ms);  // waits up to ms for a toolkit event
+  bool (*real)();        // draws on a display
   // The picture of a shown dialog's client area that the program paints into (0x00RRGGBB, rows of
   // `width` pixels), drawn under its items; null when the dialog has none (headless: painting goes
   // to the desktop as for any window).
-  virtual std::uint32_t* Canvas(win::HWND /*dialog*/, int* /*width*/, int* /*height*/) { return nullptr; }
+  std::uint32_t* (*canvas)(win::HWND dialog, int* width, int* height);
   // The program finished painting into the canvas: it is shown.
-  virtual void Painted(win::HWND /*dialog*/) {}
+  void (*painted)(win::HWND dialog);
 };
 
-DialogBackend& Dialogs();
+// The backend of this run: the toolkit's with a display, else the headless one.
+const DialogBackend& Dialogs();
 // The FLTK backend, from the toolkit module loaded on first use; null when no display can be opened.
-DialogBackend* FltkDialogs();
+const DialogBackend* FltkDialogs();
+const DialogBackend& HeadlessDialogs();
 void ResetDialogBackendForTests();
 
 }  // namespace hako::winimpl

@@ -5,6 +5,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -23,6 +24,75 @@ namespace hako::fltk {
 namespace {
 
 int g_state = 0;  // 0 not tried, 1 open, -1 no display
+
+// FLTK reads its options from preference files in the system and the home folder the first time
+// one is asked for (setting one asks first), and writes those files back. Its option table and
+// "read" flag are reached here (an explicit instantiation may name private members) so that the
+// options are given their defaults and no preference file is ever opened.
+using OptionTable = unsigned char[Fl::OPTION_LAST];
+template <OptionTable* Table, unsigned char* Read>
+struct OptionAccess {
+  friend unsigned char* FltkOptions() { return *Table; }
+  friend unsigned char* FltkOptionsRead() { return Read; }
+};
+unsigned char* FltkOptions();
+unsigned char* FltkOptionsRead();
+template struct OptionAccess<&Fl::options_, &Fl::options_read_>;
+
+void SetOptionsWithoutPreferences() {
+  unsigned char* options = FltkOptions();
+  options[Fl::OPTION_ARROW_FOCUS] = 0;
+  options[Fl::OPTION_VISIBLE_FOCUS] = 1;
+  options[Fl::OPTION_DND_TEXT] = 1;
+  options[Fl::OPTION_SHOW_TOOLTIPS] = 1;
+  options[Fl::OPTION_FNFC_USES_GTK] = 0;
+  *FltkOptionsRead() = 1;
+}
+
+// What window managers are told about the toolkit's windows, interned when the display is opened so
+// that marking a window just shown takes no round trip (the marks then reach the display before
+// the window manager asks for them).
+struct WindowAtoms {
+  Atom type = 0, dialog = 0, motif = 0, wmState = 0;
+};
+WindowAtoms g_atoms;
+
+// Motif window manager hints: which fields are given, and the functions allowed (listed one by one:
+// some window managers ignore what the "all" flag would take away).
+constexpr long kMotifFunctions = 1 << 0, kMotifDecorations = 1 << 1;
+constexpr long kMotifMove = 1 << 2, kMotifClose = 1 << 5;
+
+// The window manager manages the window (it has mapped it and read its marks).
+bool Managed(::Window xid) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool managed = XGetWindowProperty(fl_display, xid, g_atoms.wmState, 0, 2, False, g_atoms.wmState, &type,
+                                          &format, &count, &after, &data) == Success &&
+                       type == g_atoms.wmState && count > 0 &&
+                       reinterpret_cast<unsigned long*>(data)[0] != WithdrawnState;
+  if (data) XFree(data);
+  return managed;
+}
+
+// Window managers read a window's owner when it is mapped: a window already managed is withdrawn
+// and mapped again with its owner set, so that it is stacked above it.
+void SetOwner(::Window xid, ::Window owner) {
+  if (!Managed(xid)) {
+    XSetTransientForHint(fl_display, xid, owner);
+    return;
+  }
+  XWithdrawWindow(fl_display, xid, DefaultScreen(fl_display));
+  for (int i = 0; i < 50 && Managed(xid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  XSetTransientForHint(fl_display, xid, owner);
+  XMapWindow(fl_display, xid);
+}
+
+::Window OwnerOf(::Window xid) {
+  ::Window owner = 0;
+  return XGetTransientForHint(fl_display, xid, &owner) ? owner : 0;
+}
 
 // One row of a painted picture as RGB bytes for fl_draw_image.
 struct PictureRows {
@@ -96,6 +166,17 @@ bool Open() {
   }
   if (!connection) return false;
   fl_open_display(connection);
+  SetOptionsWithoutPreferences();
+  g_atoms.type = XInternAtom(connection, "_NET_WM_WINDOW_TYPE", False);
+  g_atoms.dialog = XInternAtom(connection, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  g_atoms.motif = XInternAtom(connection, "_MOTIF_WM_HINTS", False);
+  g_atoms.wmState = XInternAtom(connection, "WM_STATE", False);
+  // Converting a title interns the encoding's atom once; done here, away from a window's first map.
+  char empty[] = "";
+  char* list[] = {empty};
+  XTextProperty text{};
+  if (Xutf8TextListToTextProperty(connection, list, 1, XStdICCTextStyle, &text) >= 0 && text.value)
+    XFree(text.value);
   Fl::set_font(FL_HELVETICA, " IPAPGothic");
   Fl::set_font(FL_HELVETICA_BOLD, "BIPAPGothic");
   g_state = 1;
@@ -168,6 +249,39 @@ void PaintedWindow::draw() {
   draw_children();
 }
 
+void MarkShown(Fl_Window* window, bool dialog) {
+  if (!window->shown()) return;
+  const ::Window xid = fl_xid(window);
+  if (dialog) {
+    XChangeProperty(fl_display, xid, g_atoms.type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&g_atoms.dialog), 1);
+    hako::desktop::HostPlace place;
+    if (hako::desktop::HostWindowPlace(&place) && place.x11Window != 0)
+      XSetTransientForHint(fl_display, xid, place.x11Window);
+    // No minimise or maximise: a dialog minimised alone would leave its program waiting behind it.
+    // A borderless window keeps no decorations, as the toolkit asked.
+    const long hints[5] = {kMotifFunctions | (window->border() ? 0 : kMotifDecorations),
+                           kMotifMove | kMotifClose, 0, 0, 0};
+    XChangeProperty(fl_display, xid, g_atoms.motif, g_atoms.motif, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
+  }
+  // The toolkit gives WM_NAME and WM_ICON_NAME its UTF-8 bytes as Latin-1 text: they are set again
+  // as Latin-1 or compound text, as the title is in _NET_WM_NAME.
+  const char* label = window->label();
+  char* list[] = {const_cast<char*>(label ? label : "")};
+  XTextProperty text{};
+  if (Xutf8TextListToTextProperty(fl_display, list, 1, XStdICCTextStyle, &text) >= 0 && text.value) {
+    XSetWMName(fl_display, xid, &text);
+    XSetWMIconName(fl_display, xid, &text);
+    XFree(text.value);
+  }
+}
+
+unsigned long HostXWindow() {
+  hako::desktop::HostPlace place;
+  return hako::desktop::HostWindowPlace(&place) ? place.x11Window : 0;
+}
+
 void PlaceOverHost(Fl_Window* window, bool centre) {
   hako::desktop::HostPlace place;
   const bool host = hako::desktop::HostWindowPlace(&place);
@@ -178,7 +292,7 @@ void PlaceOverHost(Fl_Window* window, bool centre) {
   if (centre)
     window->position(place.x + (place.width - window->w()) / 2, place.y + (place.height - window->h()) / 2);
   if (!host || !window->shown()) return;
-  if (place.x11Window != 0) XSetTransientForHint(fl_display, fl_xid(window), place.x11Window);
+  if (place.x11Window != 0 && OwnerOf(fl_xid(window)) != place.x11Window) SetOwner(fl_xid(window), place.x11Window);
   XRaiseWindow(fl_display, fl_xid(window));
 }
 

@@ -51,10 +51,17 @@ class PaintedWindow : public Fl_Double_Window {
   int pictureW_ = 0, pictureH_ = 0;
 };
 
+// Marks a toolkit window right after its show(), before the window manager reads what it is: its
+// title also in WM_NAME as Latin-1 or compound text, and for a dialog or message box the dialog
+// type, transient for the program's real window when there is one, and no minimise or maximise.
+void MarkShown(Fl_Window* window, bool dialog);
 // Keeps a toolkit window above the program's real window and, for a modal one, makes it modal to
 // it: transient for it on X11, raised, and centred over it when asked. Without a real window the
-// toolkit window is placed as it is (centred on the screen when asked).
+// toolkit window is placed as it is (centred on the screen when asked). A window the window manager
+// already shows without that owner is withdrawn and shown again, as owners are read at mapping.
 void PlaceOverHost(Fl_Window* window, bool centre);
+// The X window of the program's real window; 0 while it has none.
+unsigned long HostXWindow();
 // Where a point of a window inside the program's main window lies on the real screen: the real window
 // shows the main window's client area (scaled, with bars), so the point goes where the picture shows
 // it. Points are unchanged when there is no real window or main window.

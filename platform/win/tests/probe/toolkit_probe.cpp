@@ -38,8 +38,8 @@ int main() {
   if (dialog == nullptr) return 12;
   ShowWindow(dialog, SW_SHOW);
   auto& backend = hako::winimpl::Dialogs();
-  backend.Pump();
-  const bool real = backend.Real() && IsWindowVisible(dialog);
+  backend.pump();
+  const bool real = backend.real() && IsWindowVisible(dialog);
   DestroyWindow(dialog);
   if (!Loaded(hako::toolkit::kDialogsModule)) return 11;
   return real ? 1 : 0;
