@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <map>
@@ -374,7 +375,15 @@ bool TakeProcessLock(MutexObj& m) {
   std::string dir = hako::paths::ToHost(temp);
   std::string path = dir + "/" + LockFileName(m.name);
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return true;  // cannot tell: behave as the only instance
+  if (fd < 0) {
+    // Cannot tell: behave as the only instance, and say so once (the root cannot be written).
+    const bool full = errno == ENOSPC || errno == EDQUOT;
+    const char* why = full                                  ? "disk full"
+                      : errno == ENOENT || errno == ENOTDIR ? "its folder cannot be made"
+                                                            : "write protected";
+    hako::files::ReportOnce("make the lock file", (std::string(temp) + LockFileName(m.name)).c_str(), why);
+    return true;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
     return false;
