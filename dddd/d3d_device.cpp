@@ -12,6 +12,7 @@
 #include "dddd/qdarc.h"
 #include "platform/core/files.h"
 #include "platform/core/resources.h"
+#include "platform/core/sjis.h"
 #include "platform/gdi/gdi.h"
 
 namespace {
@@ -153,14 +154,19 @@ void TDDDD::Init3D() {
     r = DDraw->CreateSurface(&z, &d.ZSurface, nullptr);
     if (r == dd::DD_OK) break;
   }
-  DDDDCheck(r, "Zバッファの作成に失敗しました");
-  DDDDCheck(BackBuffer->Surface->AddAttachedSurface(d.ZSurface), "Zバッファのアタッチに失敗しました");
+  DDDDCheck(r, hako::sjis::FromUtf8("Zバッファの作成に失敗しました"));
+  DDDDCheck(BackBuffer->Surface->AddAttachedSurface(d.ZSurface),
+            hako::sjis::FromUtf8("Zバッファのアタッチに失敗しました"));
   d.ZBuffer = new TDDDDGenSurface(this, d.ZSurface, Width, Height);
 
   // The Retained Mode object lives until destruction; it is made once.
-  if (!d.RM) DDDDCheck(d3drm::Direct3DRMCreate(&d.RM), "Direct3DRMオブジェクトの作成に失敗しました");
-  if (!d.RM2) DDDDCheck(d.RM->QueryRM2(&d.RM2), "Direct3DRM2オブジェクトの作成に失敗しました");
-  DDDDCheck(d3drm::QueryDirect3D2(DDraw, &d.Direct3D), "Direct3Dオブジェクトの作成に失敗しました");
+  if (!d.RM)
+    DDDDCheck(d3drm::Direct3DRMCreate(&d.RM),
+              hako::sjis::FromUtf8("Direct3DRMオブジェクトの作成に失敗しました"));
+  if (!d.RM2)
+    DDDDCheck(d.RM->QueryRM2(&d.RM2), hako::sjis::FromUtf8("Direct3DRM2オブジェクトの作成に失敗しました"));
+  DDDDCheck(d3drm::QueryDirect3D2(DDraw, &d.Direct3D),
+            hako::sjis::FromUtf8("Direct3Dオブジェクトの作成に失敗しました"));
 
   dd::IDirectDrawSurface* target = BackBuffer->Surface;
   struct Try {
@@ -183,16 +189,16 @@ void TDDDD::Init3D() {
   }
   if (!d.Device) {
     DDDDCheck(d.Direct3D->CreateDevice(d3drm::DeviceKind::Ramp, target, &d.Device),
-              "Diret3Dデバイスの作成に失敗しました");
+              hako::sjis::FromUtf8("Diret3Dデバイスの作成に失敗しました"));
     d.DeviceKind = 4;
   }
   DDDDCheck(d.RM2->CreateDeviceFromD3D(d.Direct3D, d.Device, &d.RMDevice),
-            "Diret3DRMデバイスの作成に失敗しました");
+            hako::sjis::FromUtf8("Diret3DRMデバイスの作成に失敗しました"));
   d.RMDevice->SetBufferCount(2);
   if (d.Camera) {
     DDDDCheck(d.RM2->CreateViewport(d.RMDevice, d.Camera, 0, 0, static_cast<win::DWORD>(Width),
                                     static_cast<win::DWORD>(Height), &d.Viewport),
-              "Viewportの作成に失敗しました");
+              hako::sjis::FromUtf8("Viewportの作成に失敗しました"));
     d.Viewport->SetBack(5000.0f);
   }
   dd::DDSURFACEDESC zd;
@@ -302,11 +308,11 @@ bool TDDDDTexture::CreateSurfaces(int width, int height) {
   if (hardware) {
     d.ddsCaps.dwCaps = dd::DDSCAPS_TEXTURE | dd::DDSCAPS_VIDEOMEMORY;
     DDDDCheck(Owner->DDraw->CreateSurface(&d, &DeviceSurface, nullptr),
-              "テクスチャ用デバイスサーフェスの作成に失敗しました");
+              hako::sjis::FromUtf8("テクスチャ用デバイスサーフェスの作成に失敗しました"));
   }
   d.ddsCaps.dwCaps = dd::DDSCAPS_TEXTURE | dd::DDSCAPS_SYSTEMMEMORY;
   DDDDCheck(Owner->DDraw->CreateSurface(&d, &WorkSurface, nullptr),
-            "テクスチャ用作業サーフェスの作成に失敗しました");
+            hako::sjis::FromUtf8("テクスチャ用作業サーフェスの作成に失敗しました"));
   if (!hardware) DeviceSurface = WorkSurface;
   SurfacesExist = true;
   return WorkSurface != nullptr;
@@ -353,7 +359,7 @@ void TDDDDTexture::LoadFromFile(const vcl::AnsiString& name, int keyX, int keyY)
   auto bytes = BitmapResource(name.c_str());
   if (!bytes) bytes = hako::files::ReadWholeFile(name.c_str());
   if (!bytes) {
-    DDDDCheck(1, name + "がビットマップファイルとして開けません");
+    DDDDCheck(1, name + hako::sjis::FromUtf8("がビットマップファイルとして開けません"));
     return;
   }
   LoadBitmap(name, *bytes, keyX, keyY);
@@ -367,7 +373,7 @@ void TDDDDTexture::LoadBitmap(const vcl::AnsiString& name, const std::vector<std
   hako::dddd::DecodedBmp decoded;
   const bool headerOk = bmp.size() >= 30 && bmp[0] == 'B' && bmp[1] == 'M';
   if (!headerOk || !hako::dddd::DecodeBmp(bmp.data(), bmp.size(), &decoded)) {
-    DDDDCheck(1, name + "がビットマップファイルとして開けません");
+    DDDDCheck(1, name + hako::sjis::FromUtf8("がビットマップファイルとして開けません"));
     return;
   }
   const int bits = decoded.bits;
@@ -378,7 +384,7 @@ void TDDDDTexture::LoadBitmap(const vcl::AnsiString& name, const std::vector<std
   choice.wanted = bits;
   Owner->D3D->Device->EnumTextureFormats(PlainTextureFormatCallback, &choice);
   if (!choice.found) {
-    DDDDCheck(1, "テクスチャフォーマットが決定されませんでした");
+    DDDDCheck(1, hako::sjis::FromUtf8("テクスチャフォーマットが決定されませんでした"));
     return;
   }
   Format = choice.format;
@@ -396,13 +402,13 @@ void TDDDDTexture::LoadBitmap(const vcl::AnsiString& name, const std::vector<std
     table.resize(256);
     DDDDCheck(Owner->DDraw->CreatePalette(dd::DDPCAPS_8BIT | dd::DDPCAPS_ALLOW256, table.data(),
                                           &TexturePalette, nullptr),
-              "テクスチャ用パレットの作成に失敗しました");
+              hako::sjis::FromUtf8("テクスチャ用パレットの作成に失敗しました"));
     WorkSurface->SetPalette(TexturePalette);
     if (DeviceSurface != WorkSurface) DeviceSurface->SetPalette(TexturePalette);
   }
   dd::DDSURFACEDESC d;
   DDDDCheck(WorkSurface->Lock(nullptr, &d, dd::DDLOCK_WAIT, nullptr),
-            "テクスチャ用作業サーフェスのデバイスコンテキスト取得に失敗しました");
+            hako::sjis::FromUtf8("テクスチャ用作業サーフェスのデバイスコンテキスト取得に失敗しました"));
   for (int y = 0; y < decoded.height; ++y) {
     for (int x = 0; x < decoded.width; ++x) {
       const std::uint32_t rgb = decoded.pixels[static_cast<std::size_t>(y) * decoded.width + x];
@@ -452,7 +458,7 @@ void TDDDDTexture::Finish(int keyX, int keyY) {
   win::HRESULT r = d3drm::QueryTexture2(DeviceSurface, &texture);
   if (r == d3drm::D3DRM_OK) r = texture->GetHandle(Owner->D3D->Device, &Handle);
   ReleaseOf(texture);
-  DDDDCheck(r, "テクスチャのハンドルが得られませんでした");
+  DDDDCheck(r, hako::sjis::FromUtf8("テクスチャのハンドルが得られませんでした"));
   Loaded = true;
   SurfacesExist = true;
   KeyX = keyX;
@@ -468,7 +474,9 @@ void TDDDDTexture::LoadFromArchive(const vcl::AnsiString& archive, const vcl::An
     stream.reset();
   }
   if (!stream) {
-    DDDDDebugLog(vcl::Format("アーカイブファイル %s からの %s のオープンに失敗しました", archive, member));
+    DDDDDebugLog(
+        vcl::Format(hako::sjis::FromUtf8("アーカイブファイル %s からの %s のオープンに失敗しました").c_str(),
+                    archive, member));
     return;
   }
   std::vector<std::uint8_t> bytes(stream->Memory(), stream->Memory() + stream->Size());
@@ -482,12 +490,12 @@ void TDDDDTexture::LoadAlphaFromFiles(const vcl::AnsiString& picture, const vcl:
                                       int keyY) {
   auto p = hako::files::ReadWholeFile(picture.c_str());
   if (!p) {
-    DDDDCheck(1, picture + "が、開けません");
+    DDDDCheck(1, picture + hako::sjis::FromUtf8("が、開けません"));
     return;
   }
   auto a = hako::files::ReadWholeFile(alpha.c_str());
   if (!a) {
-    DDDDCheck(1, alpha + "が、開けません");
+    DDDDCheck(1, alpha + hako::sjis::FromUtf8("が、開けません"));
     return;
   }
   LoadAlpha(picture, *p, *a, keyX, keyY);
@@ -510,7 +518,8 @@ void TDDDDTexture::LoadAlphaFromArchives(const vcl::AnsiString& pictureArchive,
       }
     } catch (const vcl::Exception&) {
     }
-    DDDDCheck(1, vcl::Format("%sからの%sの展開に失敗しました", archive, member));
+    DDDDCheck(1,
+              vcl::Format(hako::sjis::FromUtf8("%sからの%sの展開に失敗しました").c_str(), archive, member));
     return false;
   };
   std::vector<std::uint8_t> p, a;
@@ -528,15 +537,15 @@ void TDDDDTexture::LoadAlpha(const vcl::AnsiString& name, const std::vector<std:
   if (!HasDevice()) return;
   BmpInfo pi, ai;
   if (!ReadBmpInfo(picture, &pi) || pi.bits != 24) {
-    DDDDCheck(1, "ピクセルマップは、24ビットのビットマップで頼みます");
+    DDDDCheck(1, hako::sjis::FromUtf8("ピクセルマップは、24ビットのビットマップで頼みます"));
     return;
   }
   if (!ReadBmpInfo(alpha, &ai) || ai.bits != 8) {
-    DDDDCheck(1, "αチャンネルは、8ビットのビットマップで頼みます");
+    DDDDCheck(1, hako::sjis::FromUtf8("αチャンネルは、8ビットのビットマップで頼みます"));
     return;
   }
   if (pi.width != ai.width || pi.height != ai.height) {
-    DDDDCheck(1, "αチャンネルと、ピクセルマップのサイズが違います");
+    DDDDCheck(1, hako::sjis::FromUtf8("αチャンネルと、ピクセルマップのサイズが違います"));
     return;
   }
   FormatChoice choice;
@@ -556,7 +565,7 @@ void TDDDDTexture::LoadAlpha(const vcl::AnsiString& name, const std::vector<std:
   if (!CreateSurfaces(pi.width, pi.height)) return;
   dd::DDSURFACEDESC d;
   DDDDCheck(WorkSurface->Lock(nullptr, &d, dd::DDLOCK_WAIT, nullptr),
-            "テクスチャ用作業サーフェスのデバイスコンテキスト取得に失敗しました");
+            hako::sjis::FromUtf8("テクスチャ用作業サーフェスのデバイスコンテキスト取得に失敗しました"));
   for (int r = 0; r < pi.height; ++r) {
     const int y = pi.bottomUp ? pi.height - 1 - r : r;
     const std::size_t prow = pi.pixels + static_cast<std::size_t>(r) * pi.rowBytes;
@@ -580,10 +589,11 @@ void TDDDDTexture::Restore() {
   DDDDTrace("テクスチャを復元します");
   if (!DeviceSurface || !WorkSurface) return;
   if (WorkSurface->IsLost() != dd::DD_OK)
-    DDDDCheck(WorkSurface->Restore(), "テクスチャ用作業サーフェスの復元に失敗しました");
+    DDDDCheck(WorkSurface->Restore(), hako::sjis::FromUtf8("テクスチャ用作業サーフェスの復元に失敗しました"));
   if (DeviceSurface == WorkSurface) return;
   if (Loaded && DeviceSurface->IsLost() == dd::DD_OK) return;
-  DDDDCheck(DeviceSurface->Restore(), "テクスチャ用デバイスサーフェスの復元に失敗しました");
+  DDDDCheck(DeviceSurface->Restore(),
+            hako::sjis::FromUtf8("テクスチャ用デバイスサーフェスの復元に失敗しました"));
   Transfer();
 }
 
@@ -596,14 +606,14 @@ void TDDDDTexture::Transfer() {
   if (r == d3drm::D3DRM_OK) r = to->Load(from);
   ReleaseOf(to);
   ReleaseOf(from);
-  DDDDCheck(r, "テクスチャの転送に失敗しました");
+  DDDDCheck(r, hako::sjis::FromUtf8("テクスチャの転送に失敗しました"));
 }
 
 void TDDDDTexture::Unload() { FreeSurfaces(); }
 
 bool TDDDDTexture::HasDevice() {
   if (Owner && Owner->DDraw && Owner->D3D->Device) return true;
-  DDDDDebugLog("テクスチャを読み込むDirect3Dデバイスがありません");
+  DDDDDebugLog(hako::sjis::FromUtf8("テクスチャを読み込むDirect3Dデバイスがありません"));
   return false;
 }
 

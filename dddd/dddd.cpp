@@ -508,8 +508,9 @@ void TDDDD::FormCreateHook(vcl::TObject*) {
     ApplyDisplayMode();
     if (GetDesktopBitCount() != BitCount) {
       form_->Hide();
-      win::MessageBox(form_->Handle(), vcl::Format(kMsgWrongDepth.c_str(), BitCount).c_str(), "", win::MB_OK);
-      hako::dddd::Halt();
+      const vcl::AnsiString refusal = vcl::Format(kMsgWrongDepth.c_str(), BitCount);
+      win::MessageBox(form_->Handle(), refusal.c_str(), "", win::MB_OK);
+      hako::dddd::Halt(refusal);
     }
   }
   InitDisplay(false, 128, 128, GetDesktopBitCount(), 0, "");

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dddd/debug_log.h"
+#include "platform/core/sjis.h"
 #include "platform/vcl/forms.h"
 
 namespace {
@@ -79,22 +80,23 @@ void TDDIDEX::Initialize() {
     KeySets[1][k.input] = k.set1;
   }
   win::HWND window = Window();
-  DDIDCheck(di::DirectInputCreate(nullptr, 0x0500, &DirectInput, nullptr), "DirectInputの作成に失敗しました");
+  DDIDCheck(di::DirectInputCreate(nullptr, 0x0500, &DirectInput, nullptr),
+            hako::sjis::FromUtf8("DirectInputの作成に失敗しました"));
 
   DDIDCheck(DirectInput->CreateDevice(di::GUID_SysKeyboard, &Keyboard, nullptr),
-            "DirectInputDevice(キーボード)の作成に失敗しました");
+            hako::sjis::FromUtf8("DirectInputDevice(キーボード)の作成に失敗しました"));
   DDIDCheck(Keyboard->SetDataFormat(&di::c_dfDIKeyboard),
-            "DirectInputDeviceのデータフォーマット(キーボード)の指定に失敗しました");
+            hako::sjis::FromUtf8("DirectInputDeviceのデータフォーマット(キーボード)の指定に失敗しました"));
   DDIDCheck(Keyboard->SetCooperativeLevel(
                 window, di::DISCL_NONEXCLUSIVE | (BackGround ? di::DISCL_BACKGROUND : di::DISCL_FOREGROUND)),
-            "DirectInputDeviceの協調レベルの設定に失敗しました");
+            hako::sjis::FromUtf8("DirectInputDeviceの協調レベルの設定に失敗しました"));
 
   DDIDCheck(DirectInput->CreateDevice(di::GUID_SysMouse, &Mouse, nullptr),
-            "DirectInputDevice(マウス)の作成に失敗しました");
+            hako::sjis::FromUtf8("DirectInputDevice(マウス)の作成に失敗しました"));
   DDIDCheck(Mouse->SetDataFormat(&di::c_dfDIMouse),
-            "DirectInputDeviceのデータフォーマット(マウス)の指定に失敗しました");
+            hako::sjis::FromUtf8("DirectInputDeviceのデータフォーマット(マウス)の指定に失敗しました"));
   DDIDCheck(Mouse->SetCooperativeLevel(window, di::DISCL_NONEXCLUSIVE | di::DISCL_FOREGROUND),
-            "DirectInputDeviceの協調レベルの設定に失敗しました");
+            hako::sjis::FromUtf8("DirectInputDeviceの協調レベルの設定に失敗しました"));
 
   std::memset(ForceFeedbackFlags, 0, sizeof ForceFeedbackFlags);
   JoystickNames.Clear();
@@ -129,12 +131,13 @@ void TDDIDEX::OpenJoystick(const di::DIDEVICEINSTANCE* instance) {
   first->Release();
   if (r != di::DI_OK) return;
   Joysticks[JoystickCount] = device;
-  DDIDCheck(device->SetDataFormat(&di::c_dfDIJoystick),
-            "DirectInputDeviceのデータフォーマット(ジョイスティック)の指定に失敗しました");
+  DDIDCheck(
+      device->SetDataFormat(&di::c_dfDIJoystick),
+      hako::sjis::FromUtf8("DirectInputDeviceのデータフォーマット(ジョイスティック)の指定に失敗しました"));
   const di::DWORD ground = BackGround ? di::DISCL_BACKGROUND : di::DISCL_FOREGROUND;
   if (device->SetCooperativeLevel(Window(), di::DISCL_EXCLUSIVE | ground) != di::DI_OK) {
     DDIDCheck(device->SetCooperativeLevel(Window(), di::DISCL_NONEXCLUSIVE | ground),
-              "DirectInputDeviceの協調レベルの設定に失敗しました");
+              hako::sjis::FromUtf8("DirectInputDeviceの協調レベルの設定に失敗しました"));
   }
   for (di::DWORD offset : kAxisOffsets) {
     di::DIPROPRANGE range;
@@ -168,7 +171,8 @@ bool TDDIDEX::ReadDevice(bool merge, int device) {
   if (device == 0) return ReadKeyboard();
   if (device == 1) return ReadMouse();
   if (device >= 2 && device < 2 + JoystickCount) return ReadJoystick(merge, device - 2);
-  if (device < 0 || device >= 2 + kMaxJoysticks) DDIDDebugLog("無効なデバイス番号です。");
+  if (device < 0 || device >= 2 + kMaxJoysticks)
+    DDIDDebugLog(hako::sjis::FromUtf8("無効なデバイス番号です。"));
   return false;
 }
 
@@ -241,7 +245,7 @@ bool TDDIDEX::Poll(std::initializer_list<int> devices) {
 
 bool TDDIDEX::Button(int i) {
   if (i < 0 || i >= 32) {
-    DDIDDebugLog("無効なボタン番号です。");
+    DDIDDebugLog(hako::sjis::FromUtf8("無効なボタン番号です。"));
     return false;
   }
   return (InputState.rgbButtons[i] & 0x80) != 0;
@@ -259,7 +263,8 @@ void TDDIDEX::GetDirections(std::int32_t out[12]) {
 
 void TDDIDEX::SetKey(int set, int input, std::uint32_t code) {
   if (set < 0 || set > 1 || input < 0 || input >= kLogicalInputs || code > 0xFF) {
-    DDIDDebugLog(vcl::Format("無効なキー設定です(%d, %d, %u)。", set, input, code));
+    DDIDDebugLog(
+        vcl::Format(hako::sjis::FromUtf8("無効なキー設定です(%d, %d, %u)。").c_str(), set, input, code));
     return;
   }
   KeySets[set][input] = code;
@@ -272,7 +277,7 @@ bool TDDIDEX::HasForceFeedback(int device) {
 
 di::IDirectInputDevice2* TDDIDEX::JoystickDevice(int device) {
   if (device < 2 || device > JoystickCount + 1) {
-    DDIDDebugLog("無効なジョイスティック番号です。");
+    DDIDDebugLog(hako::sjis::FromUtf8("無効なジョイスティック番号です。"));
     return nullptr;
   }
   return Joysticks[device - 2];

@@ -2,6 +2,7 @@
 #include "dddd/ddidffx.h"
 
 #include "dddd/debug_log.h"
+#include "platform/core/sjis.h"
 #include "platform/vcl/inifiles.h"
 
 namespace {
@@ -39,14 +40,13 @@ TDDIDFFX::~TDDIDFFX() {
 
 void TDDIDFFX::SetStyle(std::int32_t style) {
   if (style < 0 || style > 10) {
-    DDIDDebugLog(vcl::Format("無効なエフェクトスタイルです(%d)。", style));
+    DDIDDebugLog(vcl::Format(hako::sjis::FromUtf8("無効なエフェクトスタイルです(%d)。").c_str(), style));
     return;
   }
   Style = style;
   if (Applied) {
-    DDIDCheck(
-        1,
-        "Applyした後でStyleオブジェクトを変更することは出来ません、Styleを変更する前に、Unloadしてください");
+    DDIDCheck(1, hako::sjis::FromUtf8("Applyした後でStyleオブジェクトを変更することは出来ません、Styleを変更"
+                                      "する前に、Unloadしてください"));
   }
   EffectType = kStyles[style].type;
   Kind = kStyles[style].kind;
@@ -84,14 +84,15 @@ win::HRESULT TDDIDFFX::SetTriggerButton(std::int32_t button) {
 
 void TDDIDFFX::LoadFromFile(const vcl::AnsiString& fileName) {
   if (Applied) {
-    DDIDCheck(1, "Applyした後でLoadFromFileを呼ぶことは出来ません、一旦、Unloadしてください");
+    DDIDCheck(
+        1, hako::sjis::FromUtf8("Applyした後でLoadFromFileを呼ぶことは出来ません、一旦、Unloadしてください"));
     return;
   }
   // Beside the program, not in the Windows folder where the profile functions would look.
   vcl::AnsiString name = fileName;
   if (vcl::ExtractFilePath(name).empty()) name = vcl::ExtractFilePath(vcl::ProgramFileName()) + name;
   if (!vcl::FileExists(name)) {
-    DDIDCheck(1, "ファイル " + name + " は、開けません");
+    DDIDCheck(1, hako::sjis::FromUtf8("ファイル ") + name + hako::sjis::FromUtf8(" は、開けません"));
     return;
   }
   vcl::TIniFile ini(name);
@@ -133,12 +134,13 @@ void TDDIDFFX::LoadFromFile(const vcl::AnsiString& fileName) {
 void TDDIDFFX::Apply(int device) {
   if (!Owner->HasForceFeedback(device)) return;
   if (Applied) {
-    DDIDCheck(1, "エフェクトオブジェクトは、すでに他のジョイスティックで使われています");
+    DDIDCheck(1,
+              hako::sjis::FromUtf8("エフェクトオブジェクトは、すでに他のジョイスティックで使われています"));
     return;
   }
   di::IDirectInputDevice2* joy = Owner->JoystickDevice(device);
   if (DDIDCheck(joy->CreateEffect(EffectType, &EffectDesc, &Effect, nullptr),
-                "フォースフィードバックエフェクトの作成に失敗しました") != di::DI_OK) {
+                hako::sjis::FromUtf8("フォースフィードバックエフェクトの作成に失敗しました")) != di::DI_OK) {
     return;
   }
   Applied = true;

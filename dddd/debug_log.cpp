@@ -65,7 +65,7 @@ win::HRESULT Check(LogUnit unit, win::HRESULT result, std::string_view message) 
   std::string line(message);
   line += code;
   WriteLog(unit, line);
-  if (kHaltOnError) Halt();
+  if (kHaltOnError) Halt(line);
   return result;
 }
 

@@ -20,7 +20,8 @@ inline constexpr bool kHaltOnError = true;
 // throws: a line that cannot be written (read-only folder, full disk) is dropped.
 void WriteLog(LogUnit unit, std::string_view message) noexcept;
 // 0 passes silently. Anything else logs message + "(Error Code(%x))" and ends the program through
-// Halt (fatal.h); returns the result for the case the switch is off.
+// Halt (fatal.h), which says the same line on stderr; returns the result for the case the switch is
+// off. The message is Shift-JIS, as every log line.
 win::HRESULT Check(LogUnit unit, win::HRESULT result, std::string_view message);
 
 // The log file's Windows path: the program's folder plus the unit's file name.

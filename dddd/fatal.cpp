@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "platform/core/end_line.h"
+
 namespace hako::dddd {
 
 namespace {
@@ -16,8 +18,9 @@ int g_Halts = 0;
 
 void SetDisplayRestorer(std::function<void()> restorer) { Restorer() = std::move(restorer); }
 
-void Halt() {
+void Halt(std::string_view reason) {
   ++g_Halts;
+  hako::endline::SaySjis(reason);
   // Taken out first, so a restorer that ends up here again cannot loop.
   std::function<void()> restorer = std::move(Restorer());
   Restorer() = nullptr;

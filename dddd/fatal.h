@@ -2,6 +2,7 @@
 // program here, after the display has been put back; tests intercept it.
 #pragma once
 #include <functional>
+#include <string_view>
 
 namespace hako::dddd {
 
@@ -12,9 +13,9 @@ struct Halted {};
 // function must not throw). Null removes it.
 void SetDisplayRestorer(std::function<void()> restorer);
 
-// Runs the display restorer once, then ends the program with exit code 1, or throws Halted while
-// intercepted.
-[[noreturn]] void Halt();
+// Says `reason` (the system's Shift-JIS text) on stderr as the line the program ends with, runs the
+// display restorer once, then ends the program with exit code 1, or throws Halted while intercepted.
+[[noreturn]] void Halt(std::string_view reason);
 
 // While one lives, Halt throws Halted instead of ending the program; Count() tells how often.
 class HaltInterceptor {

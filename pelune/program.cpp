@@ -8,7 +8,6 @@
 #include "pelune/random.h"
 #include "pelune/score_table.h"
 #include "pelune/splash.h"
-#include "platform/core/debug.h"
 #include "platform/core/files.h"
 #include "platform/core/profile.h"
 #include "platform/core/safe_path.h"
@@ -60,8 +59,7 @@ bool WriteScoreFile(const std::string& path) {
     status = hako::safepath::WriteFile(target, bytes.data(), bytes.size());
   }
   if (status != hako::safepath::Status::Ok) {
-    win::OutputDebugString(
-        ("pelune: cannot write " + path + ": " + hako::safepath::Describe(status) + "\n").c_str());
+    hako::files::ReportUnsaved(path.c_str(), hako::safepath::Describe(status));
     return false;
   }
   return true;
@@ -211,8 +209,7 @@ void TFormMain::FormDestroy(vcl::TObject*) {
 
   std::string ini = IniPath(*this);
   auto write = [&](const char* section, const char* key, const std::string& value) {
-    if (!win::WritePrivateProfileString(section, key, value.c_str(), ini.c_str()))
-      win::OutputDebugString(("pelune: cannot write " + ini + "\n").c_str());
+    win::WritePrivateProfileString(section, key, value.c_str(), ini.c_str());  // a failure is said once there
   };
   write("OPTION", "Mode", vcl::IntToStr(Mode & 1));
   write("OPTION", "Volume", vcl::IntToStr(Volume / 50 + 100));

@@ -2,6 +2,7 @@
 // with the main body (270) riding on its back, and the main body's six free phases.
 #include <cmath>
 
+#include "gamelib/pi.h"
 #include "qormgame/game_math.h"
 #include "qormgame/object_kinds.h"
 #include "qormgame/play_scene.h"
@@ -37,7 +38,7 @@ void FlashPattern(GameObject& o, std::int32_t base) {
 // The spiral the free body adds to its speeds: a turn that widens with the phase clock.
 void AddSpiral(GameObject& o) {
   o.p1 = Mod(WrapAdd(o.p1, 1), 192);
-  const double turn = o.p1 * kPi / 8.0;
+  const double turn = o.p1 * gamelib::kPiTenDecimals / 8.0;
   const double reach = 64.0 * o.p3;
   o.dx = TruncToInt(o.dx + -std::sin(turn) * reach);
   o.dy = TruncToInt(o.dy + std::cos(turn) * reach);
@@ -173,7 +174,7 @@ void CPlayScene::Stage4BodyChase(GameObject& o, const ObjectStep& step) {
   o.p0 = WrapAdd(o.p0, 1 + Div(rank, 4096));
   if (o.p0 > 64) {
     const std::int32_t v = Mod(Rand(), WrapMul(2, step.S)) + 8192;
-    FireBullets(step.px + 40, step.py + 96, v, 1, Div(rank, 65536) + 1, 0.15, o.p1 * kPi / 96.0);
+    FireBullets(step.px + 40, step.py + 96, v, 1, Div(rank, 65536) + 1, 0.15, o.p1 * gamelib::kPiTenDecimals / 96.0);
     o.p0 = WrapSub(o.p0, o.q0);
     o.q0 = WrapSub(o.q0, 16);
     if (o.q0 < 0) o.q0 = 64;
@@ -228,7 +229,7 @@ void CPlayScene::Stage4BodyTurningFan(GameObject& o, const ObjectStep& step) {
   const std::int32_t n = Div(rank, 24000) + 1;
   const double spread = n != 0 ? 6.2831855 / n : 0.0;
   FireBullets(step.px + 40, step.py + 64, WrapAdd(WrapMul(3, step.S), 8192), 4, n, spread,
-              o.p1 * kPi / 256.0);
+              o.p1 * gamelib::kPiTenDecimals / 256.0);
   if (o.p3 > 240) {
     o.p3 = 0;
     o.p2 = SPIRAL;

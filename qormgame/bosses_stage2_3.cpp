@@ -2,6 +2,7 @@
 // circling boss with its streams, homing missiles and beams.
 #include <cmath>
 
+#include "gamelib/pi.h"
 #include "qormgame/game_math.h"
 #include "qormgame/object_kinds.h"
 #include "qormgame/play_scene.h"
@@ -234,7 +235,7 @@ void UpdateCircler(CPlayScene& scene, const ObjectStep& step) {
       o.q0 = WrapAdd(o.q0, 4 + Div(rank, 4096));
       if (o.q0 > 52) {
         const std::int32_t v = WrapAdd(Mod(Rand(), WrapMul(2, S)), 8192);
-        scene.FireBullets(px + 80, py + 8, v, 5, 2, Mod(o.x, 50) * 0.0125, kPi);
+        scene.FireBullets(px + 80, py + 8, v, 5, 2, Mod(o.x, 50) * 0.0125, gamelib::kPiTenDecimals);
         o.q0 = 0;
       }
       if (o.p0 > 1000) {

@@ -2,6 +2,7 @@
 // bonus display, the boss wreck with its shock ring, and the projectiles enemies and bosses release.
 #include <cmath>
 
+#include "gamelib/pi.h"
 #include "qormgame/game_math.h"
 #include "qormgame/midi_stream_player.h"
 #include "qormgame/play_scene.h"
@@ -120,7 +121,7 @@ void CPlayScene::StepBeamEmitter(GameObject& o, const ObjectStep& step) {
   o.p1 -= 1;
   const std::int32_t odd = Mod(o.p1, 2);
   FireBullets(step.px + 24, step.py + 24, WrapAdd(Div(step.S, 2), 8866), 16 + odd, 1, 1.0,
-              o.p0 * kPi / 4096.0);
+              o.p0 * gamelib::kPiTenDecimals / 4096.0);
   o.pattern = 439 - odd;
   PlaySoundEffect(SE_BEAM, step.px);
   if (o.p1 < 1) FreeObject(o);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "gamelib/pi.h"
 #include "qormgame/enemy_common.h"
 #include "qormgame/game_math.h"
 #include "qormgame/play_scene.h"
@@ -39,8 +40,8 @@ void CPlayScene::StepTwinGunner(const ObjectStep& step) {
   const std::int32_t wait = 29 - Rand() % 12 - Div(rank, 10000);
   if (o.p0 > wait) {
     const std::int32_t v = WrapAdd(Mod(Rand(), WrapMul(3, S)), WrapMul(2, S));
-    FireBullets(px + 16, py + 60, v, 5, 1, 0.015075, kPi);
-    FireBullets(px - 4, py + 60, v, 5, 1, 0.015075, kPi);
+    FireBullets(px + 16, py + 60, v, 5, 1, 0.015075, gamelib::kPiTenDecimals);
+    FireBullets(px - 4, py + 60, v, 5, 1, 0.015075, gamelib::kPiTenDecimals);
     o.p0 = 0;
   }
   o.pattern = WrapAdd(163, o.p1);
@@ -140,7 +141,7 @@ void CPlayScene::StepTwoWayTurret(const ObjectStep& step) {
   }
   o.p0 = Mod(o.p0, 4);
   if (o.p0 == 0 && o.p2 != 100) {
-    FireBullets(px, py + 16, WrapMul(2, S), 5, 1, 1.0, kPi);
+    FireBullets(px, py + 16, WrapMul(2, S), 5, 1, 1.0, gamelib::kPiTenDecimals);
     o.p2 = 100;
   }
   if (o.p0 == 2 && o.p2 != 100) {
@@ -220,7 +221,7 @@ void CPlayScene::StepBulletShield(const ObjectStep& step) {
   if (o.p3 == 0) {
     o.p0 = WrapAdd(o.p0, 3 + Div(rank, 10000));
     if (o.p0 > 719) o.p0 = 0;
-    o.dy = TruncToInt(std::sin(o.p0 * kPi / 360) * (Div(rank, 8) + 4096));
+    o.dy = TruncToInt(std::sin(o.p0 * gamelib::kPiTenDecimals / 360) * (Div(rank, 8) + 4096));
   } else {
     o.dy = 0;
   }

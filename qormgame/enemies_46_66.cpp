@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "gamelib/pi.h"
 #include "qormgame/boss_motion.h"
 #include "qormgame/enemy_common.h"
 #include "qormgame/game_math.h"
@@ -253,13 +254,16 @@ void CPlayScene::StepCirclers(const ObjectStep& step) {
     o.dy = WrapSub(o.dy, 53);
     if (o.y > 737280) o.p2 = 1;
   } else if (o.p2 == 1) {
-    o.dx = TruncToInt(std::cos(o.p0 * kPi / 90) * 100 / 45 * 4096);
-    o.dy = TruncToInt(std::sin(o.p0 * kPi / 90) * 160 / 45 * 4096);
+    o.dx = TruncToInt(std::cos(o.p0 * gamelib::kPiTenDecimals / 90) * 100 / 45 * 4096);
+    o.dy = TruncToInt(std::sin(o.p0 * gamelib::kPiTenDecimals / 90) * 160 / 45 * 4096);
     o.p0 = Mod(WrapAdd(o.p0, 1), 180);
     if (o.kind == 63) {
       const std::int32_t t = Mod(o.p0, 48 - Div(rank, 16384));
-      if (t == 0) FireBullets(px, py + 64, WrapMul(2, S), 1, 4, 0.7, kPi + (Rand() % 64) * 0.01);
-      if (t == 9) FireBullets(px, py + 64, TruncToInt(S * 2.8), 1, 5, 0.7, kPi + (Rand() % 64) * 0.01);
+      if (t == 0)
+        FireBullets(px, py + 64, WrapMul(2, S), 1, 4, 0.7, gamelib::kPiTenDecimals + (Rand() % 64) * 0.01);
+      if (t == 9)
+        FireBullets(px, py + 64, TruncToInt(S * 2.8), 1, 5, 0.7,
+                    gamelib::kPiTenDecimals + (Rand() % 64) * 0.01);
     } else if (Mod(o.p0, 50 - Div(rank, 32768)) == 0) {
       const std::int32_t last = Div(rank, 15684) + 4;
       for (std::int32_t i = 0; i <= last; ++i) {

@@ -1,5 +1,6 @@
 // Behaviours of the small and mid-size enemies of kinds 5 to 13 and 15: the wave flier, diver,
 // gunboat, homer, curver, hovering battery, turner, ceiling battery, stopper and braker.
+#include "gamelib/pi.h"
 #include "qormgame/enemy_common.h"
 #include "qormgame/game_math.h"
 #include "qormgame/play_scene.h"
@@ -81,7 +82,7 @@ void CPlayScene::StepHoveringBattery(GameObject& o, const ObjectStep& step) {
         for (const std::int32_t oy : {88, 8}) {
           const std::int32_t speed = WrapAdd(step.S, Mod(Rand(), Div(rank, 32) + 16384));
           const std::int32_t bulletKind = Rand() % 4 + 1;
-          FireBullets(step.px + 16, step.py + oy, speed, bulletKind, Div(rank, 32768) + 1, 0.2, kPi);
+          FireBullets(step.px + 16, step.py + oy, speed, bulletKind, Div(rank, 32768) + 1, 0.2, gamelib::kPiTenDecimals);
         }
       }
       o.p1 = WrapAdd(o.p1, 1);
@@ -148,8 +149,8 @@ void CPlayScene::StepCeilingBattery(GameObject& o, const ObjectStep& step) {
     o.p0 = WrapAdd(o.p0, 1);
     if (Mod(o.p0, 8) == 4) {
       const std::int32_t count = Div(rank, 16384);
-      FireBullets(step.px, step.py + 112, WrapMul(step.S, 2), 2, count, 0.03125, kPi);
-      FireBullets(step.px, step.py + 16, WrapMul(step.S, 2), 2, count, 0.03125, kPi);
+      FireBullets(step.px, step.py + 112, WrapMul(step.S, 2), 2, count, 0.03125, gamelib::kPiTenDecimals);
+      FireBullets(step.px, step.py + 16, WrapMul(step.S, 2), 2, count, 0.03125, gamelib::kPiTenDecimals);
     }
     if (o.p0 > 48) {
       o.p0 = 0;
@@ -194,7 +195,7 @@ void CPlayScene::StepBraker(GameObject& o, const ObjectStep& step) {
   if (o.dx > 0 && o.p1 == 0) {
     const std::int32_t last = Div(rank, 8192);
     for (std::int32_t i = 0; i <= last; ++i) {
-      FireBullets(step.px + 24, step.py + 24, WrapAdd(WrapMul(2048, i), 32768), 3, 1, 1.0, kPi);
+      FireBullets(step.px + 24, step.py + 24, WrapAdd(WrapMul(2048, i), 32768), 3, 1, 1.0, gamelib::kPiTenDecimals);
     }
     o.dx = 1024;
     o.dy = -512;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "gamelib/pi.h"
 #include "qormgame/game_math.h"
 #include "qormgame/play_scene.h"
 #include "qormgame/qormgame.h"
@@ -16,7 +17,7 @@ std::int32_t HalfSize(std::int32_t kind) { return (kind == 1 || kind > 15) ? 8 :
 
 // The direction picture 5..12 nearest to angle a, in sixteenths of a turn folded onto eight.
 std::int32_t DirectionKind(double a) {
-  std::int32_t k = TruncToInt((a / kPi * 16.0 + 1.0) / 2.0);
+  std::int32_t k = TruncToInt((a / gamelib::kPiTenDecimals * 16.0 + 1.0) / 2.0);
   if (k < 0) k += 8;
   k %= 8;
   // A direction more than a turn below zero would leave k negative: fold it fully.

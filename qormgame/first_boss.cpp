@@ -1,5 +1,6 @@
 // The boss of stage 1: the first form with its exhaust, the second form with its gun arm and
 // armoured top and its damage flash, and the warning that crosses the screen before a boss.
+#include "gamelib/pi.h"
 #include "qormgame/boss_motion.h"
 #include "qormgame/game_math.h"
 #include "qormgame/object_kinds.h"
@@ -92,7 +93,8 @@ void UpdateSecondForm(CPlayScene& scene, const ObjectStep& step) {
       if (scene.objects[GUN_ARM_SLOT].kind != GUN_ARM) {
         const std::int32_t n = Mod(o.p3, 12) == 1 ? Div(scene.rank, 40000) * 2 + 1 : 1;
         const std::int32_t speed = WrapMul(S, 3);
-        scene.FireBullets(px + 4, py + 88, speed, 5, n, (Rand() % 32) * SPRAY_SPREAD_STEP, kPi);
+        scene.FireBullets(px + 4, py + 88, speed, 5, n, (Rand() % 32) * SPRAY_SPREAD_STEP,
+                          gamelib::kPiTenDecimals);
         scene.FireBullets(px + 36, py + 88, speed, 5, n, (Rand() % 32) * SPRAY_SPREAD_STEP, 4.0);
       }
       if (o.p3 > 100) {

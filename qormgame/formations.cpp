@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "gamelib/pi.h"
 #include "qormgame/game_math.h"
 #include "qormgame/midi_stream_player.h"
 #include "qormgame/play_scene.h"
@@ -285,7 +286,7 @@ bool CPlayScene::PlaceFormationMember(int i) {
       break;
     case 51:
       if (ring) {
-        const double a = f.spawned / 8.0 * kPi;
+        const double a = f.spawned / 8.0 * gamelib::kPiTenDecimals;
         x = TruncToInt(std::cos(a) * 240 + 320);
         y = TruncToInt(std::sin(a) * 220 + 240);
       } else {

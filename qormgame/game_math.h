@@ -5,10 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "gamelib/pi.h"
 #include "gamelib/wrap_math.h"
-
-constexpr double kPi = gamelib::kPiTenDecimals;
 
 // The remainder of Div, with the sign of the dividend; 0 for a divisor of 0.
 constexpr std::int32_t Mod(std::int32_t a, std::int32_t b) {

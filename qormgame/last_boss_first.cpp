@@ -2,6 +2,7 @@
 // core (290) that drifts and fires, dives with boomerangs and needles, whirls and opens portals.
 #include <cmath>
 
+#include "gamelib/pi.h"
 #include "qormgame/boss_motion.h"
 #include "qormgame/game_math.h"
 #include "qormgame/play_scene.h"
@@ -90,7 +91,7 @@ void CPlayScene::FirstFormSway(GameObject& o, const ObjectStep& step) {
   }
   if (Mod(o.p3, 30 - Div(rank, 21384)) == 6) {  // row B
     for (std::int32_t i = 0; i <= Div(rank, 16000) + 1; ++i) {
-      const double angle = kPi + (Rand() % 32) * 0.001 - 0.016;
+      const double angle = gamelib::kPiTenDecimals + (Rand() % 32) * 0.001 - 0.016;
       FireBullets(fx, fy, WrapAdd(step.S, 3852 * i), 1, 2, 0.25 * i, angle);
     }
   }
@@ -198,7 +199,7 @@ void CPlayScene::FirstFormBurst(GameObject& o, const ObjectStep& step) {
 void CPlayScene::FirstFormWhirl(GameObject& o, const ObjectStep& step) {
   // 64 points of an ellipse visited 17 (growing) or 15 (shrinking) steps apart.
   o.p0 = Mod(WrapAdd(o.p0, 16), 64);
-  const double a = o.p0 * kPi / 32.0;
+  const double a = o.p0 * gamelib::kPiTenDecimals / 32.0;
   o.x = TruncToInt(std::cos(a) * o.p1 * 4096.0 * 2.0 + o.q0);
   o.y = TruncToInt(std::sin(a) * o.p1 * 4096.0 * 3.0 + o.q1);
   if (o.p3 == 0) {

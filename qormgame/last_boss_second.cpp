@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "gamelib/pi.h"
 #include "qormgame/game_math.h"
 #include "qormgame/object_kinds.h"
 #include "qormgame/play_scene.h"
@@ -40,7 +41,7 @@ constexpr std::int32_t TURN_CLOCK = 1068;
 
 // E(a, b): speeds along an ellipse traced by the phase clock.
 void Ellipse(GameObject& o, double a, double b) {
-  const double t = o.p0 * kPi / 44.0;
+  const double t = o.p0 * gamelib::kPiTenDecimals / 44.0;
   o.dx = TruncToInt(std::cos(t) * 4096.0 * a);
   o.dy = TruncToInt(std::sin(t) * 4096.0 * b);
 }
@@ -61,10 +62,10 @@ void CPlayScene::StepSatellite(const ObjectStep& step) {
   const std::int32_t py = step.py;
   o.pattern = 339;
   const GameObject& body = objects[SECOND_FORM_SLOT];
-  const double a = o.p0 * kPi / 1800.0;
+  const double a = o.p0 * gamelib::kPiTenDecimals / 1800.0;
   if (body.kind == 291 && body.p2 == SATELLITES) {
     o.p0 = Mod(WrapSub(o.p0, o.p3), 3600);
-    const double b = o.p0 * kPi / 1800.0;
+    const double b = o.p0 * gamelib::kPiTenDecimals / 1800.0;
     o.x = TruncToInt(std::cos(b) * 4096.0 * 120.0 + body.x + 409600.0);
     o.y = TruncToInt(std::sin(b) * 4096.0 * 120.0 + body.y);
     o.p1 = WrapAdd(o.p1, 1);
@@ -81,7 +82,7 @@ void CPlayScene::StepSatellite(const ObjectStep& step) {
   } else {
     o.p3 = WrapAdd(o.p3, 1);
     if (o.p3 == TURN_CLOCK) {
-      const double turn = (Rand() % 3600) * kPi / 1800.0;
+      const double turn = (Rand() % 3600) * gamelib::kPiTenDecimals / 1800.0;
       const double v = WrapAdd(Div(rank, 10), 32768);
       o.dx = TruncToInt(std::cos(turn) * v);
       o.dy = TruncToInt(std::sin(turn) * v);
@@ -208,7 +209,7 @@ void CPlayScene::SecondFormCannons(const ObjectStep& step) {
   o.p0 += 1;
   o.pattern = 364;
   const std::int32_t n = Div(rank, 32768) + 1;
-  const double angle = o.q0 * kPi / 32768.0;
+  const double angle = o.q0 * gamelib::kPiTenDecimals / 32768.0;
   FireBullets(px + 46, py + 38, WrapMul(4, S), 5, n, 1.0, angle);
   FireBullets(px, py + 40, WrapMul(4, S), 5, n, 1.0, angle);
   if (o.p0 > 80) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/core/clock.h"
+#include "platform/core/end_line.h"
 #include "platform/core/resources.h"
 #include "platform/core/sync.h"
 #include "platform/gdi/gdi.h"
@@ -214,20 +215,24 @@ int WinMain(win::HINSTANCE instance, win::HINSTANCE previous, char*, int show) {
   g_Ending.emplace();
   g_Qorm.instance = instance;
   if (!previous && !RegisterWindowClass(instance) && !win::FindWindow(kClassName, nullptr)) {
-    return Shutdown(EXIT_SETUP_FAILED, nullptr);
+    return Shutdown(hako::endline::EndWith(EXIT_SETUP_FAILED, "the window class could not be registered"),
+                    nullptr);
   }
   win::HANDLE instanceMutex = win::CreateMutex(nullptr, win::FALSE, kInstanceMutex);
   const bool otherCopy = instanceMutex && win::GetLastError() == win::ERROR_ALREADY_EXISTS;
   if (otherCopy || win::FindWindow(kClassName, nullptr)) return Shutdown(EXIT_NORMAL, instanceMutex);
 
   g_Qorm.mainWindow = CreateMainWindow(instance, show);
-  if (!g_Qorm.mainWindow) return Shutdown(EXIT_NO_WINDOW, instanceMutex);
+  if (!g_Qorm.mainWindow)
+    return Shutdown(hako::endline::EndWith(EXIT_NO_WINDOW, "the main window could not be made"),
+                    instanceMutex);
 
   g_Qorm.useHardware = 1;
   g_Qorm.startGame = 1;
   RegisterAccelDialog();
   win::DialogBox(instance, win::MAKEINTRESOURCE(IDD_ACCEL), g_Qorm.mainWindow, &AccelDialogProc);
-  if (g_Qorm.startGame == 0) return Shutdown(EXIT_NO_WINDOW, instanceMutex);
+  if (g_Qorm.startGame == 0)
+    return Shutdown(hako::endline::EndWith(EXIT_NO_WINDOW, "the start dialog was closed"), instanceMutex);
 
   win::ShowCursor(win::FALSE);
   win::ShowWindow(g_Qorm.mainWindow, win::SW_RESTORE);
@@ -241,8 +246,12 @@ int WinMain(win::HINSTANCE instance, win::HINSTANCE previous, char*, int show) {
   g_Title->controlMode = settings.controlMode;
   g_Qorm.sceneCode = SCENE_TITLE;
 
-  if (InitDirectDraw() != 1) return Shutdown(EXIT_SETUP_FAILED, instanceMutex);
-  if (InitDirectSound() != 1) return Shutdown(EXIT_SETUP_FAILED, instanceMutex);
+  if (InitDirectDraw() != 1)
+    return Shutdown(hako::endline::EndWith(EXIT_SETUP_FAILED, "the screen could not be set up"),
+                    instanceMutex);
+  if (InitDirectSound() != 1)
+    return Shutdown(hako::endline::EndWith(EXIT_SETUP_FAILED, "the sound could not be set up"),
+                    instanceMutex);
 
   int code = EXIT_NORMAL;
   for (;;) {
@@ -250,7 +259,7 @@ int WinMain(win::HINSTANCE instance, win::HINSTANCE previous, char*, int show) {
     g_Qorm.escHoldFrames = KeyDown(win::VK_ESCAPE) ? g_Qorm.escHoldFrames + 1 : 0;
     if (g_Qorm.escHoldFrames > 10) win::PostMessage(g_Qorm.mainWindow, win::WM_CLOSE, 0, 0);
     if (g_Qorm.appActive != 0 && !RunScene()) {
-      code = EXIT_SETUP_FAILED;
+      code = hako::endline::EndWith(EXIT_SETUP_FAILED, "the game's pictures could not be loaded");
       break;
     }
     // A looping tune whose last buffer has played starts again here, on the main thread.

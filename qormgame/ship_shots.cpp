@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "gamelib/pi.h"
 #include "qormgame/game_math.h"
 #include "qormgame/play_scene.h"
 #include "qormgame/qormgame.h"
@@ -176,8 +177,8 @@ void CPlayScene::FireRingBurst() {
     shot.kind = kRingShot;
     shot.x = playerCentreX;
     shot.y = playerCentreY - 8;
-    shot.dx = TruncToInt(std::cos(i * kPi / 16) * 32.0);
-    shot.dy = TruncToInt(std::sin(i * kPi / 16) * 32.0);
+    shot.dx = TruncToInt(std::cos(i * gamelib::kPiTenDecimals / 16) * 32.0);
+    shot.dy = TruncToInt(std::sin(i * gamelib::kPiTenDecimals / 16) * 32.0);
     shot.hitX = 16;
     shot.hitY = 16;
     shot.hitHalfW = 16;

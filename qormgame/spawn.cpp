@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "gamelib/pi.h"
 #include "qormgame/game_math.h"
 #include "qormgame/object_kinds.h"
 #include "qormgame/pattern_tables.h"
@@ -24,8 +25,12 @@ const FixedSlot* FindFixedSlot(std::int32_t kind) {
 }
 
 // A speed v along angle a (units of pi/4096).
-std::int32_t AlongX(std::int32_t a, std::int32_t v) { return TruncToInt(std::cos(a * kPi / 4096.0) * v); }
-std::int32_t AlongY(std::int32_t a, std::int32_t v) { return TruncToInt(std::sin(a * kPi / 4096.0) * v); }
+std::int32_t AlongX(std::int32_t a, std::int32_t v) {
+  return TruncToInt(std::cos(a * gamelib::kPiTenDecimals / 4096.0) * v);
+}
+std::int32_t AlongY(std::int32_t a, std::int32_t v) {
+  return TruncToInt(std::sin(a * gamelib::kPiTenDecimals / 4096.0) * v);
+}
 
 // One spawn as a kind's start step sees it; a step may move the spawn point.
 struct SpawnCall {
@@ -41,7 +46,8 @@ struct SpawnCall {
 // The aim of a spawn: p, or the angle from the spawn point toward the ship's hit centre.
 std::int32_t Aim(const SpawnCall& s, std::int32_t p) {
   if (p != AIM_PARAM) return p;
-  return TruncToInt(GetPointAngle(s.x, s.y, s.scene.playerCentreX, s.scene.playerCentreY) * 4096.0 / kPi);
+  return TruncToInt(GetPointAngle(s.x, s.y, s.scene.playerCentreX, s.scene.playerCentreY) * 4096.0 /
+                    gamelib::kPiTenDecimals);
 }
 
 // A leftward speed of base, faster by the rank / divisor.

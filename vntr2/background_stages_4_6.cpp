@@ -13,8 +13,6 @@ namespace vntr2_bg {
 
 namespace {
 
-constexpr double kPi = gamelib::kPiFull;
-
 using vntr2_enemy::Trunc;
 
 // A filled rectangle of the back buffer (nothing when it is empty).
@@ -34,8 +32,8 @@ constexpr int kStripCells = 160;
 constexpr int kStripColumns = 152;
 constexpr int kLinesFirst = 160, kLinesEnd = 240;
 
-int WaveShift(int phase) { return Trunc(std::cos(phase / 8.0 * kPi) * 3.0); }
-int WaveHeight(int phase) { return Trunc(std::sin(phase / 40.0 * kPi) * 32.0); }
+int WaveShift(int phase) { return Trunc(std::cos(phase / 8.0 * gamelib::kPiFull) * 3.0); }
+int WaveHeight(int phase) { return Trunc(std::sin(phase / 40.0 * gamelib::kPiFull) * 32.0); }
 
 // A part of the tall structure: a rectangle of slot 4 or a defined cell, at an offset from its
 // base point.
@@ -419,7 +417,7 @@ void StepStage5(CGameScene& s) {
   PutAt(s, 1020, o[3], true);
   PutAt(s, 1021, o[4], true);
   StepStage5Phase(s);
-  const double a = o[14].X / 256.0 * kPi;
+  const double a = o[14].X / 256.0 * gamelib::kPiFull;
   o[15].X = Trunc(std::cos(a) * 1024.0);
   o[15].Y = Trunc(std::sin(a) * 1024.0);
 }

@@ -18,13 +18,12 @@ using vntr2_enemy::Trunc;
 
 namespace {
 
-constexpr double kPi = gamelib::kPiFull;
 constexpr int kBulletEntry = 40;
 constexpr int kItemEntry = 360;
 
 // The nearest of 16 directions of angle a (0 = right, clockwise on screen).
 int Direction(double a) {
-  int n = Trunc((a / kPi * 16 + 1) / 2);
+  int n = Trunc((a / gamelib::kPiFull * 16 + 1) / 2);
   if (n < 0) n += 8;
   return n;
 }

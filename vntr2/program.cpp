@@ -10,6 +10,7 @@
 #include "gamelib/wave_data.h"
 #include "platform/core/clock.h"
 #include "platform/core/files.h"
+#include "platform/core/end_line.h"
 #include "platform/core/profile.h"
 #include "platform/core/resources.h"
 #include "platform/core/sync.h"
@@ -353,20 +354,25 @@ int LoadingProgress() {
   return 1;
 }
 
+// Closed (or Escape pressed) before the game was ready.
+int EndWhileLoading() { return EndProgram(hako::endline::EndWith(-1, "closed while loading")); }
+
 int StartProgram(win::HINSTANCE instance, int show) {
   ResetGlobals();
   g_hInstance = instance;
   // 1. One copy at a time.
   g_hMutex = win::CreateMutex(nullptr, win::FALSE, "vn2mutex");
   const win::DWORD wait = win::WaitForSingleObject(g_hMutex, 0);
-  if (wait != win::WAIT_OBJECT_0 && wait != kWaitAbandoned) return EndProgram(-1);
+  if (wait != win::WAIT_OBJECT_0 && wait != kWaitAbandoned)
+    return EndProgram(hako::endline::EndWith(-1, "vntr2 is already running; this copy ends"));
   // The ranking file is created or normalised only by the copy that runs.
   g_pRanking = new CRanking();
 
   // 2. The sound-slot wave objects.
   g_pSlotWaves = new CWaveData[kSlotCount];
   // 3. The window.
-  if (!CreateMainWindow(instance, show)) return EndProgram(-1);
+  if (!CreateMainWindow(instance, show))
+    return EndProgram(hako::endline::EndWith(-1, "the main window could not be made"));
   // 4. The settings.
   ReadSettings();
   // 5.
@@ -377,10 +383,10 @@ int StartProgram(win::HINSTANCE instance, int show) {
   g_pScreen = new QormDD();
   if (g_pScreen->Init(g_hWnd, g_FullScreen ? QORMDD_640x480_FULLSCREEN : QORMDD_640x480_WINDOW, g_Hardware) !=
       1)
-    return EndProgram(2);
+    return EndProgram(hako::endline::EndWith(2, "the screen could not be set up"));
   // 7. The loading picture.
   g_pScreen->LoadSlotFile("bm\\vn2catch.bmp", kLoadingSlot, 1, 0, 0, 256);
-  if (!LoadingProgress()) return EndProgram(-1);
+  if (!LoadingProgress()) return EndWhileLoading();
   // 8. The music player and the stream tunes.
   g_pBgm = new CBgmPlayer(g_hWnd);
   if (g_UsePcm) {
@@ -390,7 +396,7 @@ int StartProgram(win::HINSTANCE instance, int show) {
       name[10] = static_cast<char>('0' + tune / 10);
       name[11] = static_cast<char>('0' + tune % 10);
       g_pBgm->LoadStreamTune(tune, name);
-      if (!LoadingProgress()) return EndProgram(-1);
+      if (!LoadingProgress()) return EndWhileLoading();
     }
   } else {
     g_pBgm->SetMode(BGM_MIDI);
@@ -403,14 +409,14 @@ int StartProgram(win::HINSTANCE instance, int show) {
     g_pSlotWaves[f.slot].LoadFile(name);
   }
   ++g_LoadingStep;
-  if (!LoadingProgress()) return EndProgram(-1);
+  if (!LoadingProgress()) return EndWhileLoading();
   // 10. Input (with the demo capture) and the first 24 stream tunes made ready.
   g_pInput = new CInputDevice();
   // The attract demo plays this capture: the game library passes over an absent one silently.
   if (win::GetFileAttributes("vntr2.cap") == win::INVALID_FILE_ATTRIBUTES)
     hako::files::ReportUnloadable("vntr2.cap", hako::files::OpenFailure());
   for (int tune = 0; tune < 24; ++tune) g_pBgm->PrepareStreamTune(tune);
-  if (!LoadingProgress()) return EndProgram(-1);
+  if (!LoadingProgress()) return EndWhileLoading();
   // 11. The scenes, each with its sound part set up.
   g_pGameScene = new CGameScene(g_pScreen);
   g_pGameScene->CSoundPlayer::Init(g_hWnd);
@@ -421,16 +427,16 @@ int StartProgram(win::HINSTANCE instance, int show) {
   // 12. Volumes in hundredths of a decibel: level 8 is 0, level 0 (-2000) is silent.
   g_MusicVolume = g_BgmLevel * 250 - 2000;
   g_EffectVolume = g_SeLevel * 250 - 2000;
-  if (!LoadingProgress()) return EndProgram(-1);
+  if (!LoadingProgress()) return EndWhileLoading();
   // 13. The static sound buffers, shared by every sound player.
   for (int slot = 0; slot < kSlotCount; ++slot) g_pGameScene->CreateBuffer(slot, &g_pSlotWaves[slot]);
-  if (!LoadingProgress()) return EndProgram(-1);
+  if (!LoadingProgress()) return EndWhileLoading();
   // 14. The settings the title hands on to each game.
   g_pTitleScene->Difficulty = g_Difficulty;
   g_pTitleScene->Lives = g_Rest;
   g_pTitleScene->StartStage = g_StartStage;
   g_LoadingStep = 40;
-  if (!LoadingProgress()) return EndProgram(-1);
+  if (!LoadingProgress()) return EndWhileLoading();
   // 15.
   g_pScreen->Clear(0, 0, 640, 480, g_pScreen->GetFillColor());
   g_pScreen->Present(1);

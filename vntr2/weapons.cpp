@@ -20,7 +20,6 @@ using vntr2_enemy::Trunc;
 
 namespace {
 
-constexpr double kPi = gamelib::kPiFull;
 constexpr int kBukiEntry = 696;
 
 const BukiStart* FindStart(int kind) {
@@ -90,7 +89,7 @@ int CGameScene::CreateBuki(int playerno, int kind, int x, int y, int extra) {
   switch (kind) {
     case 24:
     case 68: {  // x is the direction 0..15
-      const double a = x * kPi / 8;
+      const double a = x * gamelib::kPiFull / 8;
       b->X = o.X;
       b->Y = o.Y;
       b->VX = Trunc(std::cos(a) * 32768.0);
@@ -122,7 +121,9 @@ int CGameScene::CreateBuki(int playerno, int kind, int x, int y, int extra) {
       b->X = Add(Add(o.X, 32768), x);
       b->Y = Add(extra, y);
       b->Cell =
-          40 + Mod(Trunc(std::atan2(static_cast<double>(y), static_cast<double>(x)) * 8 / kPi + 8.5), 8);
+          40 +
+          Mod(Trunc(std::atan2(static_cast<double>(y), static_cast<double>(x)) * 8 / gamelib::kPiFull + 8.5),
+              8);
       break;
     case 69:
       b->X = Add(o.X, 8192);
@@ -216,7 +217,7 @@ void CompanionStep(CGameScene& s, int n, Buki& b) {
     case 95: {
       b.Cell = 32;
       b.Work0 = Add(b.Work0, 1);
-      const Vector v = DirectionVector(b.Work0 * kPi / 32);
+      const Vector v = DirectionVector(b.Work0 * gamelib::kPiFull / 32);
       b.X = Add(o.X, 64 * v.dx);
       b.Y = Add(o.Y, 64 * v.dy);
       if (o.ShotFrame > 1) {
@@ -229,7 +230,7 @@ void CompanionStep(CGameScene& s, int n, Buki& b) {
     case 96:
     case 97: {
       b.Work0 = Mod(Add(b.Work0, 1), 64);
-      const double a = b.Work0 * kPi / 32;
+      const double a = b.Work0 * gamelib::kPiFull / 32;
       const double reach = o.Type == 1 ? 32768.0 : 65536.0;
       b.X = Add(o.X, 32768);
       b.Y = Add(o.Y, Trunc(std::cos(a) * reach));
@@ -267,7 +268,7 @@ void CompanionStep(CGameScene& s, int n, Buki& b) {
     default: {  // 98, 99
       b.Cell = 39 - o.Gauge / 130;
       if (o.Gauge >= 512) s.CreateBuki(n, 74, b.X, b.Y, 0);
-      const Vector v = DirectionVector(b.Work0 * kPi / 32);
+      const Vector v = DirectionVector(b.Work0 * gamelib::kPiFull / 32);
       const int reach = 40 + 24 * b.Work1;
       b.X = Add(o.X, Mul(v.dx, reach));
       b.Y = Add(o.Y, Mul(v.dy, reach));
@@ -286,8 +287,8 @@ void CompanionStep(CGameScene& s, int n, Buki& b) {
         if (b.Work1 == 0) {
           s.CreateBuki(n, 71, v.dx, v.dy, 0);
         } else {
-          const Vector up = DirectionVector((b.Work0 + 2) * kPi / 32);
-          const Vector down = DirectionVector((b.Work0 - 2) * kPi / 32);
+          const Vector up = DirectionVector((b.Work0 + 2) * gamelib::kPiFull / 32);
+          const Vector down = DirectionVector((b.Work0 - 2) * gamelib::kPiFull / 32);
           s.CreateBuki(n, 73, up.dx, up.dy, 0);
           s.CreateBuki(n, 73, down.dx, down.dy, 0);
         }

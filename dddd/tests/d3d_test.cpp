@@ -3,6 +3,7 @@
 #include "dddd/d3d_device.h"
 #include "dddd/tests/display_fixture.h"
 #include "platform/core/resources.h"
+#include "platform/core/sjis.h"
 
 namespace {
 
@@ -136,7 +137,8 @@ TEST_F(D3DTest, CameraGivesViewportAndReinitKeepsRM) {
 TEST_F(D3DTest, NoDeviceAtAllEndsTheProgram) {
   hako::d3drm::SetDeviceKindsForTests(false, false, false, false);
   EXPECT_THROW(OpenD3D(), hako::dddd::Halted);
-  EXPECT_NE(Log().find("Diret3Dデバイスの作成に失敗しました(Error Code("), std::string::npos);
+  EXPECT_NE(Log().find(hako::sjis::FromUtf8("Diret3Dデバイスの作成に失敗しました(Error Code(")),
+            std::string::npos);
 }
 
 TEST_F(D3DTest, PlainTextureOnOneSurface) {
@@ -216,16 +218,19 @@ TEST_F(D3DTest, AlphaRefusals) {
   auto p8 = Bmp(16, 16, 8, [](int, int) { return 0u; });
   TDDDDTexture tex(form->DDDD);
   EXPECT_THROW(tex.LoadAlpha("x", p16, a8, -1, -1), hako::dddd::Halted);
-  EXPECT_NE(Log().find("αチャンネルと、ピクセルマップのサイズが違います"), std::string::npos);
+  EXPECT_NE(Log().find(hako::sjis::FromUtf8("αチャンネルと、ピクセルマップのサイズが違います")),
+            std::string::npos);
   EXPECT_THROW(tex.LoadAlpha("x", p8, p8, -1, -1), hako::dddd::Halted);
-  EXPECT_NE(Log().find("ピクセルマップは、24ビットのビットマップで頼みます"), std::string::npos);
+  EXPECT_NE(Log().find(hako::sjis::FromUtf8("ピクセルマップは、24ビットのビットマップで頼みます")),
+            std::string::npos);
   std::vector<std::uint8_t> cut(p16.begin(), p16.begin() + 100);  // rows beyond the data
   EXPECT_THROW(tex.LoadAlpha("x", cut, a8, -1, -1), hako::dddd::Halted);
   EXPECT_FALSE(tex.Loaded);
   // An archive that cannot be opened is logged and leaves the texture as it was.
   tex.LoadFromArchive("none.qda", "pic.bmp", -1, -1);
-  EXPECT_NE(Log().find("アーカイブファイル none.qda からの pic.bmp のオープンに失敗しました"),
-            std::string::npos);
+  EXPECT_NE(
+      Log().find(hako::sjis::FromUtf8("アーカイブファイル none.qda からの pic.bmp のオープンに失敗しました")),
+      std::string::npos);
   EXPECT_FALSE(tex.Loaded);
 }
 
@@ -248,7 +253,8 @@ TEST_F(D3DTest, TextureOutlivingItsDisplayAndLoadsWithoutDevice) {
   TDDDDTexture none(plain->DDDD);
   none.LoadFromFile("tex.bmp", -1, -1);
   EXPECT_FALSE(none.Loaded);
-  EXPECT_NE(Log().find("テクスチャを読み込むDirect3Dデバイスがありません"), std::string::npos);
+  EXPECT_NE(Log().find(hako::sjis::FromUtf8("テクスチャを読み込むDirect3Dデバイスがありません")),
+            std::string::npos);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "dddd/debug_log.h"
 #include "dddd/fatal.h"
 #include "platform/core/files.h"
+#include "platform/core/sjis.h"
 #include "platform/core/tests/core_fixture.h"
 #include "platform/dinput/dinput.h"
 #include "platform/vcl/forms.h"
@@ -113,7 +114,7 @@ TEST_F(InputTest, KeyboardDirectionsAndKeySets) {
   EXPECT_EQ(input->KeySets[0][0], 0u);
   std::string log = Log("ddid.debug");
   EXPECT_NE(log.find("debug#00001 ... "), std::string::npos);
-  EXPECT_NE(log.find("debug#00004 ... 無効なボタン番号です。"), std::string::npos);
+  EXPECT_NE(log.find(hako::sjis::FromUtf8("debug#00004 ... 無効なボタン番号です。")), std::string::npos);
 }
 
 TEST_F(InputTest, DeadZoneMapping) {
@@ -182,8 +183,8 @@ TEST_F(InputTest, DeviceNumbersAndForceFeedbackFirst) {
   EXPECT_FALSE(input->ReadDevice(false, 4));   // not opened
   EXPECT_FALSE(input->ReadDevice(false, -3));  // refused with a log line
   std::string log = Log("ddid.debug");
-  EXPECT_NE(log.find("無効なジョイスティック番号です。"), std::string::npos);
-  EXPECT_NE(log.find("無効なデバイス番号です。"), std::string::npos);
+  EXPECT_NE(log.find(hako::sjis::FromUtf8("無効なジョイスティック番号です。")), std::string::npos);
+  EXPECT_NE(log.find(hako::sjis::FromUtf8("無効なデバイス番号です。")), std::string::npos);
   // Initialize again opens the same set.
   input->Initialize();
   EXPECT_EQ(input->JoystickCount, 2);
@@ -238,14 +239,20 @@ TEST_F(InputTest, EffectFileValues) {
   EXPECT_EQ(gun.Envelope.dwFadeTime, 250000u);
 }
 
-TEST_F(InputTest, MissingEffectFileEndsTheProgramWithALogLine) {
+// The log keeps the Shift-JIS line; the terminal gets the same text once, in UTF-8.
+TEST_F(InputTest, MissingEffectFileEndsTheProgramWithALogLineAndAnErrorLine) {
   TDDIDEX* input = MakeInput();
   TDDIDFFX fx(input);
   hako::dddd::HaltInterceptor halt;
+  ::testing::internal::CaptureStderr();
   EXPECT_THROW(fx.LoadFromFile("machineGun.ffx"), hako::dddd::Halted);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "hako: ファイル C:\\game\\machineGun.ffx は、開けません(Error Code(1))\n");
   EXPECT_EQ(halt.Count(), 1);
-  EXPECT_NE(Log("ddid.debug").find("ファイル C:\\game\\machineGun.ffx は、開けません(Error Code(1))"),
-            std::string::npos);
+  EXPECT_NE(
+      Log("ddid.debug")
+          .find(hako::sjis::FromUtf8("ファイル C:\\game\\machineGun.ffx は、開けません(Error Code(1))")),
+      std::string::npos);
 }
 
 TEST_F(InputTest, EffectAppliedStartedAndStopped) {

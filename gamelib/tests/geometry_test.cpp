@@ -4,22 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
+
+#include "gamelib/pi.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 TEST(GeometryTest, GetAngleFollowsScreenAxes) {
   struct Case {
     double x1, y1, x2, y2, expected;
   } cases[] = {
-      {0, 0, 0, 0, 0.0},              // both differences zero
-      {100, 100, 200, 100, 0.0},      // right
-      {100, 100, 100, 200, kPi / 2},  // down the screen
-      {100, 100, 0, 100, kPi},        // left
-      {100, 100, 100, 0, -kPi / 2},   // up
-      {0, 0, -1, -1, -3 * kPi / 4},
+      {0, 0, 0, 0, 0.0},                           // both differences zero
+      {100, 100, 200, 100, 0.0},                   // right
+      {100, 100, 100, 200, gamelib::kPiFull / 2},  // down the screen
+      {100, 100, 0, 100, gamelib::kPiFull},        // left
+      {100, 100, 100, 0, -gamelib::kPiFull / 2},   // up
+      {0, 0, -1, -1, -3 * gamelib::kPiFull / 4},
   };
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(GetAngle(c.x1, c.y1, c.x2, c.y2), c.expected) << c.x2 << "," << c.y2;
@@ -37,7 +36,7 @@ TEST(GeometryTest, GetAngleIntTruncatesTenMillionths) {
 
 TEST(GeometryTest, RotateVectorUsesValuesFromBeforeTheCall) {
   double x = 1, y = 0;
-  RotateVector(x, y, kPi / 2, 1);
+  RotateVector(x, y, gamelib::kPiFull / 2, 1);
   EXPECT_NEAR(x, 0, 1e-12);
   EXPECT_NEAR(y, -1, 1e-12);
 
@@ -47,7 +46,7 @@ TEST(GeometryTest, RotateVectorUsesValuesFromBeforeTheCall) {
   EXPECT_DOUBLE_EQ(y, 8);
 
   x = 0, y = 2;
-  RotateVector(x, y, kPi / 2, 1);  // x' = y, y' = -x
+  RotateVector(x, y, gamelib::kPiFull / 2, 1);  // x' = y, y' = -x
   EXPECT_NEAR(x, 2, 1e-12);
   EXPECT_NEAR(y, 0, 1e-12);
 }

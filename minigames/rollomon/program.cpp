@@ -6,6 +6,7 @@
 #include "minigames/rollomon/rollomon.h"
 #include "minigames/rollomon/rollomon_tables.h"
 #include "platform/core/clock.h"
+#include "platform/core/end_line.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/cursor.h"
 #include "platform/win/window.h"
@@ -56,7 +57,7 @@ win::LRESULT WndProc(win::HWND window, win::UINT message, win::WPARAM wParam, wi
 
 int WinMain(win::HINSTANCE instance, win::HINSTANCE, char*, int) {
   g_Rollomon = RollomonGlobals{};
-  if (!CreateMainWindow(instance)) return -1;
+  if (!CreateMainWindow(instance)) return hako::endline::EndWith(-1, "the main window could not be made");
 
   auto waves = std::make_unique<CWaveData[]>(10);
   for (std::size_t i = 0; i < kWaveResources.size(); ++i)

@@ -7,6 +7,7 @@
 #include "gamelib/wave_data.h"
 #include "minigames/wispo/ghost_game.h"
 #include "platform/core/clock.h"
+#include "platform/core/end_line.h"
 #include "platform/core/resources.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/cursor.h"
@@ -60,7 +61,7 @@ int CreateMainWindow(win::HINSTANCE instance) {
 }
 
 int WinMain(win::HINSTANCE instance, win::HINSTANCE, char*, int) {
-  if (!CreateMainWindow(instance)) return -1;
+  if (!CreateMainWindow(instance)) return hako::endline::EndWith(-1, "the main window could not be made");
   const win::HWND window = g_hWnd;
 
   CWaveData waves[8];

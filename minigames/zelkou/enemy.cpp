@@ -1,4 +1,5 @@
 // The four enemy types of zelkou: harmless themselves, each fires its own pattern of shots.
+#include "gamelib/pi.h"
 #include "minigames/zelkou/objects.h"
 #include "minigames/zelkou/zelkou.h"
 
@@ -76,7 +77,7 @@ int CEnemy::Step() {
             SpawnBullet(x, y, speed, a, 1);
             a -= step;
           } else {
-            SpawnBullet(x, y, speed, a + 3.1415926535, 1);
+            SpawnBullet(x, y, speed, a + gamelib::kPiTenDecimals, 1);
             a += step;
           }
         }
@@ -86,7 +87,7 @@ int CEnemy::Step() {
         const int n = T / 3800 + 7;
         int s = 0;
         for (int k = 0; k < n; ++k) {
-          const double angle = (Rand() % 16000 * 0.0000625 + 1) * 3.1415926535;  // upwards
+          const double angle = (Rand() % 16000 * 0.0000625 + 1) * gamelib::kPiTenDecimals;  // upwards
           SpawnBullet(x, y, s / 32 + 1024, angle, 1);
           s += r / 32 + 256;
         }

@@ -6,6 +6,7 @@
 #include "minigames/zelkou/objects.h"
 #include "minigames/zelkou/zelkou.h"
 #include "platform/core/clock.h"
+#include "platform/core/end_line.h"
 #include "platform/core/profile.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/cursor.h"
@@ -85,7 +86,7 @@ int WinMain(win::HINSTANCE instance, win::HINSTANCE, char*, int) {
   g_Zelkou = ZelkouGlobals{};
   g_Input.emplace();
   g_Zelkou.input = &*g_Input;
-  if (!CreateMainWindow(instance)) return -1;
+  if (!CreateMainWindow(instance)) return hako::endline::EndWith(-1, "the main window could not be made");
   ReadSettings();
 
   g_Zelkou.screen =

@@ -3,6 +3,7 @@
 #include "gamelib/wave_data.h"
 #include "minigames/zlmx/zlmx.h"
 #include "platform/core/clock.h"
+#include "platform/core/end_line.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/cursor.h"
 #include "platform/win/keys.h"
@@ -90,7 +91,7 @@ win::LRESULT WndProc(win::HWND window, win::UINT message, win::WPARAM wParam, wi
 int WinMain(win::HINSTANCE instance, win::HINSTANCE, char*, int) {
   ReleasePreviousRun();
   CWaveData waves[kWaveObjects];
-  if (!CreateMainWindow(instance)) return -1;
+  if (!CreateMainWindow(instance)) return hako::endline::EndWith(-1, "the main window could not be made");
 
   g_Screen = new QormDD(MiniGameScreenOptions("Can't Create DIB\n"));
   // After a failed screen the library's box has been shown; there is nothing to draw on.

@@ -3,6 +3,7 @@
 #include "minigames/zofina/zofina.h"
 #include "minigames/zofina/zofina_tables.h"
 #include "platform/core/clock.h"
+#include "platform/core/end_line.h"
 #include "platform/gdi/gdi.h"
 #include "platform/mm/playsound.h"
 #include "platform/win/cursor.h"
@@ -104,7 +105,8 @@ int WinMain(win::HINSTANCE instance, win::HINSTANCE previous, char*, int showCom
   g_Random = CGameRandom{};
   g_Instance = instance;
 
-  if (!previous && !RegisterMainClass(instance)) return 1;
+  if (!previous && !RegisterMainClass(instance))
+    return hako::endline::EndWith(1, "the window class could not be registered");
   win::HWND window = CreateMainWindow(instance, showCommand);
   if (!window) return 0;
 
@@ -113,7 +115,7 @@ int WinMain(win::HINSTANCE instance, win::HINSTANCE previous, char*, int showCom
     delete g_Screen;
     g_Screen = nullptr;
     win::DestroyWindow(window);
-    return -11;
+    return hako::endline::EndWith(-11, "the screen could not be set up");
   }
   g_Screen->LoadSlotResource(BITMAP_SHEET, 0, 1, 1);
   g_Screen->LoadSlotResource(BITMAP_GROUND, 1, 1, 1);

@@ -3,9 +3,13 @@
 // on the next run, and identical traces for identical input.
 #include "pelune/pelune.h"
 
+#include <unistd.h>
+
 #include <map>
+#include <sstream>
 
 #include "pelune/tests/pelune_fixture.h"
+#include "platform/core/tests/file_size_limit.h"
 
 namespace {
 
@@ -203,6 +207,39 @@ TEST_F(PeluneTest, DamagedFilesGiveDefaultsAndBlankNames) {
   WriteFile(work_ + "/pelune.ini", "[OPTION]\r\nVolume=-3\r\n");
   Run(5, nullptr, "", [&](TFormMain& f) { volume = f.Volume; });
   EXPECT_EQ(volume, -5000);
+}
+
+// A full drive when the game ends: the score and settings files keep what they held, and each is
+// said once on stderr, not once for every value written.
+TEST_F(PeluneTest, FilesThatCannotBeSavedAreSaidOnceAndKept) {
+  Run(5);  // the first run writes both files
+  const std::string sco = ReadFile(work_ + "/pelune.sco"), ini = ReadFile(work_ + "/pelune.ini");
+  ASSERT_EQ(sco.size(), 200u);
+  ASSERT_GT(ini.size(), 100u);
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const bool ran = hako::testing::RunWithFileSizeLimit(100, [&] {
+    ::dup2(out[1], 2);
+    Run(5);
+  });
+  ::close(out[1]);
+  std::string said;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  EXPECT_TRUE(ran);
+  std::vector<std::string> lines;
+  std::istringstream in(said);
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with("hako: ")) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u) << said;
+  EXPECT_TRUE(lines[0].starts_with("hako: cannot save ") && lines[0].ends_with("pelune.sco: disk full"))
+      << said;
+  EXPECT_TRUE(lines[1].starts_with("hako: cannot save ") && lines[1].ends_with("pelune.ini: disk full"))
+      << said;
+  EXPECT_EQ(ReadFile(work_ + "/pelune.sco"), sco);
+  EXPECT_EQ(ReadFile(work_ + "/pelune.ini"), ini);
 }
 
 TEST_F(PeluneTest, IdenticalInputGivesIdenticalTraces) {

@@ -751,21 +751,27 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const char* windowsPath) 
   return bytes;
 }
 
-void ReportUnloadable(const char* windowsPath, const char* reason) {
+void ReportOnce(const char* verb, const char* windowsPath, const char* reason) {
   static std::mutex mutex;
   static std::set<std::string> reported;
   const std::string name = windowsPath ? windowsPath : "";
   {
     std::lock_guard<std::mutex> lock(mutex);
-    if (!reported.insert(name).second) return;
+    if (!reported.insert(std::string(verb) + '\0' + name).second) return;
   }
-  std::fprintf(stderr, "hako: cannot load %s: %s\n", hako::sjis::ToUtf8(name).c_str(),
+  std::fprintf(stderr, "hako: cannot %s %s: %s\n", verb, hako::sjis::ToUtf8(name).c_str(),
                hako::sjis::ToUtf8(reason ? reason : "").c_str());
 }
 
 std::string CutShort(std::uint64_t have, std::uint64_t promised) {
   return "cut short (" + std::to_string(have) + " of " + std::to_string(promised) + " bytes)";
 }
+
+void ReportUnloadable(const char* windowsPath, const char* reason) {
+  ReportOnce("load", windowsPath, reason);
+}
+
+void ReportUnsaved(const char* windowsPath, const char* reason) { ReportOnce("save", windowsPath, reason); }
 
 const char* OpenFailure() {
   switch (win::GetLastError()) {
@@ -776,6 +782,20 @@ const char* OpenFailure() {
       return "not allowed to read it";
     default:
       return "it cannot be opened";
+  }
+}
+
+const char* SaveFailure() {
+  switch (win::GetLastError()) {
+    case win::ERROR_PATH_NOT_FOUND:
+      return "its folder cannot be made";
+    case win::ERROR_DISK_FULL:
+    case win::ERROR_HANDLE_DISK_FULL:
+      return "disk full";
+    case win::ERROR_ACCESS_DENIED:
+      return "write protected";
+    default:
+      return "it cannot be written";
   }
 }
 

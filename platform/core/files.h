@@ -122,4 +122,11 @@ void ReportUnloadable(const char* windowsPath, const char* reason);
 std::string CutShort(std::uint64_t have, std::uint64_t promised);
 // Why the last open of a file failed, from the thread's last error ("no such file", ...).
 const char* OpenFailure();
+// "hako: cannot VERB FILE: REASON" on stderr, the first time only for that verb and file in a run.
+void ReportOnce(const char* verb, const char* windowsPath, const char* reason);
+// A file a program could not save (scores, settings, a lock file): "hako: cannot save FILE:
+// REASON", the first time only for that file in a run. The file as it was before is kept.
+void ReportUnsaved(const char* windowsPath, const char* reason);
+// Why the last write of a file failed, from the thread's last error ("disk full", ...).
+const char* SaveFailure();
 }  // namespace hako::files

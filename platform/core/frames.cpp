@@ -33,6 +33,11 @@ bool g_quitCalled = false;
 std::function<void()> g_quit;
 FILE* g_trace = nullptr;
 bool g_traceOpened = false;
+// Pictures watched for changes (WatchPictures): the last one's hash, and the count of changes.
+bool g_watch = false;
+bool g_watchHave = false;
+std::uint64_t g_watchHash = 0;
+long g_changes = 0;
 
 void MakeDirs(const std::string& path) {
   for (std::size_t pos = 1; pos <= path.size(); ++pos) {
@@ -132,9 +137,15 @@ void OnPresented(const Picture& picture) {
         if (g_trace == nullptr) std::fprintf(stderr, "hako: cannot write trace %s\n", tracePath.c_str());
       }
     }
+    const std::uint64_t hash = g_trace != nullptr || g_watch ? Hash(picture) : 0;
+    if (g_watch) {
+      if (!g_watchHave || hash != g_watchHash) ++g_changes;  // the first one watched is new too
+      g_watchHash = hash;
+      g_watchHave = true;
+    }
     if (g_trace != nullptr) {
       std::fprintf(g_trace, "%ld %u %016llx\n", frame, static_cast<unsigned>(clock::Peek()),
-                   static_cast<unsigned long long>(Hash(picture)));
+                   static_cast<unsigned long long>(hash));
       // Written out in blocks of frames (a write per frame costs more than its hash), from the
       // frame limit on at every frame, and at the end of the run (Flush).
       const long limit = env::FramesLimit();
@@ -187,9 +198,22 @@ void SetQuitHandler(std::function<void()> handler) {
   g_quit = std::move(handler);
 }
 
+void WatchPictures(bool on) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (!on) g_watchHave = false;
+  g_watch = on;
+}
+
+long PictureChanges() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_changes;
+}
+
 void ResetForTests() {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_presented = 0;
+  g_watch = g_watchHave = false;
+  ++g_changes;  // a new run shows a new picture: a streak of prompts does not run on into it
   g_quitCalled = false;
   g_quit = nullptr;
   if (g_trace != nullptr) std::fclose(g_trace);

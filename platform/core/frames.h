@@ -31,6 +31,12 @@ std::uint64_t Hash(const Picture& picture);
 // Writes the picture as an RGB PNG; false on failure.
 bool WritePng(const Picture& picture, const std::string& hostPath);
 
+// While on, each presented frame is compared with the one before: PictureChanges counts the frames
+// that showed a different picture (hash of pixels and palette), the first frame watched included.
+// Off by default; costs a hash a frame.
+void WatchPictures(bool on);
+long PictureChanges();
+
 void SetQuitHandler(std::function<void()> handler);
 void ResetForTests();
 

@@ -155,20 +155,29 @@ bool WriteAtomically(const std::string& host, const std::string& text) {
   if (existed) ::fchmod(fd, st.st_mode & 07777);
   std::size_t done = 0;
   bool ok = true;
+  int error = 0;
   while (done < text.size()) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ok = false;
+      error = n < 0 ? errno : ENOSPC;
       break;
     }
     done += static_cast<std::size_t>(n);
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
   if (!ok || ::rename(tmp.c_str(), host.c_str()) != 0) {
     ::unlink(tmp.c_str());
-    win::SetLastError(win::ERROR_ACCESS_DENIED);
+    const bool full = error == ENOSPC || error == EFBIG || error == EDQUOT;
+    win::SetLastError(full ? win::ERROR_DISK_FULL : win::ERROR_ACCESS_DENIED);
     return false;
   }
   return true;
@@ -284,7 +293,9 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
   if (!existed && lines.empty()) return TRUE;
   std::string out;
   for (const std::string& l : lines) out += l + "\r\n";
-  return WriteAtomically(host, out) ? TRUE : FALSE;
+  if (WriteAtomically(host, out)) return TRUE;
+  hako::files::ReportUnsaved(file, hako::files::SaveFailure());
+  return FALSE;
 }
 
 }  // namespace win

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <map>
@@ -374,7 +375,16 @@ bool TakeProcessLock(MutexObj& m) {
   if (win::GetTempPath(sizeof temp, temp) == 0) return true;
   hako::safepath::Status status;
   int fd = hako::safepath::OpenFile(hako::safepath::Resolve(temp, LockFileName(m.name)), &status);
-  if (fd < 0) return true;  // cannot tell (or the folder is a planted link): behave as the only instance
+  if (fd < 0) {
+    // Cannot tell (the root cannot be written, or the folder is a planted link): behave as the only
+    // instance, and say so once.
+    const char* why = status == hako::safepath::Status::NoSpace        ? "disk full"
+                      : status == hako::safepath::Status::NotADirectory ? "its folder cannot be made"
+                      : status == hako::safepath::Status::ReadOnly      ? "write protected"
+                                                                        : hako::safepath::Describe(status);
+    hako::files::ReportOnce("make the lock file", (std::string(temp) + LockFileName(m.name)).c_str(), why);
+    return true;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
     return false;

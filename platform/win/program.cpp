@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/core/end_line.h"
 #include "platform/core/frames.h"
 #include "platform/core/heap.h"
 #include "platform/core/resources.h"
@@ -36,8 +37,15 @@ int RunProgram(int argc, char** argv, ProgramEntry entry) {
   std::string line = CommandLineOf(argc, argv);
   std::vector<char> buffer(line.begin(), line.end());
   buffer.push_back('\0');  // the entry may write into its command line, as on Windows
+  hako::endline::Forget();
   const int result = entry(win::GetModuleHandle(nullptr), nullptr, buffer.data(), win::SW_SHOWDEFAULT);
   frames::Flush();  // the run's trace is whole when the program returns
+  // A failing end the program did not explain still gets its line.
+  if (result != 0 && !hako::endline::Said()) {
+    std::string program = argc > 0 && argv && argv[0] ? argv[0] : "the program";
+    program = program.substr(program.rfind('/') + 1);
+    hako::endline::Say(program + " ended with exit code " + std::to_string(result));
+  }
   return result;
 }
 

@@ -14,7 +14,8 @@ using ProgramEntry = int (*)(win::HINSTANCE instance, win::HINSTANCE previous, c
 std::string CommandLineOf(int argc, char** argv);
 
 // Calls entry(program module, null, command line, SW_SHOWDEFAULT) and returns its result, with
-// SIGINT and SIGTERM closing the program and message boxes drawn by the dialog toolkit.
+// SIGINT and SIGTERM closing the program and message boxes drawn by the dialog toolkit. A non-zero
+// result that the program gave no line for (end_line.h) is said on stderr with its code.
 int RunProgram(int argc, char** argv, ProgramEntry entry);
 
 }  // namespace hako

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "gamelib/pi.h"
 #include "qormgame/game_math.h"
 #include "qormgame/tests/play_fixture.h"
 
@@ -21,8 +22,8 @@ TEST_F(EnemyBulletsTest, AimedFanIsCentredOnTheShip) {
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     double a = Direction(play->bullets[i]);
-    if (a < 0) a += 2 * kPi;
-    EXPECT_NEAR(a, kPi + (i - 2) * 0.3, 1e-4);
+    if (a < 0) a += 2 * gamelib::kPiTenDecimals;
+    EXPECT_NEAR(a, gamelib::kPiTenDecimals + (i - 2) * 0.3, 1e-4);
     EXPECT_EQ(play->bullets[i].x, (536 - 8) * 4096);  // kind 1 is 16 pixels: centre on the point
     EXPECT_EQ(play->bullets[i].y, (200 - 8) * 4096);
   }
@@ -37,9 +38,18 @@ TEST_F(EnemyBulletsTest, KindFivePicksTheDirectionPicture) {
     int kind;
   };
   // The nearest sixteenth of a turn, folded onto eight pictures.
-  const Case cases[] = {{0.0, 5},  {kPi / 8, 6},   {kPi / 4, 7},   {kPi / 2, 9},
-                        {kPi, 5},  {-kPi / 4, 12}, {-kPi / 2, 10}, {3 * kPi / 2, 9},
-                        {-3.5, 5}, {-7.0, 12},     {0.19, 5},      {0.2, 6}};
+  const Case cases[] = {{0.0, 5},
+                        {gamelib::kPiTenDecimals / 8, 6},
+                        {gamelib::kPiTenDecimals / 4, 7},
+                        {gamelib::kPiTenDecimals / 2, 9},
+                        {gamelib::kPiTenDecimals, 5},
+                        {-gamelib::kPiTenDecimals / 4, 12},
+                        {-gamelib::kPiTenDecimals / 2, 10},
+                        {3 * gamelib::kPiTenDecimals / 2, 9},
+                        {-3.5, 5},
+                        {-7.0, 12},
+                        {0.19, 5},
+                        {0.2, 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.angle);
     for (BulletSlot& b : play->bullets) b.kind = 0;

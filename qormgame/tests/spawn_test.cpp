@@ -2,6 +2,7 @@
 // kind and rank, and the boss parts' fixed slots.
 #include <cmath>
 
+#include "gamelib/pi.h"
 #include "qormgame/game_math.h"
 #include "qormgame/tests/play_fixture.h"
 
@@ -143,7 +144,7 @@ TEST_F(SpawnTest, AimedKindsStartTowardTheShipCentre) {
   // Down and to the left at 45 degrees: angle 3 pi / 4 = 3072 units of pi / 4096.
   EXPECT_EQ(o.p0, 3072);
   EXPECT_EQ(o.dx, -o.dy);
-  EXPECT_EQ(o.dy, TruncToInt(std::sin(3072 * kPi / 4096.0) * 6718));
+  EXPECT_EQ(o.dy, TruncToInt(std::sin(3072 * gamelib::kPiTenDecimals / 4096.0) * 6718));
 
   // A dart stores its later speed toward the ship whatever its param says.
   play->rank = 8000;

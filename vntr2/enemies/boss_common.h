@@ -4,13 +4,11 @@
 #include <cstdint>
 
 #include "gamelib/geometry.h"
-#include "gamelib/pi.h"
 #include "vntr2/enemies/enemy_math.h"
 #include "vntr2/game_scene.h"
 
 namespace vntr2_boss {
 
-constexpr double kPi = gamelib::kPiTenDecimals;
 constexpr int kWreck = 48;
 
 // Pixels to the 1/1024-pixel units of positions.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gamelib/pi.h"
 #include "vntr2/enemies/boss_common.h"
 #include "vntr2/enemies/enemy_behaviours.h"
 
@@ -244,11 +245,11 @@ void ArmFan(CGameScene& s, const Enemy& e) {
   const int n = std::min(18, s.Rank / 24000 + 2);
   const double v = s.RankSpeed * 2.4;
   for (int i = 0; i < n; ++i) {
-    const double a = kPi - (20 - n) * i * 0.04;
+    const double a = gamelib::kPiTenDecimals - (20 - n) * i * 0.04;
     Spawn(s, e, 222, 0, 0, Trunc(std::cos(a) * v), Trunc(std::sin(a) * v));
   }
   for (int i = 1; i < n; ++i) {
-    const double a = kPi + (20 - n) * i * 0.04;
+    const double a = gamelib::kPiTenDecimals + (20 - n) * i * 0.04;
     Spawn(s, e, 222, 0, 0, Trunc(std::cos(a) * v), Trunc(std::sin(a) * v));
   }
 }

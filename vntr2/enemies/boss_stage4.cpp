@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gamelib/pi.h"
 #include "vntr2/enemies/boss_common.h"
 #include "vntr2/enemies/enemy_behaviours.h"
 
@@ -72,7 +73,7 @@ void FlameF(CGameScene& s, Enemy& e) {
   e.Work1 = Add(e.Work1, e.Work3);
   if (e.Work1 > 64) e.Work3 = -1;
   if (e.Work1 < 1) e.Work3 = 1;
-  const double a = kPi + e.Work1 / 64.0 + R(32) * 0.004;
+  const double a = gamelib::kPiTenDecimals + e.Work1 / 64.0 + R(32) * 0.004;
   if (Mod(e.Timer, 7) == 2) Bullet(s, e, 0, 48, Add(s.RankSpeed, R(4096)), 101, 2, 0.09, a - 0.5);
   if (Mod(e.Timer, 2) != 0) {
     const double v = s.Rank / 24 + 8192;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "gamelib/pi.h"
 #include "vntr2/enemies/boss_common.h"
 #include "vntr2/enemies/enemy_behaviours.h"
 
@@ -130,7 +131,7 @@ void Attack(CGameScene& s, Enemy& e) {
   const int m = Add(s.Rank, 2000) / 15000 + 1;
   switch (Add(e.Child, e.Work3)) {
     case kChaseAttack:
-      Bullet(s, e, 0, 0, s.RankSpeed, 109, 2 * m + 3, 0.2, kPi);
+      Bullet(s, e, 0, 0, s.RankSpeed, 109, 2 * m + 3, 0.2, gamelib::kPiTenDecimals);
       break;
     case kChaseAttack + 1:
       Spawn(s, e, 64, 0, 0, 8, 128);
@@ -140,7 +141,8 @@ void Attack(CGameScene& s, Enemy& e) {
       }
       break;
     case kChaseAttack + 2:
-      for (int i = 0; i < m; ++i) Bullet(s, e, 0, 0, Add(s.RankSpeed, 218 * i), 207, 1, 1.0, kPi);
+      for (int i = 0; i < m; ++i)
+        Bullet(s, e, 0, 0, Add(s.RankSpeed, 218 * i), 207, 1, 1.0, gamelib::kPiTenDecimals);
       break;
     case kHopAttack:
       Spawn(s, e, 243, 0, 0, 0, 0);
@@ -171,8 +173,9 @@ void Attack(CGameScene& s, Enemy& e) {
       }
       double c = b;
       for (int i = 0; i < k; ++i) {
-        Bullet(s, e, 0, 0, Trunc(s.RankSpeed * (std::abs(k / 2 - i) + 10) * 0.1), 103, 2, kPi, c);
-        c += kPi / k;
+        Bullet(s, e, 0, 0, Trunc(s.RankSpeed * (std::abs(k / 2 - i) + 10) * 0.1), 103, 2,
+               gamelib::kPiTenDecimals, c);
+        c += gamelib::kPiTenDecimals / k;
       }
       break;
     }
@@ -233,10 +236,10 @@ void Step241(CGameScene& s, Enemy& e) {
   e.Timer = Mod(Add(e.Timer, 1), 64);
   const double r = boss.Work2 < kFinal ? 32768 : s.Rank / 4 + 3200;
   e.X = Sub(boss.X, Px(32));
-  e.Y = Trunc(boss.Y + std::cos(e.Timer * kPi / 32) * r);
+  e.Y = Trunc(boss.Y + std::cos(e.Timer * gamelib::kPiTenDecimals / 32) * r);
   switch (boss.Child) {
     case kChaseAttack:
-      Bullet(s, e, 0, 0, Add(s.RankSpeed, 96 * e.Timer), 107, 1, 1.0, kPi);
+      Bullet(s, e, 0, 0, Add(s.RankSpeed, 96 * e.Timer), 107, 1, 1.0, gamelib::kPiTenDecimals);
       break;
     case kHopAttack:
       Spawn(s, e, 64, 0, 0, e.Timer % 6 + 18, e.Timer % 32 + 112);
@@ -252,7 +255,8 @@ void Step241(CGameScene& s, Enemy& e) {
       e.Work3 = Mod(e.Work3, 128);
       const int k = s.Rank / 8192 + 4;
       if (Mod(boss.Timer, 240) < 200) {
-        Bullet(s, e, 0, 0, Trunc(s.RankSpeed * 3.6), 107, k, 2.0 / k + 0.2, e.Work3 / 64.0 * kPi);
+        Bullet(s, e, 0, 0, Trunc(s.RankSpeed * 3.6), 107, k, 2.0 / k + 0.2,
+               e.Work3 / 64.0 * gamelib::kPiTenDecimals);
         s.Play(26, 0);
       } else {
         e.Work3 = e.X < s.AimX ? 0 : 64;
@@ -269,7 +273,7 @@ void Step242(CGameScene& s, Enemy& e) {
   const Enemy& boss = s.EnemyAt(e.Parent);
   e.Timer = Add(e.Timer, 1);
   if (boss.Work3 != 3 || boss.Type != 240) e.Type = 0;
-  const double a = e.Timer * kPi / 32;
+  const double a = e.Timer * gamelib::kPiTenDecimals / 32;
   const std::int32_t c = Trunc(std::cos(a) * 1024);
   const std::int32_t sn = Trunc(std::sin(a) * 1024);
   e.X = Add(boss.X, Mul(64, c));

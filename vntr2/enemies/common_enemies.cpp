@@ -12,8 +12,6 @@ using namespace vntr2_enemy;
 
 namespace {
 
-constexpr double kPi = gamelib::kPiTenDecimals;
-
 // Direction to the target in steps of a turn divided into `steps`, 0..steps-1.
 std::int32_t AimSteps(const CGameScene& s, const Enemy& e, int steps) {
   const double a = GetAngle(e.X, e.Y, s.AimX, s.AimY);
@@ -127,7 +125,7 @@ int StartCommonEnemy(CGameScene& s, int slot, int vx, int vy) {
         StartBlastParticle(e);
         break;
       case 51: {
-        const double a = vx / 80.0 * kPi;
+        const double a = vx / 80.0 * gamelib::kPiTenDecimals;
         e.VX = Trunc(std::cos(a) * 16000);
         e.VY = Trunc(std::sin(a) * 16000);
         e.Timer = 0;
@@ -266,7 +264,7 @@ void StepMissile(CGameScene& s, Enemy& e) {
     e.Work1 += 256;
   }
   e.Timer = Mod(e.Timer + 64, 64);
-  const double a = e.Timer * kPi / 32;
+  const double a = e.Timer * gamelib::kPiTenDecimals / 32;
   e.VX = Trunc(std::cos(a) * e.Work1);
   e.VY = Trunc(std::sin(a) * e.Work1);
   if (e.Work2 % 2 == 0) s.CreateEnemy(e.X, e.Y, 61, e.VX / 2, e.VY / 2, -1, -1);
@@ -289,7 +287,7 @@ void StepBomb(CGameScene& s, Enemy& e) {
 }
 
 void StepSeeker(CGameScene& s, Enemy& e) {
-  const double a = e.Work1 / 128.0 * kPi;
+  const double a = e.Work1 / 128.0 * gamelib::kPiTenDecimals;
   e.VX = Trunc(std::cos(a) * e.Timer);
   e.VY = Trunc(std::sin(a) * e.Timer);
   s.CreateEnemy(e.X, e.Y, 65, e.Work1, e.Work3, -1, -1);
@@ -306,7 +304,7 @@ void StepSeeker(CGameScene& s, Enemy& e) {
           const double dx = player.X / 1024 - e.X / 1024;
           const double dy = player.Y / 1024 - e.Y / 1024;
           if (std::sqrt(dx * dx + dy * dy) < 120 || e.Work5 >= 20) {
-            direction = Trunc(std::atan2(dy, dx) / kPi * 128 + 256);
+            direction = Trunc(std::atan2(dy, dx) / gamelib::kPiTenDecimals * 128 + 256);
             turned = true;
           }
         }
@@ -344,7 +342,7 @@ void StepSeeker(CGameScene& s, Enemy& e) {
 
 void StepShatter(Enemy& e, CGameScene& s) {
   for (int i = 0; i < e.Timer; ++i) {
-    const double a = R(32768) / 16384.0 * kPi;
+    const double a = R(32768) / 16384.0 * gamelib::kPiTenDecimals;
     const std::int32_t c = Trunc(std::cos(a) * e.Work1);
     const std::int32_t sn = Trunc(std::sin(a) * e.Work1);
     s.CreateEnemy(Sub(e.X, Mul(16, c)), Sub(e.Y, Mul(16, sn)), 41, c, sn, -1, -1);
@@ -417,7 +415,7 @@ void StepType83(CGameScene& s, Enemy& e) {
         e.VX = 8192;
         e.VY = 0;
       } else {
-        const double a = e.Timer / 180.0 * kPi;
+        const double a = e.Timer / 180.0 * gamelib::kPiTenDecimals;
         e.VX = Trunc(std::cos(a) * 8192);
         e.VY = Trunc(std::sin(a) * 8192);
       }

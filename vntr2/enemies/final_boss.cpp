@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "gamelib/bgm_player.h"
+#include "gamelib/pi.h"
 #include "vntr2/background_stages.h"
 #include "vntr2/enemies/boss_common.h"
 #include "vntr2/enemies/enemy_behaviours.h"
@@ -15,7 +16,6 @@ using namespace vntr2_enemy;
 using vntr2_bg::Fade;
 using vntr2_boss::Aim;
 using vntr2_boss::Bullet;
-using vntr2_boss::kPi;
 using vntr2_boss::PictureCopy;
 using vntr2_boss::Spawn;
 
@@ -88,7 +88,7 @@ void Circle(Enemy& e) {
   std::int32_t k = Mod(e.Timer, 160);
   if (k > 80) k = 160 - k;
   const double r = 32.0 * k;
-  const double a = e.Work4 / 40.0 * kPi;
+  const double a = e.Work4 / 40.0 * gamelib::kPiTenDecimals;
   e.VX = Trunc(std::cos(a) * r);
   e.VY = Trunc(std::sin(a) * r);
   if (e.Timer >= 160) {
@@ -172,7 +172,7 @@ void Sweep(CGameScene& s, Enemy& e) {
       e.Work4 = Add(e.Work4, 1);
       e.Work1 = 0;
       Bullet(s, e, -48, 72, Add(s.RankSpeed, 4096), 101, 12, 0.13, e.Work4 / 2.9);
-      Bullet(s, e, 16, -144, Add(s.RankSpeed, 2048), 103, 12, 0.13, e.Work4 / 2.9 + kPi);
+      Bullet(s, e, 16, -144, Add(s.RankSpeed, 2048), 103, 12, 0.13, e.Work4 / 2.9 + gamelib::kPiTenDecimals);
     }
     e.Work3 = Add(e.Work3, 40 + s.Rank / 4096);
     if (e.Work3 > 1900) {
@@ -260,7 +260,7 @@ void Spiral(CGameScene& s, Enemy& e) {
   e.VX = e.VY = 0;
   if (e.Timer < 20) Approach(e, 480 * kPx, 240 * kPx);
   if (e.Timer > 40) {
-    const double d = Mod(e.Timer, 42) / 21.0 * kPi;
+    const double d = Mod(e.Timer, 42) / 21.0 * gamelib::kPiTenDecimals;
     if (e.Work3 > s.Rank / 8000 + 8) e.Work3 = -3;
     e.Work3 = Add(e.Work3, 1);
     const std::int32_t n = Add(s.Rank, 21000) / 32000 + 1;
@@ -572,7 +572,7 @@ void StepPod(CGameScene& s, Enemy& e) {
   if (e.Timer > 256) e.Work3 = -3;
   if (e.Timer < -256) e.Work3 = 3;
   e.Work4 = Mod(Add(e.Work4, 1), 200);
-  const double a = e.Work4 / 100.0 * kPi;
+  const double a = e.Work4 / 100.0 * gamelib::kPiTenDecimals;
   const double side = e.Type == 228 ? 6.0 : -6.0;
   e.VX = Trunc(std::cos(a) * 256 * e.Work2 * side);
   e.VY = Trunc(std::sin(a) * e.Timer * e.Work2 * side);

@@ -10,8 +10,6 @@
 
 namespace vntr2_enemy {
 
-inline constexpr double kPi = gamelib::kPiTenDecimals;
-
 inline const Player& TargetOf(const CGameScene& s) { return s.Players[s.TargetPlayer == 1 ? 1 : 0]; }
 
 // The angle from the enemy to the target player, in radians.
@@ -24,7 +22,7 @@ inline double AngleToTarget(const CGameScene& s, const Enemy& e) {
 inline double AngleToAim(const CGameScene& s, const Enemy& e) { return GetAngle(e.X, e.Y, s.AimX, s.AimY); }
 
 // An angle in radians as 128ths of a half turn (truncated), the form the steps keep headings in.
-inline std::int32_t HalfTurns128(double angle) { return Trunc(angle * 128 / kPi); }
+inline std::int32_t HalfTurns128(double angle) { return Trunc(angle * 128 / gamelib::kPiTenDecimals); }
 
 // Frees the enemy from its own step. An enemy that holds the script releases it, and a member of
 // a stage event counts as gone, as on a removal off screen, so neither waits for it forever.

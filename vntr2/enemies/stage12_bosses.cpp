@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gamelib/geometry.h"
+#include "gamelib/pi.h"
 #include "vntr2/enemies/enemy_behaviours.h"
 #include "vntr2/enemies/enemy_math.h"
 
@@ -128,7 +129,7 @@ void Sweep201(CGameScene& s, Enemy& e) {
   }
   if (e.Timer < s.Rank / 7500 + 1) {
     s.CreateEnemyBullet(e.X, e.Y, Add(s.RankSpeed, Mul(128, e.Timer)), 108, 16, 4.0 / (s.Rank / 8000 + 16),
-                        3.1415926535);
+                        gamelib::kPiTenDecimals);
   }
 }
 

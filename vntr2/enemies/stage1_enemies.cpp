@@ -11,8 +11,6 @@ using namespace vntr2_enemy;
 
 namespace {
 
-constexpr double kPi = gamelib::kPiTenDecimals;
-
 // The two background bands the scenery moves with: layer 0 (the upper band) and layer 1 (the
 // middle or lower band).
 const BgObject& Layer0(const CGameScene& s) { return s.BgObjects[8]; }
@@ -218,7 +216,7 @@ void StepRing110(CGameScene& s, Enemy& e) {
   if (phase == 20 || phase == 30 || phase == 40) {
     const std::int32_t n = Add(s.Rank, 16384) / 26144 + 1;
     for (std::int32_t i = 0; i < n; ++i) {
-      const double angle = kPi + R(s.Rank) * 0.0001;
+      const double angle = gamelib::kPiTenDecimals + R(s.Rank) * 0.0001;
       s.CreateEnemyBullet(Sub(e.X, 49152), Sub(e.Y, 32768), Add(s.RankSpeed, 414 * i), 108, 1, 0.0, angle);
     }
   }

@@ -13,7 +13,6 @@ using namespace vntr2_enemy;
 
 namespace {
 
-constexpr double kPi = gamelib::kPiTenDecimals;
 constexpr int kNoPicture = 1001;
 constexpr int kHarmless = EF_NOTARGET | EF_NOCONTACT | EF_OFFSCREEN;
 
@@ -319,7 +318,7 @@ void StepChainHead(CGameScene& s, Enemy& e) {
     e.Work1 = Add(e.Work1, 128);
   }
   e.Timer = Mod(Add(e.Timer, 128), 128);
-  const double a = e.Timer * kPi / 64;
+  const double a = e.Timer * gamelib::kPiTenDecimals / 64;
   e.VX = Trunc(std::cos(a) * e.Work1);
   e.VY = Trunc(std::sin(a) * e.Work1);
   e.Cell = 606 + (e.VX > 0 ? 1 : 0) + (e.VY < -2048 ? 2 : 0);
@@ -341,7 +340,7 @@ void StepChainSegment(CGameScene& s, Enemy& e) {
     e.Flags = kHarmless;
   } else {
     const double a = std::atan2(static_cast<double>(e.VY), static_cast<double>(e.VX));
-    e.Cell = 710 + Mod(Trunc(a / kPi * 4 + 8), 8);
+    e.Cell = 710 + Mod(Trunc(a / gamelib::kPiTenDecimals * 4 + 8), 8);
   }
   if (parent.Type == 129 || parent.Type == 130) return;
   if (parent.Type == 49) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gamelib/pi.h"
 #include "vntr2/enemies/enemy_behaviours.h"
 #include "vntr2/enemies/late_stage_helpers.h"
 
@@ -353,7 +354,7 @@ void StepRoamer152(CGameScene& s, Enemy& e) {
 // and erase a quarter of the nearby enemy bullets each frame.
 void StepOrbit(CGameScene& s, Enemy& e) {
   e.Timer = Mod(Add(e.Timer, e.Work4), 256);
-  const double a = e.Timer / 128.0 * kPi;
+  const double a = e.Timer / 128.0 * gamelib::kPiTenDecimals;
   e.VX = e.VY = 0;
   e.X = Trunc(std::cos(a) * e.Work5 + e.Work2);
   e.Y = Trunc(std::sin(a) * e.Work5 + e.Work3);
@@ -386,7 +387,7 @@ void StepLooper156(CGameScene& s, Enemy& e) {
     if (e.Timer > 25) e.Work2 = 1;
   } else if (e.Work2 == 1) {
     e.Work1 = Add(e.Work1, 1);
-    const double a = e.Work1 / 10.0 * kPi;
+    const double a = e.Work1 / 10.0 * gamelib::kPiTenDecimals;
     e.VX = Trunc(-std::sin(a) * 4096);
     e.VY = Trunc(std::cos(a) * 4096);
     if (e.Work1 == 20) {
@@ -470,7 +471,7 @@ void StepRiser160(CGameScene& s, Enemy& e) {
       if (e.Timer > 10) {
         for (std::int32_t i = 0; i <= s.Rank / 10000 + 5; ++i) {
           const std::int32_t speed = Add(s.RankSpeed, Mul(s.RankSpeed / 16, i));
-          s.CreateEnemyBullet(Sub(e.X, 8192), Sub(e.Y, 8192), speed, 207, 1, 1.0, kPi);
+          s.CreateEnemyBullet(Sub(e.X, 8192), Sub(e.Y, 8192), speed, 207, 1, 1.0, gamelib::kPiTenDecimals);
         }
         e.Timer = 0;
         e.Work2 = 2;

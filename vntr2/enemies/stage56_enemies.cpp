@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gamelib/pi.h"
 #include "vntr2/enemies/enemy_behaviours.h"
 #include "vntr2/enemies/late_stage_helpers.h"
 
@@ -64,7 +65,7 @@ int StartSplitter190(Enemy& e, int vx, int vy) {
   e.Work4 = vx;
   e.Work5 = vy;
   e.Timer = 0;
-  const double a = e.Work4 / 128.0 * kPi;
+  const double a = e.Work4 / 128.0 * gamelib::kPiTenDecimals;
   e.VX = Trunc(std::cos(a) * 4096);
   e.VY = Trunc(std::sin(a) * 4096);
   e.Cell = Add(e.Cell, Mul(4, vy));
@@ -289,8 +290,8 @@ void StepTurret178(CGameScene& s, Enemy& e) {
       for (std::int32_t i = 1; i < n; ++i) {
         if (Mod(e.Timer, 4) != 3) {
           const std::int32_t speed = Trunc(s.RankSpeed * 3.3 - 2048.0 * i);
-          s.CreateEnemyBullet(e.X, e.Y, speed, 109, 5, 0.6, kPi + 0.04 * i);
-          s.CreateEnemyBullet(e.X, e.Y, speed, 109, 5, 0.6, kPi - 0.04 * i);
+          s.CreateEnemyBullet(e.X, e.Y, speed, 109, 5, 0.6, gamelib::kPiTenDecimals + 0.04 * i);
+          s.CreateEnemyBullet(e.X, e.Y, speed, 109, 5, 0.6, gamelib::kPiTenDecimals - 0.04 * i);
         }
         e.Timer = Add(e.Timer, 1);
       }
@@ -315,7 +316,7 @@ void StepCharger180(CGameScene& s, Enemy& e) {
       if (e.Timer == 0) s.CreateEnemy(Add(e.X, 49152), e.Y, 64, 9, 128, -1, -1);
       e.Timer = Add(e.Timer, 1);
       s.CreateEnemyBullet(Sub(e.X, 49152), e.Y, Add(s.RankSpeed, Mul(340, e.Timer)), 107, 2,
-                          0.3 * e.Timer + 0.3, kPi);
+                          0.3 * e.Timer + 0.3, gamelib::kPiTenDecimals);
       if (e.Timer > e.Work1) {
         e.Work3 = Add(e.Work3, 1);
         e.Cell = 726;

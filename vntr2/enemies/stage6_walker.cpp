@@ -5,13 +5,13 @@
 #include <cstdint>
 
 #include "gamelib/geometry.h"
+#include "gamelib/pi.h"
 #include "vntr2/enemies/boss_common.h"
 #include "vntr2/enemies/enemy_behaviours.h"
 #include "vntr2/enemies/enemy_math.h"
 
 using namespace vntr2_enemy;
 using vntr2_boss::Bullet;
-using vntr2_boss::kPi;
 
 namespace {
 
@@ -139,7 +139,7 @@ void StepRider(CGameScene& s, Enemy& e) {
         e.Work1 -= 57;
         e.Work4 = Add(e.Work4, 1);
         const std::int32_t n = (Add(s.Rank, 24000) / 32768) * 2 + 1;
-        Bullet(s, e, 0, 0, s.RankSpeed, 202, n, 0.25, kPi);
+        Bullet(s, e, 0, 0, s.RankSpeed, 202, n, 0.25, gamelib::kPiTenDecimals);
         Bullet(s, e, 0, 0, s.RankSpeed, 207, n + 1, 0.4, 0.0);
       }
       break;
@@ -154,7 +154,7 @@ void Entry(Enemy& e) {
   e.X = 480 * kPx;
   e.Y = 240 * kPx;
   e.Timer = Sub(e.Timer, 1);
-  const double a = (e.Timer + 16 * Mod(e.Timer, 4)) * kPi / 32;
+  const double a = (e.Timer + 16 * Mod(e.Timer, 4)) * gamelib::kPiTenDecimals / 32;
   e.VX = Trunc(std::cos(a) * e.Timer * 1024);
   e.VY = Trunc(std::sin(a) * e.Timer * 1024);
   if (e.Timer == 0) {
@@ -166,8 +166,8 @@ void Entry(Enemy& e) {
 void Float(CGameScene& s, Enemy& e) {
   e.Timer = Add(e.Timer, 1);
   if (e.Timer < 120) {
-    e.VX = Trunc(std::cos(e.Timer / 20.0 * kPi) * 1411);
-    e.VY = Trunc(std::sin(e.Timer / 30.0 * kPi) * 1411);
+    e.VX = Trunc(std::cos(e.Timer / 20.0 * gamelib::kPiTenDecimals) * 1411);
+    e.VY = Trunc(std::sin(e.Timer / 30.0 * gamelib::kPiTenDecimals) * 1411);
     e.VY += e.Y > s.AimY ? -1096 : 1096;
     e.VX += e.X <= 480 * kPx ? 666 : -666;
   } else {

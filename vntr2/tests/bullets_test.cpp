@@ -3,6 +3,7 @@
 // removal off screen and clearing.
 #include <cmath>
 
+#include "gamelib/pi.h"
 #include "vntr2/enemy_bullet_tables.h"
 #include "vntr2/tests/play_fixture.h"
 
@@ -35,16 +36,16 @@ TEST_F(BulletTest, AFanIsCentredOnItsAngleAndWrappedOnceIntoAPositiveAngle) {
 }
 
 TEST_F(BulletTest, DirectionalCellsTakeTheNearestOfSixteenDirections) {
-  constexpr double kPi = 3.14159265358979323846;
   struct Case {
     int type;
     double angle;
     int cell;
   };
-  for (const Case c :
-       {Case{107, 0.0, 138}, Case{107, 0.25, 139}, Case{107, kPi / 2, 142}, Case{107, kPi, 138},
-        Case{107, 1.5 * kPi, 142}, Case{109, kPi / 4, 158}, Case{207, kPi / 8 * 3, 141}, Case{320, kPi, 340},
-        Case{320, 1.75 * kPi, 346}, Case{106, 1.0, 137}, Case{360, 2.0, 164}}) {
+  for (const Case c : {Case{107, 0.0, 138}, Case{107, 0.25, 139}, Case{107, gamelib::kPiFull / 2, 142},
+                       Case{107, gamelib::kPiFull, 138}, Case{107, 1.5 * gamelib::kPiFull, 142},
+                       Case{109, gamelib::kPiFull / 4, 158}, Case{207, gamelib::kPiFull / 8 * 3, 141},
+                       Case{320, gamelib::kPiFull, 340}, Case{320, 1.75 * gamelib::kPiFull, 346},
+                       Case{106, 1.0, 137}, Case{360, 2.0, 164}}) {
     for (EnemyBullet& b : s.EnemyBullets) b = EnemyBullet{};
     s.CreateEnemyBullet(320 * kPx, 240 * kPx, 4096, c.type, 1, 0.0, c.angle);
     EXPECT_EQ(s.EnemyBullets[0].Cell, c.cell) << c.type << " at " << c.angle;

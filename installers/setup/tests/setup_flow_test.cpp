@@ -150,6 +150,18 @@ TEST_F(SetupFlow, AnInsertDiskPromptLeftToItsDefaultEndsTheRunInsteadOfLoopingFo
               "hako: Dialog 133: not answered by the script 100 times in a row");
 }
 
+// An install folder on the host's files, left to the defaults: the destination, the confirmation and
+// the refusal box come round again and again, each a different prompt; the run still ends.
+TEST_F(SetupFlow, ALoopOfDifferentPromptsLeftToTheirDefaultsEndsTheRun) {
+  std::string ini = Read(temp_ + "/root/d/setup.ini");
+  const std::size_t at = ini.find("DefDir=QORMGAME");
+  ASSERT_NE(at, std::string::npos);
+  ini.replace(at, 15, "DefDir=Z:\\x");
+  std::ofstream(temp_ + "/root/d/setup.ini", std::ios::binary) << ini;
+  EXPECT_EXIT(Run("0 dialog 129 button 1\n"), ::testing::ExitedWithCode(hako::input::kBadScriptExitCode),
+              "hako: 100 prompts in a row not answered by the script \\(Dialog 130, Dialog 131, MessageBox: ");
+}
+
 // SIGTERM while the welcome page waits: the page closes as the program quits, and the cancel path's
 // question, asked after that, ends the run at once with the signal's exit code (not the pages again
 // until the last-resort timeout ends it).

@@ -150,6 +150,7 @@ TEST_F(ProfileTest, ReadOnlyFileIsRefusedAndKept) {
     const char* key;
     const char* value;
   } cases[] = {{"Main", "A", "2"}, {"Main", "B", "3"}, {"Main", "A", nullptr}, {"Main", nullptr, nullptr}};
+  ::testing::internal::CaptureStderr();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.section) + " " + (c.key ? c.key : "-") + " " + (c.value ? c.value : "-"));
     win::SetLastError(0);
@@ -157,6 +158,8 @@ TEST_F(ProfileTest, ReadOnlyFileIsRefusedAndKept) {
     EXPECT_EQ(win::GetLastError(), win::ERROR_ACCESS_DENIED);
     EXPECT_EQ(ReadFile(work_ + "/test.ini"), original);
   }
+  // Said once for the file, however many writes it refused.
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "hako: cannot save .\\test.ini: write protected\n");
   EXPECT_EQ(win::GetFileAttributes(".\\test.ini") & win::FILE_ATTRIBUTE_READONLY,
             win::FILE_ATTRIBUTE_READONLY);
   // Writable again, the same write goes through.

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/core/end_line.h"
 #include "platform/core/msgbox.h"
 #include "platform/core/resources.h"
 #include "platform/win/window.h"
@@ -46,6 +47,41 @@ TEST(ProgramTest, NoArgumentsGiveAnEmptyLine) {
   EXPECT_EQ(hako::RunProgram(1, argv, &Entry), 42);
   EXPECT_EQ(g_line, "");
   EXPECT_EQ(hako::RunProgram(1, argv, nullptr), -1);
+}
+
+// A failing exit code gets one line on stderr: the program's own when it said why, else one naming
+// the program and the code; a program that ends well says nothing.
+int g_code = 0;
+const char* g_reason = nullptr;
+int EndingEntry(win::HINSTANCE, win::HINSTANCE, char*, int) {
+  return g_reason ? hako::endline::EndWith(g_code, g_reason) : g_code;
+}
+
+TEST(ProgramTest, AFailingEndIsSaidOnceOnStderr) {
+  struct Case {
+    int code;
+    const char* reason;
+    const char* said;
+  } cases[] = {{0, nullptr, ""},
+               {3, nullptr, "hako: game ended with exit code 3\n"},
+               {-11, nullptr, "hako: game ended with exit code -11\n"},
+               {-1, "the main window could not be made", "hako: the main window could not be made\n"},
+               {2, "the start dialog was closed", "hako: the start dialog was closed\n"}};
+  char a0[] = "/opt/games/game";
+  char* argv[] = {a0, nullptr};
+  for (const Case& c : cases) {
+    g_code = c.code;
+    g_reason = c.reason;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(hako::RunProgram(1, argv, &EndingEntry), c.code);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said) << c.code;
+  }
+  // A line said in an earlier run does not keep the next one from getting its own.
+  g_reason = nullptr;
+  g_code = 5;
+  ::testing::internal::CaptureStderr();
+  hako::RunProgram(1, argv, &EndingEntry);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "hako: game ended with exit code 5\n");
 }
 
 // A program with a window and a PeekMessage loop; whatever ends the loop, the exit code says how:
