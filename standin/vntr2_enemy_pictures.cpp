@@ -283,18 +283,18 @@ constexpr Pick kBoss6Picks[] = {{803, 824}};
 // Enemy pictures draw with the game's shared colours; boss pictures with the boss range that
 // the boss's fades act on.
 constexpr PictureSpec kPictures[] = {
-    {"chr_st1.bmp", 10, 127, Backdrop::None, {}, false, {}, kChr1Picks},
-    {"chr_st2.bmp", 10, 127, Backdrop::None, kChrSt2, false, {}, kChr2Picks},
-    {"chr_st3.bmp", 10, 127, Backdrop::None, kChrSt3, false, {}, kChr3Picks},
-    {"chr_st4.bmp", 10, 127, Backdrop::None, kChrSt4, false, kChrSt4Regions, kChr4Picks},
-    {"chr_st5.bmp", 10, 127, Backdrop::None, kChrSt5, false, {}, kChr5Picks},
-    {"chr_st6.bmp", 10, 127, Backdrop::None, kChrSt6, false, kChrSt6Regions, kChr6Picks},
-    {"boss_st1.bmp", 224, 239, Backdrop::None, kBossSt1, false, {}, kBoss1Picks},
-    {"boss_st2.bmp", 224, 239, Backdrop::None, kBossSt2, false, {}, kBoss2Picks},
-    {"boss_st3.bmp", 224, 239, Backdrop::None, kBossSt3, false, {}, kBoss3Picks},
-    {"boss_st4.bmp", 224, 239, Backdrop::None, {}, false, {}, kBoss4Picks},
-    {"boss_st5.bmp", 224, 239, Backdrop::None, kBossSt5, false, {}, kBoss5Picks},
-    {"boss_st6.bmp", 224, 239, Backdrop::None, kBossSt6, false, {}, kBoss6Picks},
+    {"chr_st1.bmp", 10, 127, Backdrop::None, {}, false, {}, kChr1Picks, {}},
+    {"chr_st2.bmp", 10, 127, Backdrop::None, kChrSt2, false, {}, kChr2Picks, {}},
+    {"chr_st3.bmp", 10, 127, Backdrop::None, kChrSt3, false, {}, kChr3Picks, {}},
+    {"chr_st4.bmp", 10, 127, Backdrop::None, kChrSt4, false, kChrSt4Regions, kChr4Picks, {}},
+    {"chr_st5.bmp", 10, 127, Backdrop::None, kChrSt5, false, {}, kChr5Picks, {}},
+    {"chr_st6.bmp", 10, 127, Backdrop::None, kChrSt6, false, kChrSt6Regions, kChr6Picks, {}},
+    {"boss_st1.bmp", 224, 239, Backdrop::None, kBossSt1, false, {}, kBoss1Picks, {}},
+    {"boss_st2.bmp", 224, 239, Backdrop::None, kBossSt2, false, {}, kBoss2Picks, {}},
+    {"boss_st3.bmp", 224, 239, Backdrop::None, kBossSt3, false, {}, kBoss3Picks, {}},
+    {"boss_st4.bmp", 224, 239, Backdrop::None, {}, false, {}, kBoss4Picks, {}},
+    {"boss_st5.bmp", 224, 239, Backdrop::None, kBossSt5, false, {}, kBoss5Picks, {}},
+    {"boss_st6.bmp", 224, 239, Backdrop::None, kBossSt6, false, {}, kBoss6Picks, {}},
 };
 
 }  // namespace
