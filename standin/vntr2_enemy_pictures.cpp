@@ -1,190 +1,22 @@
-// Layout of vntr2's enemy pictures: the enemy cell tables of the shared picture and of the stage
+// Layout of vntr2's enemy pictures: the game's enemy cells of the shared picture and of the stage
 // pictures, and which of them each stage's enemy and boss picture carries.
+#include <vector>
+
 #include "standin/vntr2_picture_tables.h"
+#include "vntr2/enemies/enemy_types.h"
 
 namespace hako::standin::vntr2 {
 
 namespace {
 
-// Enemy cells cut from default.bmp.
-constexpr CellRun kSharedEnemyCells[] = {
-    Run(400, 403, 136, 24, 256, 0, 24, 24),
-    One(404, 96, 256, 32, 24),
-    Run(405, 412, 128, 32, 336, 0, 32, 32),
-    One(413, 384, 336, 48, 32),
-    Run(414, 415, 144, 32, 288, 0, 32, 32),
-    One(416, 208, 288, 40, 32),
-    Run(417, 419, 0, 16, 304, 0, 16, 16),
-    Run(420, 423, 48, 24, 304, 0, 24, 16),
-    Run(424, 428, 0, 32, 320, 0, 32, 16),
-    Run(429, 432, 0, 32, 336, 0, 32, 16),
-    Run(433, 434, 0, 48, 282, 0, 48, 24),
-    Run(435, 440, 0, 48, 368, 0, 48, 48),
-    Run(441, 446, 0, 64, 416, 0, 64, 64),
-    Run(447, 458, 320, 16, 368, 0, 16, 16),
-    Run(460, 461, 400, 48, 0, 0, 48, 48),
-    One(464, 400, 48, 144, 144),
-    One(468, 592, 24, 48, 72),
-    One(470, 496, 0, 36, 48),
-    One(471, 592, 0, 48, 32),
-    One(472, 544, 0, 36, 48),
-    One(473, 592, 0, 48, 32),
-    Run(474, 475, 592, -48, 48, 0, 48, 48),
-    Run(476, 477, 544, 0, 96, 48, 64, 48),
-    Run(496, 497, 256, 16, 272, 0, 112, 48),
-    Run(498, 499, 272, 0, 256, 16, 96, 64),
-    Run(500, 509, 320, 32, 384, 0, 32, 32),
-    One(510, 192, 0, 64, 32),
-    Run(512, 519, 448, 24, 344, 0, 24, 24),
-    Run(520, 527, 512, 16, 368, 0, 16, 16),
-    Run(566, 569, 256, 32, 224, 0, 32, 32),
-};
-
-// Enemy cells cut from whatever picture holds the stage's enemies (or its boss).
-constexpr CellRun kEnemyCells[] = {
-    One(235, 160, 256, 64, 64),
-    One(528, 0, 0, 64, 96),
-    One(529, 200, 0, 48, 96),
-    Run(530, 531, 0, 0, 96, 32, 96, 32),
-    One(532, 64, 0, 64, 96),
-    One(533, 128, 0, 72, 96),
-    Run(534, 535, 96, 80, 96, 0, 80, 64),
-    Run(536, 537, 0, 64, 160, 0, 64, 64),
-    One(538, 288, 0, 176, 112),
-    One(539, 288, 112, 176, 128),
-    Run(540, 543, 128, 32, 224, 0, 32, 32),
-    One(544, 256, 0, 112, 96),
-    One(545, 256, 96, 208, 80),
-    Run(546, 547, 512, 0, 0, 128, 128, 128),
-    Run(548, 551, 368, 32, 0, 0, 32, 32),
-    One(552, 368, 64, 32, 32),
-    One(553, 0, 432, 640, 48),
-    Run(554, 555, 400, 48, 32, 0, 48, 48),
-    One(556, 128, 256, 224, 176),
-    One(557, 0, 336, 96, 96),
-    One(558, 48, 224, 80, 208),
-    Run(559, 560, 384, 112, 384, 0, 112, 48),
-    One(561, 256, 176, 64, 80),
-    One(565, 0, 0, 96, 272),
-    One(570, 0, 368, 176, 112),
-    One(571, 176, 352, 176, 128),
-    One(572, 0, 304, 32, 64),
-    Run(573, 580, 0, 32, 0, 0, 32, 48),
-    One(581, 80, 48, 64, 64),
-    One(582, 0, 48, 80, 32),
-    One(583, 144, 48, 64, 64),
-    Run(584, 585, 448, 32, 176, 0, 32, 32),
-    One(588, 384, 0, 48, 96),
-    Run(589, 590, 432, 96, 0, 0, 96, 80),
-    Run(591, 592, 256, 64, 0, 0, 64, 48),
-    Run(593, 594, 384, 0, 208, -32, 32, 32),
-    One(595, 384, 128, 48, 48),
-    One(596, 0, 272, 160, 144),
-    Run(598, 599, 416, 0, 192, 144, 80, 144),
-    Run(600, 601, 496, 0, 224, 128, 144, 128),
-    One(602, 368, 240, 32, 48),
-    One(603, 448, 80, 80, 96),
-    Run(606, 609, 0, 96, 112, 0, 96, 96),
-    Run(611, 612, 208, 64, 48, 0, 64, 64),
-    One(613, 304, 208, 64, 80),
-    Run(614, 615, 448, 32, 176, 0, 32, 16),
-    Run(616, 617, 320, 48, 432, 0, 48, 48),
-    One(618, 192, 272, 80, 80),
-    Run(622, 623, 0, 64, 416, 0, 64, 64),
-    Run(624, 625, 0, 0, 0, 48, 48, 48),
-    Run(626, 627, 0, 0, 96, 144, 128, 144),
-    Run(628, 629, 128, 0, 96, 144, 128, 144),
-    One(630, 0, 384, 32, 32),
-    One(631, 32, 384, 64, 96),
-    Run(632, 633, 256, 64, 112, 0, 64, 144),
-    One(634, 445, 128, 3, 320),
-    Run(635, 636, 448, 96, 0, 0, 96, 128),
-    Run(637, 638, 448, 96, 352, 0, 96, 128),
-    One(640, 96, 384, 128, 32),
-    One(641, 440, 128, 6, 352),
-    One(642, 0, 0, 272, 240),
-    One(643, 272, 0, 192, 224),
-    One(644, 0, 288, 32, 32),
-    One(645, 0, 240, 80, 48),
-    One(646, 528, 112, 64, 64),
-    One(647, 528, 0, 112, 112),
-    One(648, 480, 256, 160, 128),
-    One(649, 80, 240, 64, 64),
-    One(650, 144, 0, 96, 96),
-    One(651, 240, 0, 160, 96),
-    One(652, 240, 112, 112, 112),
-    Run(653, 654, 240, 80, 226, 0, 80, 80),
-    One(655, 352, 96, 32, 32),
-    One(656, 400, 176, 112, 64),
-    One(659, 48, 0, 96, 96),
-    Run(660, 662, 48, 80, 0, 0, 80, 96),
-    Run(666, 667, 0, 0, 0, 48, 48, 48),
-    One(668, 304, 0, 48, 64),
-    Run(669, 670, 544, 0, 176, 48, 96, 48),
-    One(671, 144, 240, 48, 48),
-    Run(672, 675, 160, 48, 96, 0, 48, 48),
-    One(676, 128, 304, 96, 112),
-    One(677, 480, 160, 160, 112),
-    Run(678, 679, 0, 0, 192, 112, 128, 112),
-    Run(680, 681, 128, 0, 144, 112, 128, 112),
-    One(683, 0, 96, 128, 96),
-    One(684, 336, 384, 128, 96),
-    One(685, 128, 144, 160, 160),
-    Run(686, 689, 448, 48, 0, 0, 48, 48),
-    One(690, 0, 0, 192, 320),
-    One(691, 192, 192, 80, 80),
-    Run(692, 699, 0, 48, 432, 0, 48, 48),
-    Run(700, 705, 0, 64, 368, 0, 64, 64),
-    Run(706, 708, 192, 0, 0, 64, 64, 64),
-    One(709, 384, 384, 256, 96),
-    Run(710, 717, 224, -32, 208, 0, 32, 64),
-    One(718, 272, 192, 368, 160),
-    One(719, 0, 360, 640, 8),
-    One(720, 96, 0, 128, 128),
-    Run(721, 722, 0, 224, 0, 0, 80, 80),
-    Run(723, 725, 224, 0, 80, 0, 80, 48),
-    Run(726, 727, 352, 112, 0, 0, 112, 96),
-    One(728, 224, 176, 128, 176),
-    One(729, 256, 256, 64, 64),
-    Run(730, 733, 384, 0, 112, 32, 32, 32),
-    Run(739, 740, 368, 64, 192, 0, 64, 64),
-    Run(741, 742, 352, 0, 96, 48, 96, 48),
-    One(743, 48, 352, 464, 128),
-    One(744, 0, 208, 112, 144),
-    One(745, 512, 320, 128, 160),
-    Run(750, 753, 320, 80, 240, 0, 80, 48),
-    One(754, 320, 96, 48, 16),
-    One(755, 448, 96, 32, 32),
-    Run(756, 757, 256, 0, 192, 32, 32, 32),
-    One(758, 288, 224, 32, 32),
-    Run(760, 763, 0, 48, 0, 0, 48, 48),
-    Run(764, 767, 0, 32, 48, 0, 32, 32),
-    Run(768, 771, 0, 20, 80, 0, 20, 20),
-    One(772, 192, 0, 48, 80),
-    One(773, 240, 0, 32, 80),
-    One(774, 272, 0, 16, 80),
-    One(775, 288, 0, 32, 80),
-    One(776, 320, 0, 48, 64),
-    Run(778, 780, 256, 64, 416, 0, 64, 64),
-    Run(781, 782, 0, 96, 192, 0, 96, 112),
-    One(783, 0, 320, 160, 160),
-    One(784, 48, 112, 48, 48),
-    Run(785, 789, 192, 48, 80, 0, 48, 48),
-    One(790, 96, 128, 24, 24),
-    One(791, 144, 128, 32, 32),
-    One(792, 192, 128, 40, 40),
-    Run(793, 794, 240, 48, 128, 0, 48, 48),
-    One(795, 192, 304, 64, 128),
-    One(796, 320, 128, 128, 96),
-    One(797, 208, 128, 112, 80),
-    One(798, 112, 128, 96, 64),
-    One(799, 256, 208, 64, 48),
-    One(800, 264, 256, 48, 32),
-    Run(801, 802, 464, 0, 32, 224, 176, 224),
-    One(803, 352, 0, 128, 320),
-    Run(804, 805, 544, 0, 288, 96, 96, 96),
-    One(824, 320, 0, 48, 64),
-};
+// The game's enemy cells, on the shared picture (slot 0) or the stage's picture (slot 3).
+std::vector<CellRun> GameEnemyCells(int slot) {
+  std::vector<GameCell> cells;
+  for (const EnemyCellRange& r : kEnemyCells)
+    for (int i = 0; i <= r.last - r.first; ++i)
+      cells.push_back({r.first + i, r.slot, r.x + r.stepX * i, r.y + r.stepY * i, r.width, r.height});
+  return Cut(cells, slot, {});
+}
 
 // Cells the stage loading and the backgrounds define on the stage's enemy or boss picture.
 constexpr CellRun kChrSt2[] = {
@@ -283,24 +115,30 @@ constexpr Pick kBoss6Picks[] = {{803, 824}};
 // Enemy pictures draw with the game's shared colours; boss pictures with the boss range that
 // the boss's fades act on.
 constexpr PictureSpec kPictures[] = {
-    {"chr_st1.bmp", 10, 127, Backdrop::None, {}, false, {}, kChr1Picks},
-    {"chr_st2.bmp", 10, 127, Backdrop::None, kChrSt2, false, {}, kChr2Picks},
-    {"chr_st3.bmp", 10, 127, Backdrop::None, kChrSt3, false, {}, kChr3Picks},
-    {"chr_st4.bmp", 10, 127, Backdrop::None, kChrSt4, false, kChrSt4Regions, kChr4Picks},
-    {"chr_st5.bmp", 10, 127, Backdrop::None, kChrSt5, false, {}, kChr5Picks},
-    {"chr_st6.bmp", 10, 127, Backdrop::None, kChrSt6, false, kChrSt6Regions, kChr6Picks},
-    {"boss_st1.bmp", 224, 239, Backdrop::None, kBossSt1, false, {}, kBoss1Picks},
-    {"boss_st2.bmp", 224, 239, Backdrop::None, kBossSt2, false, {}, kBoss2Picks},
-    {"boss_st3.bmp", 224, 239, Backdrop::None, kBossSt3, false, {}, kBoss3Picks},
-    {"boss_st4.bmp", 224, 239, Backdrop::None, {}, false, {}, kBoss4Picks},
-    {"boss_st5.bmp", 224, 239, Backdrop::None, kBossSt5, false, {}, kBoss5Picks},
-    {"boss_st6.bmp", 224, 239, Backdrop::None, kBossSt6, false, {}, kBoss6Picks},
+    {"chr_st1.bmp", 10, 127, Backdrop::None, {}, false, {}, kChr1Picks, {}},
+    {"chr_st2.bmp", 10, 127, Backdrop::None, kChrSt2, false, {}, kChr2Picks, {}},
+    {"chr_st3.bmp", 10, 127, Backdrop::None, kChrSt3, false, {}, kChr3Picks, {}},
+    {"chr_st4.bmp", 10, 127, Backdrop::None, kChrSt4, false, kChrSt4Regions, kChr4Picks, {}},
+    {"chr_st5.bmp", 10, 127, Backdrop::None, kChrSt5, false, {}, kChr5Picks, {}},
+    {"chr_st6.bmp", 10, 127, Backdrop::None, kChrSt6, false, kChrSt6Regions, kChr6Picks, {}},
+    {"boss_st1.bmp", 224, 239, Backdrop::None, kBossSt1, false, {}, kBoss1Picks, {}},
+    {"boss_st2.bmp", 224, 239, Backdrop::None, kBossSt2, false, {}, kBoss2Picks, {}},
+    {"boss_st3.bmp", 224, 239, Backdrop::None, kBossSt3, false, {}, kBoss3Picks, {}},
+    {"boss_st4.bmp", 224, 239, Backdrop::None, {}, false, {}, kBoss4Picks, {}},
+    {"boss_st5.bmp", 224, 239, Backdrop::None, kBossSt5, false, {}, kBoss5Picks, {}},
+    {"boss_st6.bmp", 224, 239, Backdrop::None, kBossSt6, false, {}, kBoss6Picks, {}},
 };
 
 }  // namespace
 
 std::span<const PictureSpec> EnemyPictures() { return kPictures; }
-std::span<const CellRun> EnemyCells() { return kEnemyCells; }
-std::span<const CellRun> SharedEnemyCells() { return kSharedEnemyCells; }
+std::span<const CellRun> EnemyCells() {
+  static const std::vector<CellRun> cells = GameEnemyCells(3);
+  return cells;
+}
+std::span<const CellRun> SharedEnemyCells() {
+  static const std::vector<CellRun> cells = GameEnemyCells(0);
+  return cells;
+}
 
 }  // namespace hako::standin::vntr2

@@ -3,6 +3,7 @@
 // range each picture draws with.
 #pragma once
 #include <span>
+#include <vector>
 
 namespace hako::standin::vntr2 {
 
@@ -34,9 +35,6 @@ constexpr CellRun Run(int first, int last, int x, int dx, int y, int dy, int w, 
                       Kind kind = Kind::Shape) {
   return {first, last - first + 1, 1, x, dx, y, dy, w, 0, h, 0, kind, 0, nullptr};
 }
-constexpr CellRun Glyphs(int first, int last, int x, int dx, int y, int w, int h, int base) {
-  return {first, last - first + 1, 1, x, dx, y, 0, w, 0, h, 0, Kind::Glyph, base, nullptr};
-}
 
 // A rectangle the game cuts through its scratch cell (a banner, a picture part), drawn with its
 // label.
@@ -50,6 +48,31 @@ struct Pick {
   int lo = 0, hi = 0;
 };
 
+// A cell as the game defines it: its number, the picture slot it is cut from and its rectangle.
+struct GameCell {
+  int number = 0, slot = 0, x = 0, y = 0, w = 0, h = 0;
+};
+
+// How the stand-in draws the game's cells lo..hi: their kind, glyph base and label (a plain
+// numbered shape when no note names a cell).
+struct CellNote {
+  int lo = 0, hi = 0;
+  Kind kind = Kind::Shape;
+  int glyphBase = 0;
+  const char* label = nullptr;
+  int labelWidth = 0;
+};
+constexpr CellNote Label(int cell, const char* label, int labelWidth = 0) {
+  return {cell, cell, Kind::Shape, 0, label, labelWidth};
+}
+constexpr CellNote Glyphs(int lo, int hi, int base) { return {lo, hi, Kind::Glyph, base, nullptr, 0}; }
+constexpr CellNote Strips(int lo, int hi) { return {lo, hi, Kind::Strip, 0, nullptr, 0}; }
+
+// The cells of the game's list on one slot, in the game's order, but those in leaveOut, each
+// drawn as its note says.
+std::vector<CellRun> Cut(std::span<const GameCell> cells, int slot, std::span<const CellNote> notes,
+                         std::span<const Pick> leaveOut = {});
+
 enum class Backdrop { None, Scenery };
 
 struct PictureSpec {
@@ -59,7 +82,8 @@ struct PictureSpec {
   std::span<const CellRun> cells;
   bool sharedEnemyCells = false;  // also cut: the shared enemy cells (SharedEnemyCells)
   std::span<const Region> regions;
-  std::span<const Pick> picks;  // cells of the enemy table (EnemyCells) that lie on this picture
+  std::span<const Pick> picks;      // cells of the enemy table (EnemyCells) that lie on this picture
+  std::span<const CellNote> notes;  // how the game's cells of this picture are drawn (see Cut)
 };
 
 // Pictures of the title, ending, loading screen and shared game pictures.

@@ -145,6 +145,32 @@ void PaintGlyph(Picture8& p, const PaintedCell& pc, const Colours& c) {
 
 }  // namespace
 
+namespace vntr2 {
+
+std::vector<CellRun> Cut(std::span<const GameCell> cells, int slot, std::span<const CellNote> notes,
+                         std::span<const Pick> leaveOut) {
+  auto within = [](int n, int lo, int hi) { return n >= lo && n <= hi; };
+  std::vector<CellRun> out;
+  for (const GameCell& c : cells) {
+    if (c.slot != slot || std::any_of(leaveOut.begin(), leaveOut.end(),
+                                      [&](const Pick& p) { return within(c.number, p.lo, p.hi); }))
+      continue;
+    CellRun run = One(c.number, c.x, c.y, c.w, c.h);
+    for (const CellNote& note : notes)
+      if (within(c.number, note.lo, note.hi)) {
+        run.kind = note.kind;
+        run.glyphBase = note.glyphBase;
+        run.label = note.label;
+        run.labelWidth = note.labelWidth;
+        break;
+      }
+    out.push_back(run);
+  }
+  return out;
+}
+
+}  // namespace vntr2
+
 std::vector<std::string> Vntr2PictureNames() {
   std::vector<std::string> names;
   for (auto list : {vntr2::FrontPictures(), vntr2::PlayPictures(), vntr2::EnemyPictures()})

@@ -1,96 +1,36 @@
-// Layout of vntr2's play pictures: the four characters, the character-select picture and the
-// stage backgrounds.
+// Layout of vntr2's play pictures: the four characters (their cells as the players define them),
+// the character-select picture and the stage backgrounds.
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "standin/vntr2_picture_tables.h"
+#include "vntr2/player_tables.h"
 
 namespace hako::standin::vntr2 {
 
 namespace {
 
-// Body and shield cells every character has (numbers relative to the player's first cell).
-#define VNTR2_BODY_CELLS(cell3Height)                                                                  \
-  One(0, 0, 0, 80, 48), One(1, 80, 0, 80, 48), One(2, 0, 48, 80, 48), One(3, 80, 48, 80, cell3Height), \
-      One(4, 0, 96, 80, 64), One(5, 80, 0, 80, 48), One(10, 496, 192, 80, 48), One(11, 576, 176, 64, 64)
-
-constexpr CellRun kSage[] = {
-    VNTR2_BODY_CELLS(48),
-    One(16, 160, 0, 32, 16),
-    One(17, 160, 16, 32, 16),
-    One(18, 160, 32, 32, 16),
-    One(22, 160, 48, 32, 32),
-    One(23, 160, 80, 32, 32),
-    Run(24, 29, 0, 48, 192, 0, 48, 48),
-    Run(30, 33, 192, 96, 0, 0, 96, 96),
-    Run(34, 37, 192, 96, 96, 0, 96, 96),
-};
-
-constexpr CellRun kPaprika[] = {
-    VNTR2_BODY_CELLS(80),      One(16, 160, 0, 48, 48),   One(17, 208, 16, 64, 32),
-    One(18, 272, 16, 16, 32),  One(22, 208, 0, 16, 16),   Run(24, 27, 304, 32, 160, 0, 32, 32),
-    One(28, 160, 48, 80, 96),  One(29, 160, 144, 80, 64), One(30, 304, 0, 80, 48),
-    One(31, 304, 48, 80, 32),  One(32, 304, 80, 80, 24),  One(33, 304, 112, 80, 16),
-    One(34, 304, 128, 80, 8),  One(35, 304, 136, 80, 4),  One(36, 240, 48, 64, 96),
-    One(37, 240, 144, 64, 64), One(38, 384, 0, 64, 48),   One(39, 384, 48, 64, 32),
-    One(40, 384, 80, 64, 24),  One(41, 384, 112, 64, 16), One(42, 384, 128, 64, 8),
-    One(43, 384, 136, 64, 4),  One(44, 432, 144, 32, 96), One(45, 464, 128, 32, 128),
-    One(46, 448, 0, 48, 128),  One(47, 496, 0, 48, 144),  One(48, 544, 0, 48, 160),
-    One(49, 592, 0, 48, 176),
-};
-
-constexpr CellRun kAlthe[] = {
-    VNTR2_BODY_CELLS(48),
-    One(16, 160, 64, 48, 8),
-    One(17, 160, 16, 32, 16),
-    One(18, 160, 32, 32, 16),
-    Run(20, 23, 160, 0, 0, 16, 48, 16),
-    One(24, 208, 0, 16, 16),
-    One(25, 224, 0, 32, 16),
-    One(26, 256, 0, 32, 16),
-    One(27, 288, 0, 48, 16),
-    One(28, 208, 16, 16, 16),
-    One(29, 224, 16, 32, 16),
-    One(30, 256, 16, 32, 16),
-    One(31, 288, 16, 48, 16),
-    One(32, 336, 0, 32, 16),
-    One(33, 544, 32, 96, 96),
-    One(34, 448, 32, 72, 72),
-    Run(35, 39, 208, 48, 32, 0, 48, 48),
-    Run(40, 47, 384, 32, 0, 0, 32, 32),
-    One(48, 160, 112, 32, 48),
-    One(49, 192, 112, 32, 32),
-    One(50, 224, 112, 48, 32),
-    One(51, 192, 144, 80, 16),
-    One(52, 192, 160, 80, 16),
-    One(53, 160, 80, 32, 32),
-    One(54, 192, 80, 48, 32),
-    One(55, 240, 80, 64, 16),
-    One(56, 304, 80, 96, 16),
-    One(57, 544, 128, 48, 48),
-    One(58, 592, 128, 48, 48),
-    Run(59, 59, 0, 0, 0, 0, 1, 1, Kind::Strip),
-};
-
-constexpr CellRun kStrap[] = {
-    VNTR2_BODY_CELLS(48),
-    One(16, 160, 0, 48, 48),
-    One(17, 208, 0, 48, 48),
-    Run(18, 21, 256, 32, 0, 0, 32, 32),
-    Run(22, 26, 576, -64, 64, 0, 64, 64),
-    One(27, 160, 112, 64, 64),
-    One(28, 160, 112, 64, 64),
-    One(29, 224, 176, 64, 64),
-    One(30, 224, 176, 64, 64),
-    One(31, 608, 32, 16, 16),
-    Run(32, 39, 384, 32, 0, 0, 32, 32),
-    One(40, 288, 32, 64, 16),
-    One(41, 288, 48, 64, 16),
-    Run(42, 45, 384, 32, 32, 0, 32, 32),
-    Run(46, 49, 160, 32, 48, 0, 32, 32),
-    Run(50, 54, 320, 32, 128, 0, 32, 32),
-    Run(59, 59, 0, 0, 0, 0, 1, 1, Kind::Strip),
-};
-#undef VNTR2_BODY_CELLS
+// The body, shield and weapon cells the game cuts from character c's picture, in its order.
+std::vector<CellRun> CharacterCells(int c) {
+  std::vector<GameCell> cells;
+  auto add = [&cells](const PlayerCellRun& r) {
+    for (int k = 0; k < r.Count; ++k) {
+      const GameCell cell = {r.First + k, 0, r.X + r.DX * k, r.Y + r.DY * k, r.Width, r.Height};
+      auto same = std::find_if(cells.begin(), cells.end(),
+                               [&](const GameCell& o) { return o.number == cell.number; });
+      if (same != cells.end())
+        *same = cell;  // defined again: the later rectangle holds
+      else
+        cells.push_back(cell);
+    }
+  };
+  for (const PlayerCellRun& r : kCommonPlayerCells) add(r);
+  if (c == 1) add(kBodyCell3Tall);
+  const PlayerCellTable& weapons = kWeaponCells[c];
+  for (int i = 0; i < weapons.Count; ++i) add(weapons.Runs[i]);
+  return Cut(cells, 0, {});
+}
 
 // Character select: names, portraits, the two type cards and their 2-pixel columns.
 constexpr CellRun kCharaSel[] = {
@@ -191,30 +131,33 @@ constexpr std::array<CellRun, 96> MakeBgSt6ARows() {
 }
 constexpr std::array<CellRun, 96> kBgSt6A = MakeBgSt6ARows();
 
-constexpr PictureSpec kPictures[] = {
-    {"sage.bmp", 10, 127, Backdrop::None, kSage, false, {}, {}},
-    {"paprika.bmp", 10, 127, Backdrop::None, kPaprika, false, {}, {}},
-    {"althe.bmp", 10, 127, Backdrop::None, kAlthe, false, {}, {}},
-    {"strap.bmp", 10, 127, Backdrop::None, kStrap, false, {}, {}},
-    {"charasel.bmp", 128, 223, Backdrop::None, kCharaSel, false, kCharaSelRegions, {}},
-    {"bg_st1.bmp", 128, 223, Backdrop::Scenery, kBgSt1, false, {}, {}},
-    {"bg_st1_b.bmp", 128, 223, Backdrop::None, kBgSt1B, false, {}, {}},
-    {"bg_st1_a.bmp", 128, 223, Backdrop::Scenery, kBgSt1A, false, kBgSt1ARegions, {}},
-    {"bg_st2.bmp", 128, 223, Backdrop::Scenery, kBgSt2, false, kBgSt2Regions, {}},
-    {"bg_st2_b.bmp", 128, 223, Backdrop::Scenery, kBgSt2B, false, {}, {}},
-    {"bg_st2_a.bmp", 128, 223, Backdrop::Scenery, kBgSt2A, false, {}, {}},
-    {"bg_st3.bmp", 128, 223, Backdrop::Scenery, kBgSt3, false, {}, {}},
-    {"bg_st3_b.bmp", 128, 223, Backdrop::None, kBgSt3B, false, {}, {}},
-    {"bg_st4.bmp", 128, 223, Backdrop::None, kBgSt4, false, kBgSt4Regions, {}},
-    {"bg_st4_b.bmp", 128, 223, Backdrop::None, kBgSt4B, false, kBgSt4BRegions, {}},
-    {"bg_st5.bmp", 128, 223, Backdrop::None, kBgSt5, false, {}, {}},
-    {"bg_st6.bmp", 128, 223, Backdrop::Scenery, kBgSt6, false, {}, {}},
-    {"bg_st6_a.bmp", 128, 223, Backdrop::None, kBgSt6A, false, {}, {}},
-    {"bg_st6_b.bmp", 128, 223, Backdrop::Scenery, kBgSt6B, false, {}, {}},
-};
-
 }  // namespace
 
-std::span<const PictureSpec> PlayPictures() { return kPictures; }
+std::span<const PictureSpec> PlayPictures() {
+  static const std::vector<CellRun> sage = CharacterCells(0), paprika = CharacterCells(1),
+                                    althe = CharacterCells(2), strap = CharacterCells(3);
+  static const PictureSpec pictures[] = {
+      {"sage.bmp", 10, 127, Backdrop::None, sage, false, {}, {}, {}},
+      {"paprika.bmp", 10, 127, Backdrop::None, paprika, false, {}, {}, {}},
+      {"althe.bmp", 10, 127, Backdrop::None, althe, false, {}, {}, {}},
+      {"strap.bmp", 10, 127, Backdrop::None, strap, false, {}, {}, {}},
+      {"charasel.bmp", 128, 223, Backdrop::None, kCharaSel, false, kCharaSelRegions, {}, {}},
+      {"bg_st1.bmp", 128, 223, Backdrop::Scenery, kBgSt1, false, {}, {}, {}},
+      {"bg_st1_b.bmp", 128, 223, Backdrop::None, kBgSt1B, false, {}, {}, {}},
+      {"bg_st1_a.bmp", 128, 223, Backdrop::Scenery, kBgSt1A, false, kBgSt1ARegions, {}, {}},
+      {"bg_st2.bmp", 128, 223, Backdrop::Scenery, kBgSt2, false, kBgSt2Regions, {}, {}},
+      {"bg_st2_b.bmp", 128, 223, Backdrop::Scenery, kBgSt2B, false, {}, {}, {}},
+      {"bg_st2_a.bmp", 128, 223, Backdrop::Scenery, kBgSt2A, false, {}, {}, {}},
+      {"bg_st3.bmp", 128, 223, Backdrop::Scenery, kBgSt3, false, {}, {}, {}},
+      {"bg_st3_b.bmp", 128, 223, Backdrop::None, kBgSt3B, false, {}, {}, {}},
+      {"bg_st4.bmp", 128, 223, Backdrop::None, kBgSt4, false, kBgSt4Regions, {}, {}},
+      {"bg_st4_b.bmp", 128, 223, Backdrop::None, kBgSt4B, false, kBgSt4BRegions, {}, {}},
+      {"bg_st5.bmp", 128, 223, Backdrop::None, kBgSt5, false, {}, {}, {}},
+      {"bg_st6.bmp", 128, 223, Backdrop::Scenery, kBgSt6, false, {}, {}, {}},
+      {"bg_st6_a.bmp", 128, 223, Backdrop::None, kBgSt6A, false, {}, {}, {}},
+      {"bg_st6_b.bmp", 128, 223, Backdrop::Scenery, kBgSt6B, false, {}, {}, {}},
+  };
+  return pictures;
+}
 
 }  // namespace hako::standin::vntr2

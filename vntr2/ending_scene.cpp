@@ -79,13 +79,6 @@ int CEndingScene::StartEnding(CGameScene* game) {
 
   SetFillColor(0);
   for (const EndingCell& c : kEndingCells) SetCell(c.Cell, c.X, c.Y, c.Width, c.Height, c.Slot);
-  for (int i = 0; i < 8; ++i) SetCell(300 + i, 522 + 16 * i, 464, 16, 16, 3);
-  for (int i = 0; i < 4; ++i) SetCell(308 + i, 576 + 16 * i, 448, 16, 16, 3);
-  for (int d = 0; d < 4; ++d) SetCell(420 + d, 560, 24 * d, 80, 24, 5);
-  for (int i = 0; i < 10; ++i) {
-    SetCell(960 + i, 304 + 24 * i, 0, 24, 24, 5);
-    SetCell(970 + i, 304 + 24 * i, 0, 24, 24, 5);
-  }
   if (g_pBgm) g_pBgm->Play(20, 21);
   return 1;
 }

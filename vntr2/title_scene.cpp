@@ -23,10 +23,16 @@ bool EscapeDown() {
   return (static_cast<std::uint16_t>(win::GetAsyncKeyState(win::VK_ESCAPE)) & 0x8000) != 0;
 }
 
-constexpr int kLogoRows = 64;
+constexpr int kLogoRows = kLogoRowCells.count;
 constexpr int kStars = 128;
 constexpr int kSparkles = 8;
 constexpr std::int32_t kPixel = 1024;
+
+void DefineCells(CTitleScene& scene, const TitleCellRun& run) {
+  for (int n = 0; n < run.count; ++n)
+    scene.SetCell(run.first + n, run.x + run.dx * n, run.y + run.dy * n, run.width + run.dwidth * n,
+                  run.height, run.slot);
+}
 
 }  // namespace
 
@@ -45,10 +51,7 @@ int CTitleScene::Init(QormDD* screen) {
     screen->LoadSlotFile(kTitlePictureFile, TITLE_SLOT_PICTURE, 0, 1, 0, 0);
     screen->LoadSlotFile(kTitleFramesFile, TITLE_SLOT_FRAMES, 0, 1, 0, 0);
   }
-  for (const TitleCellRun& run : kTitleCells)
-    for (int n = 0; n < run.count; ++n)
-      SetCell(run.first + n, run.x + run.dx * n, run.y + run.dy * n, run.width + run.dwidth * n, run.height,
-              run.slot);
+  for (const TitleCellRun& run : kTitleCells) DefineCells(*this, run);
   Lives = 2;
   Difficulty = 1;
   OptionsLastItem = OPTION_EFFECT;
@@ -75,8 +78,8 @@ int CTitleScene::EnterTitle() {
     // Even rows start 4n + 192 pixels left of the screen, odd rows at 4n + 640.
     LogoX[n] = ((n % 2 != 0 ? 8 * n + 832 : 0) - (4 * n + 192)) * kPixel;
     LogoSpeed[n] = 0;
-    SetCell(CELL_LOGO_ROW + n, 0, n, 192, 1, TITLE_SLOT_PARTS);
   }
+  DefineCells(*this, kLogoRowCells);
   Clear();
   Fade(GetScreen(), 255, 255, 255, 255);
   MenuItem = 0;

@@ -103,6 +103,9 @@ constexpr int TEXT_FIRST_CODE = 48;
 constexpr int TEXT_LAST_CODE = 95;
 constexpr int CELL_SCRATCH = 1023;
 
+// The logo rows, defined each time the title starts: row n is the picture's line n.
+constexpr TitleCellRun kLogoRowCells = {CELL_LOGO_ROW, 64, TITLE_SLOT_PARTS, 0, 0, 0, 1, 192, 0, 1};
+
 // Parts of slot 4 shown through the scratch cell: x, y, width, height.
 struct TitleRect {
   int x, y, width, height;

@@ -184,6 +184,21 @@ TEST_F(Vntr2TreeTest, EveryEnemyCellHasAPicture) {
       EXPECT_TRUE(carried.count(run.first + run.step * i)) << run.first + run.step * i;
 }
 
+// Every label, glyph or strip note of a picture names cells the game defines on that picture, so
+// a cell renumbered in the game's tables cannot silently lose its label.
+TEST_F(Vntr2TreeTest, EveryCellNoteNamesACellOfItsPicture) {
+  for (auto list : {hako::standin::vntr2::FrontPictures(), hako::standin::vntr2::PlayPictures(),
+                    hako::standin::vntr2::EnemyPictures()})
+    for (const auto& spec : list) {
+      const std::vector<Vntr2Cell> cells = hako::standin::Vntr2PictureCells(spec.name);
+      for (const auto& note : spec.notes)
+        for (int n = note.lo; n <= note.hi; ++n)
+          EXPECT_TRUE(
+              std::any_of(cells.begin(), cells.end(), [n](const Vntr2Cell& c) { return c.number == n; }))
+              << spec.name << " has no cell " << n << " for its note";
+    }
+}
+
 // Sounds parse through CWaveData; the stream tunes have their samples at byte 58, share the
 // format file's format and last more than the one-second stream block; the capture is 16,000 bytes.
 TEST_F(Vntr2TreeTest, SoundsTunesAndCaptureHaveTheGamesFormats) {
