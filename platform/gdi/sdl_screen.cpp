@@ -10,6 +10,9 @@
 // memory at a fraction of the cost.
 #include <SDL.h>
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xutil.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -261,6 +264,27 @@ bool X11Of(SDL_Window* window, Display** display, Window* xwindow = nullptr) {
 }
 #endif
 
+// Sets the window's title. SDL gives X11 window managers the UTF-8 title as _NET_WM_NAME but also
+// puts the same bytes in WM_NAME as a Latin-1 STRING, which window managers that read WM_NAME show
+// garbled: WM_NAME and WM_ICON_NAME are set again as Latin-1 or compound text, as Xlib's UTF-8
+// property calls write them, whatever the locale. SDL writes WM_NAME again when it shows the window,
+// so this follows showing it too.
+void SetTitle(SDL_Window* window, const std::string& title) {
+  SDL_SetWindowTitle(window, title.c_str());
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = nullptr;
+  Window xwindow = None;
+  if (!X11Of(window, &display, &xwindow)) return;
+  char* list[] = {const_cast<char*>(title.c_str())};
+  XTextProperty property{};
+  if (Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &property) < Success) return;
+  XSetWMName(display, xwindow, &property);
+  XSetWMIconName(display, xwindow, &property);
+  XFree(property.value);
+  XFlush(display);
+#endif
+}
+
 // Whether no window holds the keyboard focus of the window's display (it is none, or follows the
 // pointer).
 bool NobodyHasFocus(SDL_Window* window) {
@@ -466,6 +490,7 @@ bool EnsureWindow(const Shown& shown) {
       // Placed before it is shown: an unmapped window goes where it is put, window manager or not.
       if (shown.fullscreen) SetFullscreen(s, true);
       SDL_ShowWindow(s.window);
+      SetTitle(s.window, s.title);
       NoteWindowSize(s);
     });
     {
@@ -478,7 +503,7 @@ bool EnsureWindow(const Shown& shown) {
   if (shown.title != s.title) {
     hako::sdlthread::Call([&] {
       s.title = shown.title;
-      SDL_SetWindowTitle(s.window, s.title.c_str());
+      SetTitle(s.window, s.title);
     });
   }
   return true;

@@ -16,6 +16,7 @@
 
 #include "platform/core/leak_scope.h"
 #include "platform/core/sjis.h"
+#include "platform/win/fltk_options.h"
 #include "platform/win/desktop.h"
 #include "platform/win/window.h"
 
@@ -24,30 +25,6 @@ namespace hako::fltk {
 namespace {
 
 int g_state = 0;  // 0 not tried, 1 open, -1 no display
-
-// FLTK reads its options from preference files in the system and the home folder the first time
-// one is asked for (setting one asks first), and writes those files back. Its option table and
-// "read" flag are reached here (an explicit instantiation may name private members) so that the
-// options are given their defaults and no preference file is ever opened.
-using OptionTable = unsigned char[Fl::OPTION_LAST];
-template <OptionTable* Table, unsigned char* Read>
-struct OptionAccess {
-  friend unsigned char* FltkOptions() { return *Table; }
-  friend unsigned char* FltkOptionsRead() { return Read; }
-};
-unsigned char* FltkOptions();
-unsigned char* FltkOptionsRead();
-template struct OptionAccess<&Fl::options_, &Fl::options_read_>;
-
-void SetOptionsWithoutPreferences() {
-  unsigned char* options = FltkOptions();
-  options[Fl::OPTION_ARROW_FOCUS] = 0;
-  options[Fl::OPTION_VISIBLE_FOCUS] = 1;
-  options[Fl::OPTION_DND_TEXT] = 1;
-  options[Fl::OPTION_SHOW_TOOLTIPS] = 1;
-  options[Fl::OPTION_FNFC_USES_GTK] = 0;
-  *FltkOptionsRead() = 1;
-}
 
 // What window managers are told about the toolkit's windows, interned when the display is opened so
 // that marking a window just shown takes no round trip (the marks then reach the display before

@@ -31,7 +31,7 @@ void* Load(const char* file) {
     if (void* beside = ::dlopen((folder + file).c_str(), RTLD_NOW)) return beside;
   }
   if (void* found = ::dlopen(file, RTLD_NOW)) return found;
-  std::fprintf(stderr, "cannot load %s: %s\n", file, ::dlerror());
+  std::fprintf(stderr, "hako: cannot load %s: %s\n", file, ::dlerror());
   std::exit(127);
 }
 
@@ -43,7 +43,7 @@ void* EntryPoint(const char* file, const char* name) {
   void* module = Load(file);
   void* entry = ::dlsym(module, name);
   if (entry == nullptr) {
-    std::fprintf(stderr, "%s has no %s\n", file, name);
+    std::fprintf(stderr, "hako: %s has no %s\n", file, name);
     std::exit(127);
   }
   return entry;

@@ -14,6 +14,7 @@
 #include "platform/core/env.h"
 #include "platform/core/sjis.h"
 #include "platform/dde/item_start.h"
+#include "platform/win/fltk_options.h"
 
 namespace hako::progman {
 
@@ -62,6 +63,7 @@ bool GroupWindow::Open() {
   if (env::Get("DISPLAY").empty()) return false;  // FLTK would end the program without one
   fl_open_display();
   if (!fl_display) return false;
+  hako::fltk::SetOptionsWithoutPreferences();
   Fl::set_font(FL_HELVETICA, " IPAPGothic");
   auto* window = new Fl_Double_Window(420, 360, "Program Manager");
   auto* list = new ItemList(0, 0, 420, 360);

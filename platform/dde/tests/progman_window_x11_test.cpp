@@ -143,6 +143,7 @@ class ProgmanWindowTest : public testing::DdeTest {
       if (win::HWND window = win::FindWindow("Progman", nullptr))
         win::PostMessage(window, win::WM_CLOSE, 0, 0);
       WaitFor(Ended);
+      EXPECT_TRUE(std::filesystem::is_empty(Home())) << "the toolkit wrote into the home folder";
     }
     ::unsetenv("HAKO_BIN_DIR");
     DdeTest::TearDown();
@@ -154,11 +155,17 @@ class ProgmanWindowTest : public testing::DdeTest {
     return ::waitpid(-1, &status, WNOHANG) != 0;
   }
   std::string Started() const { return temp_ + "/started"; }
+  std::string Home() const { return temp_ + "/home"; }
   // Starts progman with its window (not headless); its window once shown.
   Window StartShown() {
+    // A home folder of its own, where the toolkit must not write its preferences.
+    const std::string home = env::Get("HOME");
+    std::filesystem::create_directories(Home());
+    ::setenv("HOME", Home().c_str(), 1);
     ::unsetenv("HAKO_BACKEND");
     started_ = win::WinExec("progman.exe", win::SW_SHOWNORMAL) > 31;
     ::setenv("HAKO_BACKEND", "headless", 1);
+    ::setenv("HOME", home.c_str(), 1);
     Window window = None;
     WaitFor([&] {
       auto shown = user_.Titled();

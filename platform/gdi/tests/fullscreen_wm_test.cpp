@@ -24,66 +24,13 @@
 // Last: Xlib's macros would clash with the headers above.
 #include <X11/Xlib.h>
 
-extern char** environ;
+#include "platform/testing/x_server.h"
 
 namespace {
 
-bool HasWindowManager(Display* display) {
-  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-  if (check == None) return false;
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
-                                        &type, &format, &count, &after, &data) == Success &&
-                     data != nullptr && count == 1;
-  if (data) XFree(data);
-  return found;
-}
-
-bool OnPath(const char* program) {
-  const char* path = std::getenv("PATH");
-  std::string rest = path ? path : "";
-  while (!rest.empty()) {
-    const std::size_t colon = rest.find(':');
-    const std::string dir = rest.substr(0, colon);
-    if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-    if (colon == std::string::npos) break;
-    rest.erase(0, colon + 1);
-  }
-  return false;
-}
-
-// Starts `argv` with the environment changed by `set` (NAME=VALUE) and `unset` (NAME); 0 on failure.
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& set,
-            const std::vector<std::string>& unset, bool quiet) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry(*e);
-    const std::string name = entry.substr(0, entry.find('='));
-    bool replaced = false;
-    for (const std::string& s : set) replaced = replaced || s.substr(0, s.find('=')) == name;
-    for (const std::string& u : unset) replaced = replaced || u == name;
-    if (!replaced) env.push_back(entry);
-  }
-  env.insert(env.end(), set.begin(), set.end());
-  std::vector<char*> args, envp;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (quiet) {
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  }
-  pid_t pid = 0;
-  const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return failed ? 0 : pid;
-}
+using hako::testing::OnPath;
+using hako::testing::OwnServer;
+using hako::testing::Spawn;
 
 // The child: starts full screen as a game does and plays a second and a half of frames, pumping
 // the window's events between them.
@@ -106,48 +53,6 @@ TEST(FullScreenChild, DISABLED_PresentsWhileTheWindowManagerPlacesTheWindow) {
   hako::display::ResetForTests();
   hako::desktop::ResetForTests();
 }
-
-// An X server of the test's own, so the window manager started on it meets no other test's windows.
-struct OwnServer {
-  pid_t server = 0;
-  pid_t manager = 0;
-  std::string display;
-  OwnServer() {
-    int ends[2];
-    if (pipe(ends) != 0) return;
-    server = Spawn({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "1024x768x24", "-nolisten",
-                    "tcp"},
-                   {}, {}, true);
-    close(ends[1]);
-    char number[16] = {};
-    std::size_t got = 0;
-    while (server && got < sizeof number - 1) {
-      const ssize_t n = read(ends[0], number + got, 1);
-      if (n <= 0 || number[got] == '\n') break;
-      got += static_cast<std::size_t>(n);
-    }
-    close(ends[0]);
-    if (got > 0) display = std::string(":") + std::string(number, got);
-  }
-  ~OwnServer() {
-    for (pid_t pid : {manager, server}) {
-      if (!pid) continue;
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-  // Starts openbox on the server; true once it manages the screen.
-  bool StartWindowManager() {
-    Display* x = display.empty() ? nullptr : XOpenDisplay(display.c_str());
-    if (!x) return false;
-    manager = Spawn({"openbox"}, {"DISPLAY=" + display}, {}, true);
-    for (int i = 0; i < 200 && manager && !HasWindowManager(x); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const bool managed = HasWindowManager(x);
-    XCloseDisplay(x);
-    return managed;
-  }
-};
 
 TEST(SdlScreen, StartsFullScreenUnderAWindowManagerWithEachRendererWithoutACrash) {
   if (!OnPath("Xvfb") || !OnPath("openbox")) GTEST_SKIP() << "needs Xvfb and openbox";

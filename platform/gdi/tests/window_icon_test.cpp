@@ -1,7 +1,9 @@
-// The real window shows the main window's class icon (needs a display, e.g. under xvfb-run;
-// skipped without one): the icon reaches the X window as its _NET_WM_ICON property.
+// The real window shows the main window's class icon and title (needs a display, e.g. under
+// xvfb-run; skipped without one): the icon reaches the X window as its _NET_WM_ICON property, the
+// title as a WM_NAME that decodes to the same text in any locale.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/core/frames.h"
@@ -18,6 +20,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace wintest {
 namespace {
@@ -88,6 +91,45 @@ TEST_F(WinTest, TheRealWindowShowsTheMainWindowsClassIcon) {
   }
   EXPECT_GT(opaque, 0);  // the tile
   EXPECT_GT(clear, 0);   // its cut corners
+}
+
+// The SDL window's WM_NAME, decoded as window managers that read it decode it.
+std::string WmName(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+  Display* display = info.info.x11.display;
+  XTextProperty property{};
+  if (!XGetWMName(display, info.info.x11.window, &property)) return {};
+  char** list = nullptr;
+  int count = 0;
+  std::string name;
+  if (Xutf8TextPropertyToTextList(display, &property, &list, &count) >= Success && count > 0) name = list[0];
+  if (list) XFreeStringList(list);
+  XFree(property.value);
+  return name;
+}
+
+TEST_F(WinTest, TheRealWindowsTitleIsReadableInWmName) {
+  win::WNDCLASS wc;
+  wc.lpfnWndProc = RecordingProc;
+  wc.lpszClassName = "TitleClass";
+  ASSERT_NE(win::RegisterClass(&wc), 0);
+  // "テスト版" in Shift-JIS.
+  ASSERT_NE(win::CreateWindow("TitleClass", "\x83\x65\x83\x58\x83\x67\x94\xc5", win::WS_POPUP | win::WS_VISIBLE, 0, 0,
+                              640, 480, nullptr, nullptr, nullptr, nullptr),
+            nullptr);
+  if (!hako::display::UseSdlForTests(true)) GTEST_SKIP() << "no display";
+  std::vector<unsigned char> pixels(64 * 48, 7);
+  hako::frames::Picture p{pixels.data(), 64, 48, 64, hako::display::Palette()};
+  hako::display::Present(p, false);
+  SDL_Window* window = hako::desktop::HostWindow();
+  std::string name;
+  if (window) hako::sdlthread::Call([&] { name = WmName(window); });
+  hako::display::UseSdlForTests(false);
+  hako::display::ResetForTests();
+  if (!window) GTEST_SKIP() << "no window";
+  EXPECT_EQ(name, "テスト版");
 }
 
 }  // namespace

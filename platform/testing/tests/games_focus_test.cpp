@@ -1,6 +1,6 @@
 // Every game goes on presenting frames after it lost the user's focus and got it back: headless
 // through the input script's focus lines, and in real windows under the openbox window manager
-// (needs an X display, e.g. under xvfb-run, and openbox; skipped without them), where another client
+// (on an X server of its own with openbox; skipped without Xvfb or openbox), where another client
 // takes the focus and the game is minimised and restored.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -31,7 +31,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "platform/testing/window_manager.h"
+#include "platform/testing/x_server.h"
 
 namespace {
 
@@ -147,19 +147,6 @@ TEST(GamesFocus, HeadlessGamesGoOnAfterTheFocusWentAndCameBack) {
 
 // ---- Real windows under a window manager
 
-bool InPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "";
-  for (std::size_t at = 0; at <= dirs.size();) {
-    std::size_t end = dirs.find(':', at);
-    if (end == std::string::npos) end = dirs.size();
-    const std::string file = dirs.substr(at, end - at) + "/" + program;
-    if (::access(file.c_str(), X_OK) == 0) return true;
-    at = end + 1;
-  }
-  return false;
-}
-
 // One 32-bit-item property of a window; empty when it has none.
 std::vector<unsigned long> Property(Display* display, Window window, const char* name, Atom type) {
   Atom actualType = None;
@@ -216,8 +203,21 @@ long WmState(Display* display, Window window) {
 }
 
 TEST(GamesFocus, GamesInWindowsGoOnAfterAnotherClientTookTheFocusAndAfterMinimising) {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) GTEST_SKIP() << "needs an X display";
+  // An X server and window manager of the test's own: openbox on the shared display would manage
+  // the windows of every other window test running beside this one.
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  if (!hako::testing::OnPath("Xvfb") || !hako::testing::OnPath("openbox")) GTEST_SKIP() << "needs Xvfb and openbox";
+  hako::testing::OwnServer server;
+  ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+  ASSERT_TRUE(server.StartWindowManager()) << "openbox did not start";
+  const std::string shared = std::getenv("DISPLAY");
+  ::setenv("DISPLAY", server.display.c_str(), 1);  // the games started below show their windows there
+  struct DisplayBack {
+    std::string display;
+    ~DisplayBack() { ::setenv("DISPLAY", display.c_str(), 1); }
+  } displayBack{shared};
+  Display* display = XOpenDisplay(server.display.c_str());
+  ASSERT_NE(display, nullptr);
   // Windows come and go while they are listed (SDL's own helper windows): a request on one that is
   // gone just finds nothing.
   XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
@@ -225,22 +225,6 @@ TEST(GamesFocus, GamesInWindowsGoOnAfterAnotherClientTookTheFocusAndAfterMinimis
     Display* d;
     ~Closer() { XCloseDisplay(d); }
   } closer{display};
-  pid_t manager = -1;
-  if (!hako::testing::HasWindowManager(display)) {
-    if (!InPath("openbox")) GTEST_SKIP() << "needs openbox";
-    manager = Start("openbox", "/", {});
-    ASSERT_GT(manager, 0);
-    ASSERT_TRUE(PollUntil([&] { return hako::testing::HasWindowManager(display); }, 30))
-        << "openbox did not start";
-  }
-  struct ManagerStop {
-    pid_t pid;
-    ~ManagerStop() {
-      if (pid <= 0) return;
-      ::kill(pid, SIGTERM);
-      Finish(pid, 10);
-    }
-  } managerStop{manager};
 
   // Another client with a small window of its own, to take the focus.
   const Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 60, 60, 0, 0, 0);

@@ -1,0 +1,111 @@
+// Test support for window-manager tests: an X server of the test's own (Xvfb) with openbox on it,
+// so the window manager meets no other test's windows on the shared display. Include it after every
+// other header (the X11 headers define macros that clash with ours).
+#pragma once
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/testing/window_manager.h"
+
+extern char** environ;
+
+namespace hako::testing {
+
+// Whether `program` is an executable file in a folder of PATH.
+inline bool OnPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  std::string rest = path ? path : "";
+  while (!rest.empty()) {
+    const std::size_t colon = rest.find(':');
+    const std::string dir = rest.substr(0, colon);
+    if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    if (colon == std::string::npos) break;
+    rest.erase(0, colon + 1);
+  }
+  return false;
+}
+
+// Starts `argv` with the environment changed by `set` (NAME=VALUE) and `unset` (NAME); 0 on failure.
+inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& set,
+                   const std::vector<std::string>& unset, bool quiet) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry(*e);
+    const std::string name = entry.substr(0, entry.find('='));
+    bool replaced = false;
+    for (const std::string& s : set) replaced = replaced || s.substr(0, s.find('=')) == name;
+    for (const std::string& u : unset) replaced = replaced || u == name;
+    if (!replaced) env.push_back(entry);
+  }
+  env.insert(env.end(), set.begin(), set.end());
+  std::vector<char*> args, envp;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (quiet) {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
+  pid_t pid = 0;
+  const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return failed ? 0 : pid;
+}
+
+// An X server of the test's own; `display` is empty when it did not start.
+struct OwnServer {
+  pid_t server = 0;
+  pid_t manager = 0;
+  std::string display;
+  OwnServer() {
+    int ends[2];
+    if (pipe(ends) != 0) return;
+    server = Spawn({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "1024x768x24", "-nolisten",
+                    "tcp"},
+                   {}, {}, true);
+    close(ends[1]);
+    char number[16] = {};
+    std::size_t got = 0;
+    while (server && got < sizeof number - 1) {
+      const ssize_t n = read(ends[0], number + got, 1);
+      if (n <= 0 || number[got] == '\n') break;
+      got += static_cast<std::size_t>(n);
+    }
+    close(ends[0]);
+    if (got > 0) display = std::string(":") + std::string(number, got);
+  }
+  ~OwnServer() {
+    for (pid_t pid : {manager, server}) {
+      if (!pid) continue;
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  OwnServer(const OwnServer&) = delete;
+  OwnServer& operator=(const OwnServer&) = delete;
+  // Starts openbox on the server; true once it manages the screen.
+  bool StartWindowManager() {
+    Display* x = display.empty() ? nullptr : XOpenDisplay(display.c_str());
+    if (!x) return false;
+    manager = Spawn({"openbox"}, {"DISPLAY=" + display}, {}, true);
+    for (int i = 0; i < 600 && manager && !HasWindowManager(x); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const bool managed = HasWindowManager(x);
+    XCloseDisplay(x);
+    return managed;
+  }
+};
+
+}  // namespace hako::testing
