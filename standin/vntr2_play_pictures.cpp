@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "standin/vntr2_picture_tables.h"
+#include "vntr2/game_scene_tables.h"
 #include "vntr2/player_tables.h"
+#include "vntr2/stage_tables.h"
 
 namespace hako::standin::vntr2 {
 
@@ -32,20 +34,32 @@ std::vector<CellRun> CharacterCells(int c) {
   return Cut(cells, 0, {});
 }
 
-// Character select: names, portraits, the two type cards and their 2-pixel columns.
-constexpr CellRun kCharaSel[] = {
-    One(1006, 432, 384, 208, 24, "SAGE"),
-    One(1007, 432, 408, 208, 24, "PAPRIKA"),
-    One(1008, 432, 432, 208, 24, "ALTHE"),
-    One(1009, 432, 456, 208, 24, "STRAP"),
-    One(1010, 0, 0, 240, 192, "SAGE"),
-    One(1011, 240, 0, 240, 192, "PAPRIKA"),
-    One(1012, 0, 192, 240, 192, "ALTHE"),
-    One(1013, 240, 192, 240, 192, "STRAP"),
-    One(1016, 480, 96, 160, 112, "TYPE A"),
-    One(1017, 480, 208, 160, 112, "TYPE B"),
-    Run(1024, 1103, 480, 2, 96, 0, 2, 112, Kind::Slice),
-    Run(1104, 1183, 480, 2, 208, 0, 2, 112, Kind::Slice),
+// Character select: names, portraits, the two type cards (as the select screen defines them) and
+// the cards' 2-pixel columns (as the stage loader defines them).
+std::vector<GameCell> CharaSelCells() {
+  std::vector<GameCell> cells;
+  for (auto table :
+       {std::span<const SelectCell>(kSelectNameCells), std::span<const SelectCell>(kSelectPortraitCells),
+        std::span<const SelectCell>(kSelectTypeCells)})
+    for (const SelectCell& c : table) cells.push_back({c.Cell, kSelectSlot, c.X, c.Y, c.Width, c.Height});
+  for (const StageCellRun& r : kSelectCells)
+    for (int n = 0; n < r.Count; ++n)
+      cells.push_back(
+          {r.First + r.CellStep * n, r.Slot, r.X + r.DX * n, r.Y + r.DY * n, r.Width, r.Height + r.DH * n});
+  return cells;
+}
+constexpr CellNote kCharaSelNotes[] = {
+    Label(1006, "SAGE"),
+    Label(1007, "PAPRIKA"),
+    Label(1008, "ALTHE"),
+    Label(1009, "STRAP"),
+    Label(1010, "SAGE"),
+    Label(1011, "PAPRIKA"),
+    Label(1012, "ALTHE"),
+    Label(1013, "STRAP"),
+    Label(1016, "TYPE A"),
+    Label(1017, "TYPE B"),
+    {1024, 1183, Kind::Slice, 0, nullptr, 0},
 };
 constexpr Region kCharaSelRegions[] = {{480, 0, 160, 96, "*"},           {0, 432, 320, 48, "SELECT"},
                                        {480, 336, 160, 24, "PLAYER"},    {480, 360, 160, 24, "SELECT"},
@@ -136,12 +150,13 @@ constexpr std::array<CellRun, 96> kBgSt6A = MakeBgSt6ARows();
 std::span<const PictureSpec> PlayPictures() {
   static const std::vector<CellRun> sage = CharacterCells(0), paprika = CharacterCells(1),
                                     althe = CharacterCells(2), strap = CharacterCells(3);
+  static const std::vector<CellRun> charaSel = Cut(CharaSelCells(), kSelectSlot, kCharaSelNotes);
   static const PictureSpec pictures[] = {
       {"sage.bmp", 10, 127, Backdrop::None, sage, false, {}, {}, {}},
       {"paprika.bmp", 10, 127, Backdrop::None, paprika, false, {}, {}, {}},
       {"althe.bmp", 10, 127, Backdrop::None, althe, false, {}, {}, {}},
       {"strap.bmp", 10, 127, Backdrop::None, strap, false, {}, {}, {}},
-      {"charasel.bmp", 128, 223, Backdrop::None, kCharaSel, false, kCharaSelRegions, {}, {}},
+      {"charasel.bmp", 128, 223, Backdrop::None, charaSel, false, kCharaSelRegions, {}, kCharaSelNotes},
       {"bg_st1.bmp", 128, 223, Backdrop::Scenery, kBgSt1, false, {}, {}, {}},
       {"bg_st1_b.bmp", 128, 223, Backdrop::None, kBgSt1B, false, {}, {}, {}},
       {"bg_st1_a.bmp", 128, 223, Backdrop::Scenery, kBgSt1A, false, kBgSt1ARegions, {}, {}},

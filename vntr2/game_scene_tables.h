@@ -33,6 +33,20 @@ inline constexpr SceneCellRun kSceneCellsLate[] = {
     {232, 1, 432, 0, 336, 0, 16, 16},
 };
 
+// Character select cells on the select picture (kSelectSlot): each character's name and portrait
+// (by character) and the two type cards (type 0, type 1).
+struct SelectCell {
+  int Cell, X, Y, Width, Height;
+};
+inline constexpr int kSelectSlot = 3;
+inline constexpr SelectCell kSelectNameCells[4] = {{1006, 432, 384, 208, 24},
+                                                   {1007, 432, 408, 208, 24},
+                                                   {1008, 432, 432, 208, 24},
+                                                   {1009, 432, 456, 208, 24}};
+inline constexpr SelectCell kSelectPortraitCells[4] = {
+    {1010, 0, 0, 240, 192}, {1011, 240, 0, 240, 192}, {1012, 0, 192, 240, 192}, {1013, 240, 192, 240, 192}};
+inline constexpr SelectCell kSelectTypeCells[2] = {{1016, 480, 96, 160, 112}, {1017, 480, 208, 160, 112}};
+
 // The attract demos: characters of players 0 and 1, both players' type, the script entry and the
 // frame count they start with.
 struct DemoStart {

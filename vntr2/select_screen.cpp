@@ -7,6 +7,7 @@
 #include "gamelib/input_device.h"
 #include "platform/win/keys.h"
 #include "vntr2/game_scene.h"
+#include "vntr2/game_scene_tables.h"
 #include "vntr2/vntr2.h"
 
 namespace {
@@ -71,11 +72,15 @@ int CGameScene::SelectMenu(int n) {
   Player& p = Players[n];
   const Player& other = Players[1 - n];
   const int top = 256 * n;
+  auto setCell = [this](const SelectCell& c) { SetCell(c.Cell, c.X, c.Y, c.Width, c.Height, kSelectSlot); };
+  // The chosen character's portrait and name (the character may change below).
+  auto portrait = [&p] { return kSelectPortraitCells[p.Character & 3].Cell; };
+  auto name = [&p] { return kSelectNameCells[p.Character & 3].Cell; };
   switch (p.State) {
     case PLAYER_SELECT_CHARACTER: {
       for (int i = 0; i < 4; ++i) {
-        SetCell(1006 + i, 432, 384 + 24 * i, 208, 24, 3);
-        SetCell(1010 + i, 240 * (i % 2), 192 * (i / 2), 240, 192, 3);
+        setCell(kSelectNameCells[i]);
+        setCell(kSelectPortraitCells[i]);
       }
       p.Visible = 0;
       // The other player's character is skipped while that player takes part.
@@ -105,16 +110,15 @@ int CGameScene::SelectMenu(int n) {
       p.AnimCounter += 1;
       if (p.AnimCounter > 12) p.AnimCounter = 12;
       const int k = 12 - p.AnimCounter;
-      PutCell(64 - 2 * k * k, top + 16, 1010 + p.Character, TARGET_BACKBUFFER, 1);
-      PutCell(128, top + 192, 1006 + p.Character, TARGET_BACKBUFFER, 1);
+      PutCell(64 - 2 * k * k, top + 16, portrait(), TARGET_BACKBUFFER, 1);
+      PutCell(128, top + 192, name(), TARGET_BACKBUFFER, 1);
       break;
     }
     case PLAYER_SELECT_TYPE: {
       p.Visible = 0;
-      PutCell(64, top + 16, 1010 + p.Character, TARGET_BACKBUFFER, 1);
-      PutCell(128, top + 192, 1006 + p.Character, TARGET_BACKBUFFER, 1);
-      SetCell(1016, 480, 96, 160, 112, 3);
-      SetCell(1017, 480, 208, 160, 112, 3);
+      PutCell(64, top + 16, portrait(), TARGET_BACKBUFFER, 1);
+      PutCell(128, top + 192, name(), TARGET_BACKBUFFER, 1);
+      for (const SelectCell& c : kSelectTypeCells) setCell(c);
       if (Fresh(HOLD_LEFT, n) || Fresh(HOLD_RIGHT, n)) p.AnimCounter = 0;
       p.AnimCounter += 1;
       if (p.AnimCounter > 8) p.AnimCounter = 12;
@@ -150,9 +154,9 @@ int CGameScene::SelectMenu(int n) {
       break;
     case PLAYER_READY:
       p.Visible = 0;
-      PutCell(64, top + 16, 1010 + p.Character, TARGET_BACKBUFFER, 1);
-      PutCell(128, top + 192, 1006 + p.Character, TARGET_BACKBUFFER, 1);
-      PutCell(400, top + 80, p.Type == 1 ? 1017 : 1016, TARGET_BACKBUFFER, 0);
+      PutCell(64, top + 16, portrait(), TARGET_BACKBUFFER, 1);
+      PutCell(128, top + 192, name(), TARGET_BACKBUFFER, 1);
+      PutCell(400, top + 80, kSelectTypeCells[p.Type == 1 ? 1 : 0].Cell, TARGET_BACKBUFFER, 0);
       PutRect(3, 240, 384, 192, 48, 144, top + 144);
       break;
     default:
