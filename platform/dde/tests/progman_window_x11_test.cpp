@@ -1,5 +1,5 @@
-// The progman program's window on a real X display (skipped without one, or without the server's test
-// extension): a double-click or Enter on an item starts its command; one that cannot start brings up a
+// The progman program's window on an X server of the test's own, where no other test's windows lie
+// over it (skipped without Xvfb, or without the server's test extension): a double-click or Enter on an item starts its command; one that cannot start brings up a
 // message box, and the group manager goes on serving once it is closed.
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -22,6 +22,8 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include "platform/testing/x_server.h"
+
 namespace hako::progman {
 namespace {
 
@@ -39,13 +41,16 @@ bool WaitFor(F done, double seconds = 10) {
 // The user at the display: finds the group manager's windows and clicks and types through the X
 // server's test extension.
 struct User {
-  Display* display = XOpenDisplay(nullptr);
+  Display* display;
   using FakeButton = int (*)(Display*, unsigned, Bool, unsigned long);
   using FakeKey = int (*)(Display*, unsigned, Bool, unsigned long);
   FakeButton button = nullptr;
   FakeKey key = nullptr;
 
-  User() {
+  explicit User(const std::string& name) : display(name.empty() ? nullptr : XOpenDisplay(name.c_str())) {
+    // Windows come and go while the tree is walked (the message box, the program's own helper
+    // windows): a request on one that is gone just finds nothing.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     void* library = display ? dlopen("libXtst.so.6", RTLD_NOW) : nullptr;
     if (!library) return;
     button = reinterpret_cast<FakeButton>(dlsym(library, "XTestFakeButtonEvent"));
@@ -120,7 +125,7 @@ class ProgmanWindowTest : public testing::DdeTest {
  protected:
   void SetUp() override {
     DdeTest::SetUp();
-    if (env::Get("DISPLAY").empty()) GTEST_SKIP() << "needs an X display";
+    if (server_.display.empty()) GTEST_SKIP() << "needs Xvfb";
     if (::access((std::string(HAKO_TEST_BIN_DIR) + "/progman").c_str(), X_OK) != 0)
       GTEST_SKIP() << "progman is not built";
     if (SocketPath().size() >= 100) GTEST_SKIP() << "socket path too long";
@@ -162,10 +167,13 @@ class ProgmanWindowTest : public testing::DdeTest {
     const std::string home = env::Get("HOME");
     std::filesystem::create_directories(Home());
     ::setenv("HOME", Home().c_str(), 1);
+    const std::string display = env::Get("DISPLAY");
+    ::setenv("DISPLAY", server_.display.c_str(), 1);
     ::unsetenv("HAKO_BACKEND");
     started_ = win::WinExec("progman.exe", win::SW_SHOWNORMAL) > 31;
     ::setenv("HAKO_BACKEND", "headless", 1);
     ::setenv("HOME", home.c_str(), 1);
+    ::setenv("DISPLAY", display.c_str(), 1);
     Window window = None;
     WaitFor([&] {
       auto shown = user_.Titled();
@@ -208,7 +216,8 @@ class ProgmanWindowTest : public testing::DdeTest {
     return group;
   }
 
-  User user_;
+  hako::testing::OwnServer server_;
+  User user_{server_.display};
   std::string bin_;
   bool started_ = false;
 };
