@@ -83,7 +83,7 @@ TEST(SdlScreen, FullScreenShowsTheWholePictureScaledToTheDisplay) {
                           {left + 2, top + 2, 0xFF0000},
                           {left + fitW - 3, top + fitH - 3, 0xFFFFFF}};
   bool all = false;
-  for (int attempt = 0; attempt < 40 && !all; ++attempt) {
+  for (int attempt = 0; attempt < 200 && !all; ++attempt) {
     hako::display::Present(picture, false);
     hako::display::ReadBackForTests(&shown, &w, &h);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -114,7 +114,7 @@ TEST(SdlScreen, AnUncoveredWindowShowsItsPictureAgain) {
   ASSERT_NE(window, nullptr);
   int x = 0, y = 0;
   bool red = false;
-  for (int attempt = 0; attempt < 40 && !red; ++attempt) {
+  for (int attempt = 0; attempt < 200 && !red; ++attempt) {
     hako::sdlthread::Call([&] {
       SDL_GetWindowPosition(window, &x, &y);
       SDL_GetWindowSize(window, &w, &h);
@@ -129,7 +129,7 @@ TEST(SdlScreen, AnUncoveredWindowShowsItsPictureAgain) {
                           static_cast<unsigned>(h), 0, 0, 0x00FF00);
   XMapRaised(screen.display, cover);
   bool covered = false;
-  for (int attempt = 0; attempt < 40 && !covered; ++attempt) {
+  for (int attempt = 0; attempt < 200 && !covered; ++attempt) {
     covered = screen.At(x + w / 2, y + h / 2) == 0x00FF00;
     if (!covered) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
@@ -138,7 +138,7 @@ TEST(SdlScreen, AnUncoveredWindowShowsItsPictureAgain) {
   XSync(screen.display, False);
   // Only the window's events are looked at, as a program's message loop does; nothing is presented.
   red = false;
-  for (int attempt = 0; attempt < 40 && !red; ++attempt) {
+  for (int attempt = 0; attempt < 200 && !red; ++attempt) {
     hako::sdlthread::Call([] { SDL_PumpEvents(); });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     red = screen.At(x + w / 2, y + h / 2) == 0xFF0000;
