@@ -2,10 +2,7 @@
 // ends at once with one line that says so and how to run without one, whichever it needs first.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
-#include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/core/env.h"
@@ -13,6 +10,7 @@
 #include "platform/core/no_display.h"
 #include "platform/gdi/display.h"
 #include "platform/win/desktop.h"
+#include "platform/testing/without_display.h"
 #include "platform/win/dialog_internal.h"
 
 namespace {
@@ -34,21 +32,12 @@ TEST(NoDisplay, AProgramThatNeedsAWindowOrDialogEndsSayingSo) {
        }},
       {"a dialog", [] { hako::winimpl::Dialogs(); }},
   };
-  // What the test takes away, given back after it.
-  std::vector<std::pair<std::string, std::string>> kept;
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-    if (const char* value = std::getenv(name)) kept.emplace_back(name, value);
-    ::unsetenv(name);
-  }
-  ::setenv("HAKO_BACKEND", "sdl", 1);
-  hako::env::ResetForTests();
+  const hako::testing::WithoutDisplay withoutDisplay;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EXIT(c.needs(), ::testing::ExitedWithCode(hako::nodisplay::kExitCode), "^hako: no display .*HAKO_BACKEND=headless\n$");
+    EXPECT_EXIT(c.needs(), ::testing::ExitedWithCode(hako::nodisplay::kExitCode),
+                "^hako: no display .*HAKO_BACKEND=headless\n$");
   }
-  for (const auto& [name, value] : kept) ::setenv(name.c_str(), value.c_str(), 1);
-  ::setenv("HAKO_BACKEND", "headless", 1);
-  hako::env::ResetForTests();
 }
 
 }  // namespace
