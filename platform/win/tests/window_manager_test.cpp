@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/leak_scope.h"
 #include "platform/win/dialog_testing.h"
 #include "platform/win/sdl_host.h"
 #include "platform/win/tests/dialog_fixtures.h"
@@ -219,8 +220,11 @@ TEST_F(WindowManagerTest, DialogShownBeforeTheRealWindowEndsAboveItMarkedAsADial
   })) << "the window manager did not frame the dialog";
 
   // The program's real window appears later, over the dialog, as a game's first frame makes it.
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  host_ = SDL_CreateWindow("host", 0, 0, 800, 600, SDL_WINDOW_SHOWN);
+  {
+    hako::SystemLibraryAllocations systemLibraries;  // what SDL's start-up keeps (D-Bus) is its own
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    host_ = SDL_CreateWindow("host", 0, 0, 800, 600, SDL_WINDOW_SHOWN);
+  }
   ASSERT_NE(host_, nullptr) << SDL_GetError();
   ::Window hostClient = 0;
   ASSERT_TRUE(PumpUntil([&] {
