@@ -114,8 +114,10 @@ TEST(SdlScreen, AnUncoveredWindowShowsItsPictureAgain) {
   ASSERT_NE(window, nullptr);
   int x = 0, y = 0;
   bool red = false;
+  // Other window tests share the display: now and then the window is raised over what they show.
   for (int attempt = 0; attempt < 200 && !red; ++attempt) {
     hako::sdlthread::Call([&] {
+      if (attempt % 20 == 19) SDL_RaiseWindow(window);
       SDL_GetWindowPosition(window, &x, &y);
       SDL_GetWindowSize(window, &w, &h);
     });
@@ -139,7 +141,10 @@ TEST(SdlScreen, AnUncoveredWindowShowsItsPictureAgain) {
   // Only the window's events are looked at, as a program's message loop does; nothing is presented.
   red = false;
   for (int attempt = 0; attempt < 200 && !red; ++attempt) {
-    hako::sdlthread::Call([] { SDL_PumpEvents(); });
+    hako::sdlthread::Call([&] {
+      if (attempt % 20 == 19) SDL_RaiseWindow(window);  // raising uncovers it too
+      SDL_PumpEvents();
+    });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     red = screen.At(x + w / 2, y + h / 2) == 0xFF0000;
   }
