@@ -42,6 +42,8 @@ class TFormMain : public vcl::TForm {
 
   // Frame driver (frame.cpp).
   void AppIdle(vcl::TObject* Sender, bool& Done);
+  // One frame: input, the work of the state, the picture and the status texts.
+  void RunFrame();
   void InputFrame();
 
   // Intro, title, fades, quit and restart (title.cpp).
@@ -153,3 +155,8 @@ class TFormMain : public vcl::TForm {
 };
 
 extern TFormMain* FormMain;
+
+namespace pelune {
+// The program's exit code: 1 once a failure has ended the game.
+extern int ExitCode;
+}  // namespace pelune

@@ -5,6 +5,7 @@
 #include "pelune/form_main.h"
 #include "pelune/pelune.h"
 #include "platform/core/clock.h"
+#include "platform/core/end_line.h"
 #include "platform/core/sjis.h"
 #include "platform/gdi/gdi.h"
 #include "platform/vcl/sysutils.h"
@@ -26,11 +27,25 @@ std::int32_t Add(std::int32_t a, std::int32_t b) {
 
 void TFormMain::AppIdle(vcl::TObject*, bool& Done) {
   Done = false;
+  if (pelune::ExitCode != 0) return;  // ending: the quit message is on its way
   if (static_cast<std::int32_t>(static_cast<std::uint32_t>(Tick()) - static_cast<std::uint32_t>(Work[68])) <=
       0)
     return;
   Work[68] = Tick();
+  try {
+    RunFrame();
+  } catch (const EDDSD& e) {
+    // A sound of the screen is missing from its archive. The set-up that raised would run again in
+    // the next frame and raise again, a box each time: the box is shown once and the game ends,
+    // writing its files as a quit does.
+    vcl::Application->HandleException(e);
+    hako::endline::Say("the game's sounds could not be loaded");
+    pelune::ExitCode = 1;
+    vcl::Application->Terminate();
+  }
+}
 
+void TFormMain::RunFrame() {
   InputFrame();
 
   if (State < 40) {

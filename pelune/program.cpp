@@ -16,6 +16,7 @@
 #include "platform/win/cursor.h"
 
 TFormMain* FormMain = nullptr;
+int pelune::ExitCode = 0;
 
 namespace {
 
@@ -235,6 +236,7 @@ namespace pelune {
 int WinMain(win::HINSTANCE, win::HINSTANCE, char*, int) {
   // Every run starts from the same state, also when tests run the game more than once.
   RandSeed = 0;
+  ExitCode = 0;
   FoundRank = 0;
   NameLength = 0;
   return PeluneMain();

@@ -113,5 +113,5 @@ int PeluneMain() {
   FormMain = nullptr;
   // A splash that never lost the focus is freed here.
   if (Splash) vcl::TObject::Free(Splash);
-  return 0;
+  return pelune::ExitCode;
 }

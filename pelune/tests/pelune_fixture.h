@@ -106,7 +106,7 @@ class PeluneTest : public hako::testing::CoreTest {
           };
         });
     pelune::AfterFrameForTests = nullptr;
-    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(run.result, expectedResult_);
     return run.trace;
   }
   // The first frame (1-based) in state `state`, 0 if never.
@@ -140,6 +140,7 @@ class PeluneTest : public hako::testing::CoreTest {
   }
   std::vector<int> states_;
   std::function<void()> beforeRun_;  // after the platform reset, before the program starts
+  int expectedResult_ = 0;            // what WinMain returns
 };
 
 }  // namespace
