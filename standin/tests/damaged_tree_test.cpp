@@ -1,6 +1,7 @@
 // Every data file a game reads as it starts, deleted, cut to a few bytes or cut in half in its
 // stand-in tree: the game, played headless as its own process for a few frames, names the file on
-// stderr once with what is wrong, and ends as it would with the file whole.
+// stderr once with what is wrong, shows a box about it at most once, and ends as it would with the
+// file whole.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,9 +90,13 @@ std::vector<std::string> Expand(const fs::path& tree, const std::vector<std::str
   return files;
 }
 
+// pelune's button 1 skips the intro, button 0 in the title starts a game: the title's set-up and
+// the game start read their sounds, from the first and the last members of the sound archive.
+constexpr const char* kPeluneToPlay = "1 key down X\n3 key up X\n10 key down Z\n12 key up Z\n";
+
 const std::vector<Game>& Games() {
   static const std::vector<Game> games = {
-      {"pelune", hako::standin::WritePeluneTree, 30, "", {"graphic.qda"}},
+      {"pelune", hako::standin::WritePeluneTree, 30, kPeluneToPlay, {"graphic.qda", "vse.qda"}},
       {"vntr2", hako::standin::WriteVntr2Tree, 60, "", Vntr2StartFiles(), 6},
       {"qormgame", hako::standin::WriteQormgameTree, 300, "0 dialog 269 button 1003\n", {"vq-op1.mds"}},
       {"zelkou", hako::standin::WriteZelkouTree, 10, "", {"zelkou_default.bmp", "bgm.wav"}},
@@ -165,6 +170,7 @@ Child Start(const Game& game, const fs::path& dir, const std::string& victim, Da
     ::setenv("HAKO_FRAMES", std::to_string(game.frames).c_str(), 1);
     ::setenv("HAKO_INPUT", "input.txt", 1);
     ::setenv("HAKO_ROOT", root.c_str(), 1);
+    ::setenv("HAKO_DEBUG", "1", 1);  // message boxes on stderr too
     ::unsetenv("HAKO_TRACE");
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string sanitizer =
@@ -190,8 +196,9 @@ void Finish(const Child& child) {
   const std::string name = WindowsName(child.victim);
   std::istringstream lines(said);
   std::string line;
-  int naming = 0;
+  int naming = 0, boxes = 0;
   while (std::getline(lines, line)) {
+    if (line.starts_with("MessageBox: ")) ++boxes;
     const std::string lower = Lower(line);
     const std::size_t at = lower.find("hako: cannot load ");
     if (at == std::string::npos) continue;
@@ -202,6 +209,14 @@ void Finish(const Child& child) {
     if (file == name || file.ends_with("\\" + name)) ++naming;
   }
   EXPECT_EQ(naming, 1) << child.label << ":\n" << said;
+  // A box about it at most once: never the same box again in every frame until the prompt guard
+  // ends the run.
+  EXPECT_LE(boxes, 1) << child.label << ":\n" << said.substr(0, 2000);
+  EXPECT_EQ(said.find("not answered by the script"), std::string::npos) << child.label;
+  // A game that stopped to show one ends over it, with a failing exit code.
+  if (boxes == 1) {
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << child.label << ": " << status;
+  }
 }
 
 // One test: a game and one shard of its files.
