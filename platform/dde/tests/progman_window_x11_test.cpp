@@ -229,6 +229,26 @@ class ProgmanWindowTest : public testing::DdeTest {
     dde::DdeUninitialize(instance);
     return ok;
   }
+  // Sends the shown group sixteen items of `command`, which cannot start: a double-click on one brings
+  // up a message box and starts nothing; the box closes on Escape, and the group manager is ended.
+  void ExpectRefused(Window window, const std::string& command) {
+    std::vector<std::string> texts{"[DeleteGroup(Games)]", "[CreateGroup(Games)]"};
+    for (int i = 10; i < 26; ++i) texts.push_back("[AddItem(" + command + ",Item" + std::to_string(i) + ")]");
+    const std::string before = user_.Picture(window);
+    ASSERT_TRUE(Execute(texts));
+    ASSERT_TRUE(WaitFor([&] { return user_.Picture(window) != before; })) << "the window shows the new items";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    user_.PointerTo(window, 100, 150);
+    user_.DoubleClick();
+    ASSERT_TRUE(WaitFor([&] { return user_.Titled().size() == 2; })) << "a message box";
+    const auto shown = user_.Titled();
+    user_.Press(shown[0] == window ? shown[1] : shown[0], XK_Escape);
+    EXPECT_TRUE(WaitFor([&] { return user_.Titled().size() == 1; })) << "the box closes";
+    EXPECT_FALSE(std::filesystem::exists(Started()));
+    EXPECT_TRUE(Execute({"[ExitProgman(1)]"}));
+    EXPECT_TRUE(WaitFor(Ended));
+    started_ = false;
+  }
   // A group of sixteen items with the same command, so that a point well inside the list lies on one
   // of them whatever the font's line height.
   static Group Group16(const std::string& command, const std::string& folder) {
@@ -270,23 +290,7 @@ TEST_F(ProgmanWindowTest, DoubleClickOrEnterStartsAnItemAndAFailedStartIsReporte
   std::filesystem::remove(Started());
 
   // Items whose program is not installed: a message box comes up, nothing starts.
-  std::vector<std::string> texts{"[DeleteGroup(Games)]", "[CreateGroup(Games)]"};
-  for (int i = 10; i < 26; ++i)
-    texts.push_back("[AddItem(C:\\Gone\\qormgame.exe,Gone" + std::to_string(i) + ")]");
-  const std::string before = user_.Picture(window);
-  ASSERT_TRUE(Execute(texts));
-  ASSERT_TRUE(WaitFor([&] { return user_.Picture(window) != before; })) << "the window shows the new items";
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  user_.PointerTo(window, 100, 150);
-  user_.DoubleClick();
-  ASSERT_TRUE(WaitFor([&] { return user_.Titled().size() == 2; })) << "a message box";
-  const auto shown = user_.Titled();
-  user_.Press(shown[0] == window ? shown[1] : shown[0], XK_Escape);
-  EXPECT_TRUE(WaitFor([&] { return user_.Titled().size() == 1; })) << "the box closes";
-  EXPECT_FALSE(std::filesystem::exists(Started()));
-  EXPECT_TRUE(Execute({"[ExitProgman(1)]"}));
-  EXPECT_TRUE(WaitFor(Ended));
-  started_ = false;
+  ExpectRefused(window, "C:\\Gone\\qormgame.exe");
 }
 
 TEST_F(ProgmanWindowTest, StartedItemsAreCollectedOnceEndedAndATooLongItemIsRefused) {
@@ -318,23 +322,7 @@ TEST_F(ProgmanWindowTest, StartedItemsAreCollectedOnceEndedAndATooLongItemIsRefu
   EXPECT_TRUE(WaitFor(noneEndedUncollected, 5)) << "an ended item is left uncollected";
 
   // Items whose command line is longer than a program can be given: a message box, nothing started.
-  const std::string tooLong = folder + "\\qormgame.exe " + std::string(32800, 'x');
-  std::vector<std::string> texts{"[DeleteGroup(Games)]", "[CreateGroup(Games)]"};
-  for (int i = 10; i < 26; ++i) texts.push_back("[AddItem(" + tooLong + ",Long" + std::to_string(i) + ")]");
-  const std::string before = user_.Picture(window);
-  ASSERT_TRUE(Execute(texts));
-  ASSERT_TRUE(WaitFor([&] { return user_.Picture(window) != before; })) << "the window shows the new items";
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  user_.PointerTo(window, 100, 150);
-  user_.DoubleClick();
-  ASSERT_TRUE(WaitFor([&] { return user_.Titled().size() == 2; })) << "a message box";
-  const auto shown = user_.Titled();
-  user_.Press(shown[0] == window ? shown[1] : shown[0], XK_Escape);
-  EXPECT_TRUE(WaitFor([&] { return user_.Titled().size() == 1; })) << "the box closes";
-  EXPECT_FALSE(std::filesystem::exists(Started()));
-  EXPECT_TRUE(Execute({"[ExitProgman(1)]"}));
-  EXPECT_TRUE(WaitFor(Ended));
-  started_ = false;
+  ExpectRefused(window, folder + "\\qormgame.exe " + std::string(32800, 'x'));
 }
 
 }  // namespace
