@@ -208,47 +208,66 @@ std::size_t WordEnd(std::string_view line, std::size_t i) {
   return std::min(i, line.size());
 }
 
-}  // namespace
-
-std::optional<CommandLine> ParseCommandLine(std::string_view line) {
+// The program word as Windows reads it first: between quotes, or up to the first blank.
+struct ProgramWord {
+  std::size_t start;  // of the word, after leading blanks (at its opening quote when quoted)
+  std::string_view program;
+  std::size_t argumentsAt;  // where the words after it begin
+  bool quoted;
+};
+std::optional<ProgramWord> FirstProgram(std::string_view line) {
   std::size_t i = 0;
   while (i < line.size() && IsBlank(line[i])) ++i;
   if (i >= line.size()) return std::nullopt;
-  CommandLine result;
-  if (line[i] == '"') {
+  ProgramWord word{i, {}, 0, line[i] == '"'};
+  if (word.quoted) {
     std::size_t close = sjis::Find(line, '"', i + 1);
     if (close == std::string_view::npos) return std::nullopt;
-    result.program = line.substr(i + 1, close - i - 1);
-    i = close + 1;
+    word.program = line.substr(i + 1, close - i - 1);
+    word.argumentsAt = close + 1;
   } else {
-    const std::size_t start = i;
-    i = WordEnd(line, i);
-    result.program = line.substr(start, i - start);
+    word.argumentsAt = WordEnd(line, i);
+    word.program = line.substr(i, word.argumentsAt - i);
   }
-  if (result.program.empty()) return std::nullopt;
-  result.arguments = ParseArguments(line, i);
-  return result;
+  if (word.program.empty()) return std::nullopt;
+  return word;
 }
 
-std::vector<CommandLine> ProgramCandidates(std::string_view line) {
-  std::vector<CommandLine> candidates;
-  auto parsed = ParseCommandLine(line);
-  if (!parsed) return candidates;
-  candidates.push_back(*parsed);
-  std::size_t start = 0;
-  while (start < line.size() && IsBlank(line[start])) ++start;
-  if (line[start] == '"') return candidates;
-  // Unquoted: the program may run on over blanks, word by word.
-  std::size_t end = WordEnd(line, start);
+// Calls `take` (program, where its arguments begin) with each way Windows reads the line's program,
+// in the order it tries them, until it answers true: the first word, then, when that is unquoted,
+// the program running on over each blank in turn. Nothing is copied: a long line costs one pass.
+template <typename Take>
+void ForEachProgram(std::string_view line, Take take) {
+  auto first = FirstProgram(line);
+  if (!first || take(first->program, first->argumentsAt) || first->quoted) return;
+  std::size_t end = first->argumentsAt;
   for (;;) {
     std::size_t next = end;
     while (next < line.size() && IsBlank(line[next])) ++next;
-    if (next >= line.size()) break;
+    if (next >= line.size()) return;
     end = WordEnd(line, next);
-    candidates.push_back(
-        CommandLine{std::string(line.substr(start, end - start)), ParseArguments(line, end)});
+    if (take(line.substr(first->start, end - first->start), end)) return;
   }
-  return candidates;
+}
+
+// Characters as Windows counts them in a wide string: a double-byte character is one.
+std::size_t Characters(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++count)
+    i += sjis::IsLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+  return count;
+}
+
+}  // namespace
+
+std::optional<CommandLine> ParseCommandLine(std::string_view line) {
+  auto word = FirstProgram(line);
+  if (!word) return std::nullopt;
+  return CommandLine{std::string(word->program), ParseArguments(line, word->argumentsAt)};
+}
+
+bool TooLong(std::string_view commandLine) {
+  return commandLine.size() >= kMaxCommandLine && Characters(commandLine) >= kMaxCommandLine;
 }
 
 std::string ProgramsFolder() {
@@ -263,8 +282,8 @@ std::string ProgramsFolder() {
 
 namespace {
 
-std::optional<Launch> ResolveProgram(const CommandLine& parsed, const char* folder, int showCommand) {
-  const std::string& program = parsed.program;
+// The launch for one reading of the program word, its arguments not yet filled in.
+std::optional<Launch> ResolveProgram(std::string_view program, const char* folder, int showCommand) {
   std::string file(paths::FileName(program));
   std::size_t dot = sjis::FindLast(file, '.');
   std::string base = file.substr(0, dot);
@@ -275,7 +294,6 @@ std::optional<Launch> ResolveProgram(const CommandLine& parsed, const char* fold
   Launch launch;
   launch.name = name;
   launch.executable = ProgramsFolder() + "/" + name;
-  launch.arguments = parsed.arguments;
   launch.showCommand = showCommand;
   if (file.size() != program.size()) {
     // An installed copy: it must lie on a mapped drive, and it runs in its own folder.
@@ -297,9 +315,22 @@ std::optional<Launch> ResolveProgram(const CommandLine& parsed, const char* fold
 }  // namespace
 
 std::optional<Launch> Resolve(std::string_view commandLine, const char* folder, int showCommand) {
-  for (const CommandLine& candidate : ProgramCandidates(commandLine))
-    if (auto launch = ResolveProgram(candidate, folder, showCommand)) return launch;
-  return std::nullopt;
+  std::optional<Launch> launch;
+  std::size_t argumentsAt = 0;
+  ForEachProgram(commandLine, [&](std::string_view program, std::size_t at) {
+    // Windows names no program longer than MAX_PATH; the readings that follow only grow.
+    if (Characters(program) >= kMaxProgramPath) return true;
+    launch = ResolveProgram(program, folder, showCommand);
+    argumentsAt = at;
+    return launch.has_value();
+  });
+  if (launch) launch->arguments = ParseArguments(commandLine, argumentsAt);
+  return launch;
+}
+
+void ReapEnded() {
+  std::lock_guard<std::mutex> lock(S().mutex);
+  Reap(S());
 }
 
 void ReportReady() {
@@ -344,6 +375,10 @@ BOOL CreateProcess(const char* application, char* commandLine, void*, void*, BOO
     SetLastError(hako::kernel::kErrorInvalidParameter);
     return FALSE;
   }
+  if (hako::process::TooLong(commandLine)) {
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    return FALSE;
+  }
   int show = 10;  // SW_SHOWDEFAULT
   if (startup && (startup->dwFlags & STARTF_USESHOWWINDOW)) show = startup->wShowWindow;
   auto launch = hako::process::Resolve(commandLine, folder, show);
@@ -361,6 +396,7 @@ BOOL CreateProcess(const char* application, char* commandLine, void*, void*, BOO
 
 UINT WinExec(const char* commandLine, UINT showCommand) {
   if (!commandLine) return ERROR_FILE_NOT_FOUND;
+  if (hako::process::TooLong(commandLine)) return ERROR_BAD_FORMAT;  // CreateProcess's error is not below 32
   auto launch = hako::process::Resolve(commandLine, nullptr, static_cast<int>(showCommand));
   if (!launch) return ERROR_FILE_NOT_FOUND;
   DWORD pid = 0;

@@ -13,7 +13,8 @@ namespace win {
 
 constexpr DWORD NORMAL_PRIORITY_CLASS = 0x00000020u;
 constexpr DWORD STARTF_USESHOWWINDOW = 0x00000001u;
-constexpr DWORD ERROR_BAD_FORMAT = 11;  // WinExec: the program is not one that can be started
+constexpr DWORD ERROR_BAD_FORMAT = 11;             // WinExec: the program is not one that can be started
+constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;  // CreateProcess: the command line is too long
 
 struct STARTUPINFO {
   DWORD cb = sizeof(STARTUPINFO);
@@ -39,12 +40,14 @@ struct PROCESS_INFORMATION {
 // `application` must be null: the first word of `commandLine` names the program. Handle inheritance,
 // the priority class and an environment block are not offered (FALSE, 0 or NORMAL_PRIORITY_CLASS,
 // null). `folder` null: see hako::process::Launch. FALSE with ERROR_FILE_NOT_FOUND for a program
-// that cannot be started.
+// that cannot be started, ERROR_FILENAME_EXCED_RANGE for a line longer than Windows takes
+// (hako::process::TooLong).
 BOOL CreateProcess(const char* application, char* commandLine, void* processAttributes,
                    void* threadAttributes, BOOL inheritHandles, DWORD creationFlags, void* environment,
                    const char* folder, const STARTUPINFO* startup, PROCESS_INFORMATION* info);
-// Above 31 when started; ERROR_FILE_NOT_FOUND or ERROR_BAD_FORMAT when not. As on Windows, it returns
-// once the program is ready for its callers (hako::process::ReportReady), has ended, or after 5 s.
+// Above 31 when started; ERROR_FILE_NOT_FOUND or ERROR_BAD_FORMAT when not (also for a line too long
+// for CreateProcess, which it calls on Windows and whose other errors it reports so). As on Windows, it
+// returns once the program is ready for its callers (hako::process::ReportReady), has ended, or after 5 s.
 UINT WinExec(const char* commandLine, UINT showCommand);
 
 }  // namespace win
@@ -60,11 +63,12 @@ struct CommandLine {
   std::vector<std::string> arguments;
 };
 std::optional<CommandLine> ParseCommandLine(std::string_view commandLine);
-// The ways Windows reads a command line's program, in the order it tries them: as ParseCommandLine
-// does, then, for an unquoted program, running on over each blank in turn ("C:\Program Files\A\a.exe x"
-// tries "C:\Program", then "C:\Program Files\A\a.exe" with the argument "x"). Empty when the line
-// cannot be parsed.
-std::vector<CommandLine> ProgramCandidates(std::string_view commandLine);
+
+// Windows' limits: a command line holds at most 32,767 characters with its terminating null, and the
+// program it names at most MAX_PATH (260) with its null. A double-byte character counts once.
+constexpr std::size_t kMaxCommandLine = 32767;
+constexpr std::size_t kMaxProgramPath = 260;
+bool TooLong(std::string_view commandLine);
 
 // What starting a command line means here.
 struct Launch {
@@ -80,13 +84,20 @@ struct Launch {
 // folder does not hold it.
 // With a folder, the file must exist there on a mapped drive (an installed copy); the program then
 // runs in that folder (unless `folder` is given) with HAKO_PROGRAM_DIR set to it. A bare name runs
-// in `folder` or the current folder. The program is read as ProgramCandidates gives it, the first
-// that maps winning.
+// in `folder` or the current folder. The program is read in the ways Windows reads it, in the order
+// it tries them: as ParseCommandLine does, then, for an unquoted program, running on over each blank
+// in turn ("C:\Program Files\A\a.exe x" tries "C:\Program", then "C:\Program Files\A\a.exe" with the
+// argument "x"); the first that maps wins, and only its arguments are parsed.
 std::optional<Launch> Resolve(std::string_view commandLine, const char* folder, int showCommand);
 
 // Called by a program once it is ready for the program that started it through WinExec (the group
 // manager: once it listens); the starter's WinExec then returns. Does nothing otherwise.
 void ReportReady();
+
+// Collects the programs started here that have ended, so that none stays a zombie (a program that
+// runs on while the programs it started end, such as the group manager, calls it now and then). Only
+// this module's own children are waited for.
+void ReapEnded();
 
 // The programs folder: HAKO_BIN_DIR, else the folder of the running program's executable.
 std::string ProgramsFolder();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/process.h"
+#include "platform/core/sjis.h"
 #include "platform/win/window.h"
 
 namespace hako::progman {
@@ -21,7 +22,17 @@ bool StartItem(const Item& item) {
                             item.folder.empty() ? nullptr : item.folder.c_str(), &startup, &info) != 0;
 }
 
+std::string Shortened(const std::string& command, std::size_t bytes) {
+  if (command.size() <= bytes) return command;
+  std::size_t end = 0;
+  while (end < bytes) end += sjis::IsLead(static_cast<unsigned char>(command[end])) ? 2 : 1;
+  return command.substr(0, end) + "...";
+}
+
 std::string StartFailureText(const Item& item) {
+  if (process::TooLong(item.command))
+    return "Cannot start \"" + Shortened(item.command, 60) + "\".\nIts command line is longer than the " +
+           std::to_string(process::kMaxCommandLine - 1) + " characters a program can be given.";
   std::string text = "Cannot start \"" + item.command + "\"";
   if (!item.folder.empty()) text += " in \"" + item.folder + "\"";
   return text + ".\nCheck that the program and its folder exist.";

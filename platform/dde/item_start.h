@@ -12,7 +12,11 @@ namespace hako::progman {
 // folder when it has one; a program given with its folder runs with HAKO_PROGRAM_DIR set to that
 // folder. A "run minimised" item is started minimised. False when it cannot be started.
 bool StartItem(const Item& item);
-// The message shown when an item cannot be started; it names the command line (Shift-JIS).
+// The command line as shown: its first `bytes` bytes (or one more, not to split a character) and
+// "..." when it is longer.
+std::string Shortened(const std::string& command, std::size_t bytes);
+// The message shown when an item cannot be started; it names the command line (Shift-JIS), only its
+// start when the line is longer than a program can be given.
 std::string StartFailureText(const Item& item);
 
 }  // namespace hako::progman

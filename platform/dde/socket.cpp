@@ -136,29 +136,40 @@ bool Listener::Handle(int fd, Server& server) {
   std::size_t index = 0;
   while (index < connections_.size() && connections_[index].fd != fd) ++index;
   if (index == connections_.size()) return false;
-  char chunk[4096];
-  ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-  if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return false;
-  if (n <= 0) {
-    Drop(index);
-    return false;
-  }
-  Connection& c = connections_[index];
-  c.buffer.append(chunk, static_cast<std::size_t>(n));
+  // What has arrived, up to a whole largest frame in one go: a caller that polls between its window's
+  // events must not take a read per event for a long command.
+  constexpr int kChunks = static_cast<int>(wire::kMaxPayload / 4096) + 2;
   bool changed = false;
+  for (int chunks = 0; chunks < kChunks; ++chunks) {
+    char chunk[4096];
+    ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return changed;
+    if (n <= 0) {
+      Drop(index);
+      return changed;
+    }
+    if (!Serve(index, chunk, static_cast<std::size_t>(n), server, &changed)) return changed;
+  }
+  return changed;
+}
+
+bool Listener::Serve(std::size_t index, const char* data, std::size_t size, Server& server, bool* changed) {
+  Connection& c = connections_[index];
+  const int fd = c.fd;
+  c.buffer.append(data, size);
   for (;;) {
     char kind = 0;
     std::string payload;
     bool bad = false;
     if (!wire::TakeRequest(&c.buffer, &kind, &payload, &bad)) {
       if (bad) Drop(index);
-      return changed;
+      return !bad;
     }
     wire::Reply reply = wire::Serve(server, kind, payload);
-    changed = changed || kind == wire::kExecute;
+    *changed = *changed || kind == wire::kExecute;
     if (!SendAll(fd, wire::EncodeReply(reply))) {
       Drop(index);
-      return changed;
+      return false;
     }
   }
 }

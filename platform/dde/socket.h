@@ -42,6 +42,9 @@ class Listener {
     std::string buffer;
   };
   void Drop(std::size_t index);
+  // Adds bytes read from connection `index` and answers every whole frame they complete; false once
+  // the connection is dropped (a bad frame, or its answer could not be sent).
+  bool Serve(std::size_t index, const char* data, std::size_t size, Server& server, bool* changed);
   int listenFd_ = -1;
   std::string path_;
   std::vector<Connection> connections_;

@@ -2,10 +2,14 @@
 // recording launcher of headless runs.
 #include "platform/core/process.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
+
 #include "platform/core/files.h"
+#include "platform/core/paths.h"
 #include "platform/core/tests/core_fixture.h"
 
 namespace hako::process {
@@ -106,6 +110,78 @@ TEST_F(ProcessTest, MapsCommandLinesToThisProjectsProgramsOrRefuses) {
     EXPECT_FALSE(Resolve(refused, nullptr, 10)) << refused;
   }
   EXPECT_FALSE(Resolve("progman.exe", "C:\\NOWHERE", 10));
+}
+
+// The peak memory of this process so far, in kB.
+long PeakKilobytes() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// `count` words "w", one blank apart, after `program`.
+std::string Words(const std::string& program, std::size_t count) {
+  std::string line = program;
+  for (std::size_t i = 0; i < count; ++i) line += line.empty() ? "w" : " w";
+  return line;
+}
+
+TEST_F(ProcessTest, ALongCommandLineCostsTimeAndMemoryInProportionToItsLength) {
+  WriteFile(root_ + "/c/program files (x86)/qorm game/qormgame.exe", "MZ");
+  const long peakBefore = PeakKilobytes();
+  const auto before = std::chrono::steady_clock::now();
+  // 32,000 bytes of 16,000 words naming no program: every reading of the program is refused.
+  EXPECT_FALSE(Resolve(Words("", 16000), nullptr, 10));
+  EXPECT_FALSE(Resolve(Words("C:\\Program Files (x86)\\Qorm Game\\pelune.exe", 16000), nullptr, 10));
+  // A program found at once, and one found after running on over blanks: their arguments in full.
+  auto bare = Resolve(Words("qormgame.exe", 15999), nullptr, 10);
+  auto blanks = Resolve(Words("C:\\Program Files (x86)\\Qorm Game\\qormgame.exe", 15990), nullptr, 10);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+  ASSERT_TRUE(bare && blanks);
+  EXPECT_EQ(bare->arguments, Args(15999, "w"));
+  EXPECT_EQ(blanks->arguments, Args(15990, "w"));
+  EXPECT_EQ(blanks->programDir, root_ + "/c/program files (x86)/qorm game");
+  // Generous bounds, far above a linear pass even under sanitizers, far below a quadratic one.
+  EXPECT_LT(seconds, 3.0);
+  EXPECT_LT(PeakKilobytes() - peakBefore, 32 * 1024);
+}
+
+TEST_F(ProcessTest, LinesAndProgramsLongerThanWindowsTakesAreRefused) {
+  win::STARTUPINFO startup;
+  win::PROCESS_INFORMATION info;
+  auto createProcess = [&](std::string line) {
+    win::SetLastError(0);
+    return win::CreateProcess(nullptr, line.data(), nullptr, nullptr, win::FALSE, 0, nullptr, nullptr,
+                              &startup, &info) != 0;
+  };
+  // 32,766 characters with the null fit; one more does not; a double-byte character counts once.
+  const std::string fits = "qormgame.exe " + std::string(32766 - 13, 'x');
+  EXPECT_TRUE(createProcess(fits));
+  EXPECT_GT(win::WinExec(fits.c_str(), 0), 31u);
+  EXPECT_FALSE(createProcess(fits + "x"));
+  EXPECT_EQ(win::GetLastError(), win::ERROR_FILENAME_EXCED_RANGE);
+  EXPECT_EQ(win::WinExec((fits + "x").c_str(), 0), win::ERROR_BAD_FORMAT);
+  std::string wide = "qormgame.exe ";
+  while (wide.size() < 32766 + 200) wide += "\x83\x5C";
+  EXPECT_TRUE(createProcess(wide));
+  EXPECT_FALSE(createProcess(wide + std::string(32766, 'x')));
+  EXPECT_EQ(win::GetLastError(), win::ERROR_FILENAME_EXCED_RANGE);
+  EXPECT_EQ(Recorded().size(), 3u);
+
+  // An installed copy named by 259 characters starts; by 260 it cannot be named, even unquoted.
+  auto named = [](std::size_t length) {
+    std::string path = "C:\\";
+    for (char c = 'a'; path.size() + 12 < length; ++c)
+      path += std::string(std::min<std::size_t>(100, length - 12 - path.size()) - 1, c) + "\\";
+    return path + "qormgame.exe";
+  };
+  for (std::size_t length : {259u, 260u}) {
+    const std::string program = named(length);
+    ASSERT_EQ(program.size(), length);
+    WriteFile(paths::ToHost(program), "MZ");
+    EXPECT_EQ(Resolve(program + " x", nullptr, 10).has_value(), length < 260) << length;
+    EXPECT_EQ(Resolve("\"" + program + "\" x", nullptr, 10).has_value(), length < 260) << length;
+  }
 }
 
 TEST_F(ProcessTest, HeadlessStartsAreRecordedInOrderAndRefusalsFail) {

@@ -14,7 +14,7 @@
 #include "platform/core/env.h"
 #include "platform/core/sjis.h"
 #include "platform/dde/item_start.h"
-#include "platform/win/fltk_options.h"
+#include "platform/win/fltk_toolkit.h"
 
 namespace hako::progman {
 
@@ -26,6 +26,8 @@ struct GroupWindow::Widgets {
 };
 
 namespace {
+
+constexpr std::size_t kShownCommand = 260;
 
 // Starts the item on the chosen line (1-based, 0 when none), or says why it cannot be started.
 void StartChosen(int line, const std::vector<std::optional<Item>>& lines) {
@@ -59,12 +61,10 @@ GroupWindow::~GroupWindow() {
   delete widgets_;
 }
 
+bool GroupWindow::Connect() { return hako::fltk::Open(); }
+
 bool GroupWindow::Open() {
-  if (env::Get("DISPLAY").empty()) return false;  // FLTK would end the program without one
-  fl_open_display();
-  if (!fl_display) return false;
-  hako::fltk::SetOptionsWithoutPreferences();
-  Fl::set_font(FL_HELVETICA, " IPAPGothic");
+  if (!Connect()) return false;
   auto* window = new Fl_Double_Window(420, 360, "Program Manager");
   auto* list = new ItemList(0, 0, 420, 360);
   list->format_char(0);  // names are shown as they are, never as formatting codes
@@ -99,7 +99,9 @@ void GroupWindow::Show(const Server& server) {
     widgets_->list->add(line.c_str());
     widgets_->lines.emplace_back();
     for (const Item& item : group.items) {
-      std::string itemLine = "      " + sjis::ToUtf8(item.name) + "    " + sjis::ToUtf8(item.command);
+      // A command too long to read on one line shows its start.
+      std::string itemLine =
+          "      " + sjis::ToUtf8(item.name) + "    " + sjis::ToUtf8(Shortened(item.command, kShownCommand));
       widgets_->list->add(itemLine.c_str());
       widgets_->lines.emplace_back(item);
     }

@@ -11,6 +11,9 @@ class GroupWindow {
   GroupWindow(const GroupWindow&) = delete;
   GroupWindow& operator=(const GroupWindow&) = delete;
 
+  // Opens the display, once (FLTK is never left to open it, as it ends the program when it cannot);
+  // false when there is none.
+  static bool Connect();
   // Opens the window; false when there is no display.
   bool Open();
   // Shows the server's groups, the active one marked.

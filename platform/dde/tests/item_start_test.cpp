@@ -100,5 +100,26 @@ TEST_F(ItemStartTest, ACommandThatCannotStartIsRefusedAndNamedInTheMessage) {
   EXPECT_TRUE(process::Recorded().empty());
 }
 
+TEST_F(ItemStartTest, ACommandLongerThanAProgramCanBeGivenIsRefusedWithAShortMessage) {
+  Item item;
+  item.name = "Long";
+  const std::string program = std::string(kFolder) + "\\qormgame.exe ";
+  item.command = program + std::string(32766 - program.size(), 'x');
+  EXPECT_TRUE(StartItem(item));  // as long as Windows takes
+  item.command += "\x83\x5Cx";
+  EXPECT_FALSE(StartItem(item));
+  EXPECT_EQ(process::Recorded().size(), 1u);
+  const std::string text = StartFailureText(item);
+  EXPECT_TRUE(text.starts_with("Cannot start \"" + program)) << text;
+  EXPECT_NE(text.find("longer than the 32766 characters"), std::string::npos) << text;
+  EXPECT_LT(text.size(), 200u);
+  // Cut between characters, never inside a double-byte one.
+  EXPECT_EQ(Shortened("ab\x83\x5C"
+                      "cd",
+                      3),
+            "ab\x83\x5C...");
+  EXPECT_EQ(Shortened("abc", 3), "abc");
+}
+
 }  // namespace
 }  // namespace hako::progman

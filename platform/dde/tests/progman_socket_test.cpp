@@ -1,4 +1,5 @@
 // The progman program over its real local socket, started as a child process through WinExec.
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,6 +125,41 @@ TEST_F(ProgmanSocketTest, MalformedFramesEndOnlyTheirConnection) {
   EXPECT_TRUE(Execute(conv, "[ExitProgman(1)]"));
   DdeDisconnect(conv);
   EXPECT_EQ(WaitForExit(), 0);
+}
+
+// The listener in this process: a long command is taken in one poll, as far as it has arrived, so a
+// window polling between its events serves it at once, not 4 KB per event.
+using ListenerTest = hako::testing::DdeTest;
+
+TEST_F(ListenerTest, TakesALongFrameInFewPolls) {
+  namespace progman = hako::progman;
+  const std::string path = temp_ + "/socket";
+  progman::sock::Listener listener;
+  ASSERT_TRUE(listener.Open(path));
+  const int client = progman::sock::Connect(path);
+  ASSERT_GE(client, 0);
+  const std::string command = "C:\\Q\\qormgame.exe " + std::string(600000, 'x');
+  const std::string frame = progman::wire::EncodeRequest(progman::wire::kExecute,
+                                                         "[CreateGroup(G)][AddItem(" + command + ",Long)]");
+  progman::Server server;
+  std::size_t sent = 0;
+  int polls = 0;
+  while (sent < frame.size() && polls < 1000) {
+    const ssize_t n = ::send(client, frame.data() + sent, frame.size() - sent, MSG_DONTWAIT);
+    if (n > 0) sent += static_cast<std::size_t>(n);
+    listener.Poll(server, 1000);
+    ++polls;
+  }
+  while (server.Groups().empty() && polls < 1000) {
+    listener.Poll(server, 1000);
+    ++polls;
+  }
+  EXPECT_LT(polls, 40);
+  ASSERT_EQ(server.Groups().size(), 1u);
+  ASSERT_EQ(server.Groups()[0].items.size(), 1u);
+  EXPECT_EQ(server.Groups()[0].items[0].command, command);
+  progman::sock::Close(client);
+  listener.CloseAll();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The progman program's window on an X server of the test's own, where no other test's windows lie
-// over it (skipped without Xvfb, or without the server's test extension): a double-click or Enter on an item starts its command; one that cannot start brings up a
-// message box, and the group manager goes on serving once it is closed.
+// over it (skipped without Xvfb, or without the server's test extension): a double-click or Enter on an item
+// starts its command; one that cannot start brings up a message box, and the group manager goes on serving
+// once it is closed.
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "platform/dde/dde.h"
@@ -26,6 +28,31 @@
 
 namespace hako::progman {
 namespace {
+
+// The processes whose parent is `parent`, with their state letter ('Z' for an ended one not yet
+// collected) and their name.
+struct Child {
+  pid_t pid;
+  char state;
+  std::string name;
+};
+std::vector<Child> ChildrenOf(pid_t parent) {
+  std::vector<Child> children;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (name) state ppid ...: the name may hold blanks and parentheses, the last ')' ends it.
+    const std::size_t open = line.find('('), close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 1));
+    char state = 0;
+    pid_t ppid = 0;
+    if (rest >> state >> ppid && ppid == parent)
+      children.push_back({std::stoi(line.substr(0, open)), state, line.substr(open + 1, close - open - 1)});
+  }
+  return children;
+}
 
 // Waits up to `seconds` of real time for `done`.
 template <typename F>
@@ -202,6 +229,26 @@ class ProgmanWindowTest : public testing::DdeTest {
     dde::DdeUninitialize(instance);
     return ok;
   }
+  // Sends the shown group sixteen items of `command`, which cannot start: a double-click on one brings
+  // up a message box and starts nothing; the box closes on Escape, and the group manager is ended.
+  void ExpectRefused(Window window, const std::string& command) {
+    std::vector<std::string> texts{"[DeleteGroup(Games)]", "[CreateGroup(Games)]"};
+    for (int i = 10; i < 26; ++i) texts.push_back("[AddItem(" + command + ",Item" + std::to_string(i) + ")]");
+    const std::string before = user_.Picture(window);
+    ASSERT_TRUE(Execute(texts));
+    ASSERT_TRUE(WaitFor([&] { return user_.Picture(window) != before; })) << "the window shows the new items";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    user_.PointerTo(window, 100, 150);
+    user_.DoubleClick();
+    ASSERT_TRUE(WaitFor([&] { return user_.Titled().size() == 2; })) << "a message box";
+    const auto shown = user_.Titled();
+    user_.Press(shown[0] == window ? shown[1] : shown[0], XK_Escape);
+    EXPECT_TRUE(WaitFor([&] { return user_.Titled().size() == 1; })) << "the box closes";
+    EXPECT_FALSE(std::filesystem::exists(Started()));
+    EXPECT_TRUE(Execute({"[ExitProgman(1)]"}));
+    EXPECT_TRUE(WaitFor(Ended));
+    started_ = false;
+  }
   // A group of sixteen items with the same command, so that a point well inside the list lies on one
   // of them whatever the font's line height.
   static Group Group16(const std::string& command, const std::string& folder) {
@@ -243,23 +290,39 @@ TEST_F(ProgmanWindowTest, DoubleClickOrEnterStartsAnItemAndAFailedStartIsReporte
   std::filesystem::remove(Started());
 
   // Items whose program is not installed: a message box comes up, nothing starts.
-  std::vector<std::string> texts{"[DeleteGroup(Games)]", "[CreateGroup(Games)]"};
-  for (int i = 10; i < 26; ++i)
-    texts.push_back("[AddItem(C:\\Gone\\qormgame.exe,Gone" + std::to_string(i) + ")]");
-  const std::string before = user_.Picture(window);
-  ASSERT_TRUE(Execute(texts));
-  ASSERT_TRUE(WaitFor([&] { return user_.Picture(window) != before; })) << "the window shows the new items";
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ExpectRefused(window, "C:\\Gone\\qormgame.exe");
+}
+
+TEST_F(ProgmanWindowTest, StartedItemsAreCollectedOnceEndedAndATooLongItemIsRefused) {
+  const std::string folder = "C:\\Program Files\\Qorm Game";
+  std::filesystem::create_directories(paths::ToHost(folder));
+  std::ofstream(paths::ToHost(folder + "\\qormgame.exe")) << "MZ";
+  ASSERT_TRUE(store::Save(Group16(folder + "\\qormgame.exe", folder)));
+  const Window window = StartShown();
+  ASSERT_TRUE(started_);
+  ASSERT_NE(window, None);
+  pid_t progman = 0;
+  for (const Child& child : ChildrenOf(::getpid()))
+    if (child.name == "progman") progman = child.pid;
+  ASSERT_NE(progman, 0);
+  auto noneEndedUncollected = [&] {
+    for (const Child& child : ChildrenOf(progman))
+      if (child.state == 'Z') return false;
+    return true;
+  };
+
+  // Two items started one after the other, both ended: neither is left as a zombie.
   user_.PointerTo(window, 100, 150);
   user_.DoubleClick();
-  ASSERT_TRUE(WaitFor([&] { return user_.Titled().size() == 2; })) << "a message box";
-  const auto shown = user_.Titled();
-  user_.Press(shown[0] == window ? shown[1] : shown[0], XK_Escape);
-  EXPECT_TRUE(WaitFor([&] { return user_.Titled().size() == 1; })) << "the box closes";
-  EXPECT_FALSE(std::filesystem::exists(Started()));
-  EXPECT_TRUE(Execute({"[ExitProgman(1)]"}));
-  EXPECT_TRUE(WaitFor(Ended));
-  started_ = false;
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(Started()); })) << "double-click";
+  std::filesystem::remove(Started());
+  user_.Press(window, XK_Return);
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(Started()); })) << "Enter";
+  std::filesystem::remove(Started());
+  EXPECT_TRUE(WaitFor(noneEndedUncollected, 5)) << "an ended item is left uncollected";
+
+  // Items whose command line is longer than a program can be given: a message box, nothing started.
+  ExpectRefused(window, folder + "\\qormgame.exe " + std::string(32800, 'x'));
 }
 
 }  // namespace
