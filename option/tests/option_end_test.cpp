@@ -70,8 +70,8 @@ class OptionEnd : public ::testing::Test {
       ::setenv("HAKO_INPUT", (temp_ + "/input.txt").c_str(), 1);
       ::setenv("HAKO_ROOT", (temp_ + "/root").c_str(), 1);
       ::setenv("HAKO_DEBUG", "1", 1);
-      for (const char* v : {"HAKO_PROGRAM_DIR", "HAKO_FRAMES", "HAKO_TRACE", "DISPLAY", "WAYLAND_DISPLAY",
-                            "SDL_VIDEODRIVER"})
+      for (const char* v :
+           {"HAKO_PROGRAM_DIR", "HAKO_FRAMES", "HAKO_TRACE", "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
         ::unsetenv(v);
       ::signal(SIGXFSZ, SIG_IGN);
       rlimit r{};
@@ -85,8 +85,10 @@ class OptionEnd : public ::testing::Test {
     Ended ended;
     char buffer[4096];
     for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) != 0;) {
-      if (n > 0) ended.err.append(buffer, static_cast<std::size_t>(n));
-      else if (errno != EINTR) break;
+      if (n > 0)
+        ended.err.append(buffer, static_cast<std::size_t>(n));
+      else if (errno != EINTR)
+        break;
     }
     ::close(pipe[0]);
     int status = 0;
@@ -104,8 +106,8 @@ class OptionEnd : public ::testing::Test {
 
 // The run time's box for the error, as the debug output gives it.
 std::string Box(int number, const char* text) {
-  return "MessageBox: ヴァントルスターオプション: 実行時エラー '" + std::to_string(number) + "':\r\n\r\n" + text +
-         "\n";
+  return "MessageBox: ヴァントルスターオプション: 実行時エラー '" + std::to_string(number) + "':\r\n\r\n" +
+         text + "\n";
 }
 
 TEST_F(OptionEnd, ASettingsFileItCannotOpenEndsItNamingTheFile) {
@@ -146,18 +148,20 @@ TEST_F(OptionEnd, ASettingsFileItCannotSaveIsKeptAndNamed) {
     void (*damage)(const std::string& work);
     rlim_t fileLimit;
   } cases[] = {
-      {"a full disk at start", kGameFirstRun, 61, "ディスクがいっぱいです。", "hako: cannot save vantor.ini: disk full",
-       nullptr, 0},
-      {"a full disk on O K", ToolWritten(), 61, "ディスクがいっぱいです。", "hako: cannot save vantor.ini: disk full",
-       nullptr, 100},
+      {"a full disk at start", kGameFirstRun, 61, "ディスクがいっぱいです。",
+       "hako: cannot save vantor.ini: disk full", nullptr, 0},
+      {"a full disk on O K", ToolWritten(), 61, "ディスクがいっぱいです。",
+       "hako: cannot save vantor.ini: disk full", nullptr, 100},
       // A folder in the temporary file's place fails its open as a read-only folder does (for root
       // too).
       {"an unwritable temporary file at start", kGameFirstRun, 75, "パス名が無効です。",
        "hako: cannot save vantor.ini: write protected",
-       [](const std::string& work) { fs::create_directory(work + "/" + option::kTemporaryFile); }, RLIM_INFINITY},
+       [](const std::string& work) { fs::create_directory(work + "/" + option::kTemporaryFile); },
+       RLIM_INFINITY},
       {"an unwritable temporary file on O K", ToolWritten(), 75, "パス名が無効です。",
        "hako: cannot save vantor.ini: write protected",
-       [](const std::string& work) { fs::create_directory(work + "/" + option::kTemporaryFile); }, RLIM_INFINITY},
+       [](const std::string& work) { fs::create_directory(work + "/" + option::kTemporaryFile); },
+       RLIM_INFINITY},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -201,7 +205,8 @@ TEST_F(OptionEnd, APictureItCannotReadIsNamedOnceAndTheToolRunsOn) {
          fs::create_directory(f);
        },
        "it is a folder"},
-      {"empty", "option_life.bmp", [](const fs::path& f) { fs::resize_file(f, 0); }, "cut short (0 of 54 bytes)"},
+      {"empty", "option_life.bmp", [](const fs::path& f) { fs::resize_file(f, 0); },
+       "cut short (0 of 54 bytes)"},
       {"cut in half", "option_life.bmp", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); },
        nullptr},
   };
@@ -219,7 +224,8 @@ TEST_F(OptionEnd, APictureItCannotReadIsNamedOnceAndTheToolRunsOn) {
     EXPECT_EQ(ended.code, 0);
     ASSERT_EQ(ended.lines.size(), 1u) << ::testing::PrintToString(ended.lines);
     const std::string reason =
-        c.reason ? c.reason : "cut short (" + std::to_string(size / 2) + " of " + std::to_string(size) + " bytes)";
+        c.reason ? c.reason
+                 : "cut short (" + std::to_string(size / 2) + " of " + std::to_string(size) + " bytes)";
     EXPECT_EQ(ended.lines[0], "hako: cannot load " + std::string(c.file) + ": " + reason);
     EXPECT_EQ(Settings(), ToolWritten());
   }

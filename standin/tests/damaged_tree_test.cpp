@@ -211,7 +211,9 @@ void Finish(const Child& child) {
     if (file != name && !file.ends_with("\\" + name)) continue;
     ++naming;
     // A folder is said to be one.
-    if (child.damage == Damage::Folder) EXPECT_EQ(rest.substr(colon + 2), "it is a folder") << child.label;
+    if (child.damage == Damage::Folder) {
+      EXPECT_EQ(rest.substr(colon + 2), "it is a folder") << child.label;
+    }
   }
   EXPECT_EQ(naming, 1) << child.label << ":\n" << said;
 }
