@@ -2,6 +2,7 @@
 // tool's signature with the default layout at once, writes the 19-line layout on "O K".
 #include "option/option.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,23 +27,35 @@ const char* const kDefaults[17] = {
 
 bool IsEmptyLine(int index) { return index == 2 || index == 6 || index == 9 || index == 14 || index == 17; }
 
-// An 8-bit uncompressed BMP as 0x00RRGGBB rows, top first; false when the file is missing or not
-// such a picture.
+// An 8-bit uncompressed BMP as 0x00RRGGBB rows, top first; false, with the file named on stderr
+// once, when the file is missing or not such a picture whole.
 bool ReadPicture(const std::string& path, std::vector<std::uint32_t>* pixels, int* width, int* height) {
   auto file = hako::files::ReadWholeFile(path.c_str());
-  if (!file || file->size() < 54 || (*file)[0] != 'B' || (*file)[1] != 'M') return false;
+  if (!file) {
+    hako::files::ReportUnloadable(path.c_str(), hako::files::OpenFailure());
+    return false;
+  }
   const std::vector<std::uint8_t>& b = *file;
+  auto refuse = [&](const std::string& why) {
+    hako::files::ReportUnloadable(path.c_str(), why.c_str());
+    return false;
+  };
+  constexpr std::size_t kHeaders = 54;  // file header and information header
+  if (b.size() < kHeaders) return refuse(hako::files::CutShort(b.size(), kHeaders));
+  if (b[0] != 'B' || b[1] != 'M') return refuse("not a BMP picture");
   auto u16 = [&](std::size_t at) { return static_cast<std::uint32_t>(b[at] | b[at + 1] << 8); };
   auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
   const std::uint32_t offset = u32(10), header = u32(14);
   const std::int32_t w = static_cast<std::int32_t>(u32(18)), h = static_cast<std::int32_t>(u32(22));
-  if (u16(28) != 8 || u32(30) != 0 || w <= 0 || w > 1024 || h == 0 || h > 1024 || h < -1024) return false;
+  if (u16(28) != 8 || u32(30) != 0) return refuse("not an uncompressed 8-bit picture");
+  if (w <= 0 || w > 1024 || h == 0 || h > 1024 || h < -1024) return refuse("bad picture size");
   const int rows = h < 0 ? -h : h;
   std::uint32_t colours = u32(46);
   if (colours == 0 || colours > 256) colours = 256;
   const std::size_t table = 14 + static_cast<std::size_t>(header);
   const std::size_t stride = (static_cast<std::size_t>(w) + 3) / 4 * 4;
-  if (table + colours * 4 > b.size() || offset + stride * rows > b.size()) return false;
+  const std::size_t whole = std::max<std::size_t>(table + colours * 4, offset + stride * rows);
+  if (whole > b.size()) return refuse(hako::files::CutShort(b.size(), whole));
   pixels->assign(static_cast<std::size_t>(w) * rows, 0);
   for (int y = 0; y < rows; ++y) {
     const std::size_t row = offset + stride * static_cast<std::size_t>(h < 0 ? y : rows - 1 - y);
@@ -91,7 +104,11 @@ void OptionTool::LoadPictures() {
 void OptionTool::Load() {
   forms::ChDir(forms::AppPath());
   LoadPictures();
-  forms::OpenForInput(kFileNumber, kSettingsFile);
+  try {
+    forms::OpenForInput(kFileNumber, kSettingsFile);
+  } catch (const forms::RunTimeError& error) {
+    EndOver(error, "open", hako::files::OpenFailure());
+  }
   while (!forms::Eof(kFileNumber)) {
     const std::string item = forms::InputItem(kFileNumber);
     // Lines past the array are still matched but not kept (the array holds 21).
@@ -168,15 +185,27 @@ void OptionTool::Reset() {
   HScroll.SetValue(1);
 }
 
-// Prints the text and a line end into a temporary file, then renames it over the settings file.
+// Prints the text and a line end into a temporary file, then renames it over the settings file. A
+// write that fails leaves the settings file as it was and no temporary file.
 void OptionTool::Write(const std::string& text) {
-  forms::OpenForOutput(kFileNumber, kTemporaryFile);
-  forms::Print(kFileNumber, text);
-  forms::Close(kFileNumber);
-  if (!win::MoveFileEx(kTemporaryFile, kSettingsFile, win::MOVEFILE_REPLACE_EXISTING)) {
+  try {
+    forms::OpenForOutput(kFileNumber, kTemporaryFile);
+    forms::Print(kFileNumber, text);
+    forms::Close(kFileNumber);
+    if (!win::MoveFileEx(kTemporaryFile, kSettingsFile, win::MOVEFILE_REPLACE_EXISTING))
+      throw forms::RunTimeError{75, J("パス/ファイル アクセス エラーです。")};
+  } catch (const forms::RunTimeError& error) {
+    const char* why = hako::files::SaveFailure();  // before closing and deleting change the last error
+    forms::Close(kFileNumber);
     win::DeleteFile(kTemporaryFile);
-    throw forms::RunTimeError{75, J("パス/ファイル アクセス エラーです。")};
+    EndOver(error, "save", why);
   }
+}
+
+void OptionTool::EndOver(const forms::RunTimeError& error, const char* verb, const char* reason) {
+  hako::files::EndOverFile(verb, kSettingsFile, reason);
+  EndingError = error.Number;
+  throw error;
 }
 
 void OptionTool::LevelChange() {
@@ -233,5 +262,5 @@ void OptionTool::OkClick() {
 int WinMain(win::HINSTANCE, win::HINSTANCE, char*, int) {
   option::OptionTool tool;
   tool.Run();
-  return 0;
+  return tool.EndingError;
 }

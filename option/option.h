@@ -8,6 +8,7 @@
 #include "option/option_files.h"
 #include "option/option_form.h"
 #include "platform/core/wintypes.h"
+#include "platform/forms/files.h"
 
 namespace option {
 
@@ -23,6 +24,9 @@ class OptionTool : public OptionForm {
   std::array<std::string, 21> IniLines;
   std::int16_t ReadIndex = 0;
   std::int16_t RestIndex = 0;
+  // The number of the run-time error over the settings file that ended the run (0: none): the
+  // program's exit code.
+  int EndingError = 0;
 
  private:
   void Load();
@@ -36,6 +40,9 @@ class OptionTool : public OptionForm {
   void RoundClick(int k);
   void OkClick();
   void LoadPictures();
+  // Names the settings file and what is wrong on stderr, keeps the error's number and raises it,
+  // so the run time shows its box and ends the program.
+  [[noreturn]] void EndOver(const forms::RunTimeError& error, const char* verb, const char* reason);
 };
 
 }  // namespace option

@@ -1,12 +1,8 @@
 // The klopin32 medium of qormgame.
 #include "standin/klopin_medium.h"
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <vector>
 
 #include "standin/bytes.h"
 #include "standin/qormgame_tree.h"
@@ -24,22 +20,11 @@ KlopinEntrySpec Entry(std::string name, Bytes content, std::vector<int> disks = 
   return e;
 }
 
-// The game's tunes as the stand-in tree writes them, read back in name order.
-std::vector<std::pair<std::string, Bytes>> Tunes() {
-  char pattern[] = "/tmp/hako-klopin-XXXXXX";
-  std::vector<std::pair<std::string, Bytes>> out;
-  if (!::mkdtemp(pattern)) return out;
-  const std::filesystem::path dir = pattern;
-  if (WriteQormgameTree(dir.string())) {
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
-      if (!e.is_regular_file()) continue;
-      std::ifstream in(e.path(), std::ios::binary);
-      out.emplace_back(e.path().filename().string(), Bytes(std::istreambuf_iterator<char>(in), {}));
-    }
-  }
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
-  std::sort(out.begin(), out.end());
+// The game's tunes and the settings tool's pictures as the stand-in tree holds them, in name order;
+// vantor.ini is the package's own entry.
+std::vector<NamedFile> Tunes() {
+  std::vector<NamedFile> out = QormgameTreeFiles();
+  std::erase_if(out, [](const NamedFile& f) { return f.first == "vantor.ini"; });
   return out;
 }
 

@@ -3,19 +3,20 @@
 #include <string>
 
 #include "option/option_files.h"
+#include "standin/bytes.h"
 #include "standin/palette.h"
 #include "standin/qormgame_tree.h"
 
 namespace hako::standin {
 
-bool WriteOptionPictures(const std::string& dir) {
+std::vector<NamedFile> OptionPictures() {
   constexpr Game kGame = Game::Qormgame;
   const Palette palette = MasterPalette(kGame);
-  bool ok = true;
+  std::vector<NamedFile> files;
   for (int level = 0; level < 4; ++level) {
     Picture8 p(option::kLevelWidth, option::kLevelHeight);
     PaintCell(p, kGame, 0, 0, p.width, p.height, static_cast<unsigned>(level));
-    ok = WriteBmp8(dir + "/" + option::kLevelPicture + std::to_string(level) + ".bmp", p, palette) && ok;
+    files.emplace_back(option::kLevelPicture + std::to_string(level) + ".bmp", EncodeBmp8(p, palette));
   }
   // A life: a small ship, a nose on a wider body.
   Picture8 life(option::kLifeWidth, option::kLifeHeight);
@@ -24,10 +25,16 @@ bool WriteOptionPictures(const std::string& dir) {
   FillRect(life, 4, 12, 12, 18, body);
   FillRect(life, 0, 22, 20, 8, body);
   FillRect(life, 6, 30, 8, 4, nose);
-  ok = WriteBmp8(dir + "/" + option::kLifePicture, life, palette) && ok;
+  files.emplace_back(option::kLifePicture, EncodeBmp8(life, palette));
   Picture8 icon(option::kIconSize, option::kIconSize);
   PaintCell(icon, 0, 0, icon.width, icon.height, 101, body, kWhite, kWhite);
-  ok = WriteBmp8(dir + "/" + option::kIconPicture, icon, palette) && ok;
+  files.emplace_back(option::kIconPicture, EncodeBmp8(icon, palette));
+  return files;
+}
+
+bool WriteOptionPictures(const std::string& dir) {
+  bool ok = true;
+  for (const auto& [name, bytes] : OptionPictures()) ok = WriteBytes(dir + "/" + name, bytes) && ok;
   return ok;
 }
 

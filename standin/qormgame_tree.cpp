@@ -207,17 +207,37 @@ bool WriteQormgameResources(const std::string& dir) {
   return true;
 }
 
+Bytes QormgameFirstRunSettings() {
+  return CrLfText(
+      "[VANTORSTAR]\nDIPSWITCH=OFF\n\n[DIFFICULTY]\nLEVEL=1\n\n"
+      "[PLAYERDATA]\nREST=2\n\n[DISPLAY]\nBGMODE=0\n");
+}
+
+std::vector<NamedFile> QormgameTreeFiles() {
+  static constexpr const char* kTunes[] = {"vq-op1", "stage1", "stage2",   "stage3", "stage4",
+                                           "stage5", "boss",   "lastboss", "name",   "ending"};
+  std::vector<NamedFile> files;
+  int number = 0;
+  for (const char* tune : kTunes) {
+    files.emplace_back(std::string(tune) + ".mds", MakeStandinMds(number, 4 + number % 3));
+    ++number;
+  }
+  std::vector<NamedFile> pictures = OptionPictures();
+  files.insert(files.end(), pictures.begin(), pictures.end());
+  files.emplace_back("vantor.ini", QormgameFirstRunSettings());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 bool WriteQormgameTree(const std::string& dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  static constexpr const char* kTunes[] = {"vq-op1", "stage1", "stage2",   "stage3", "stage4",
-                                           "stage5", "boss",   "lastboss", "name",   "ending"};
-  int number = 0;
-  for (const char* tune : kTunes) {
-    if (!WriteBytes(dir + "/" + tune + ".mds", MakeStandinMds(number, 4 + number % 3))) return false;
-    ++number;
+  for (const auto& [name, bytes] : QormgameTreeFiles()) {
+    // The settings the user keeps there since are never written over.
+    if (name == "vantor.ini" && std::filesystem::exists(dir + "/" + name, ec)) continue;
+    if (!WriteBytes(dir + "/" + name, bytes)) return false;
   }
-  return WriteOptionPictures(dir);
+  return true;
 }
 
 Bytes QormgameProgram(std::uint32_t versionMS, std::uint32_t versionLS, const char* description) {

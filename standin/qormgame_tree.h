@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qormgame/pattern_tables.h"
@@ -33,10 +34,19 @@ std::vector<std::uint8_t> QormgameWave(int id);
 // The bitmap and WAVE resource ids of the program.
 const std::vector<int>& QormgameBitmapIds();
 const std::vector<int>& QormgameWaveIds();
-// Writes the tunes (vq-op1.mds, stage1..5.mds, boss.mds, lastboss.mds, name.mds, ending.mds) into
-// dir, the folder the game runs in.
+// A file of a stand-in folder: its name there and its bytes.
+using NamedFile = std::pair<std::string, std::vector<std::uint8_t>>;
+// vantor.ini as the game writes it on its first start in a folder without one.
+std::vector<std::uint8_t> QormgameFirstRunSettings();
+// The files of the game's folder, in name order: the tunes (vq-op1.mds, stage1..5.mds, boss.mds,
+// lastboss.mds, name.mds, ending.mds), the settings tool's pictures and vantor.ini of the game's
+// first start, so that the tool finds the file as it would once the game has run.
+std::vector<NamedFile> QormgameTreeFiles();
+// Writes those files into dir, the folder the game runs in.
 bool WriteQormgameTree(const std::string& dir);
-// Writes the settings tool's level pictures, life icon and window icon into dir.
+// The settings tool's level pictures, life icon and window icon.
+std::vector<NamedFile> OptionPictures();
+// Writes the settings tool's pictures into dir.
 bool WriteOptionPictures(const std::string& dir);
 // A program file of the qormgame set as its media carry it: a PE image whose version resource has the
 // given file version, `description` and the company's name.

@@ -1,6 +1,7 @@
 // Writer of setup media for the setup installer.
 #include "standin/setup_medium.h"
 
+#include <cctype>
 #include <filesystem>
 
 #include "platform/core/sjis.h"
@@ -42,6 +43,12 @@ bool WriteSetupMedium(const std::string& iniUtf8, const std::vector<MediumFile>&
 namespace hako::standin {
 namespace {
 
+// The name in capitals, as the medium's own files are named.
+std::string Upper(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
 // Distinct bytes for a data file.
 Bytes Data(std::size_t size, std::uint8_t seed) {
   Bytes out(size);
@@ -56,6 +63,15 @@ Bytes Data(std::size_t size, std::uint8_t seed) {
 }  // namespace
 
 SetupMedium QormgameMedium() {
+  // What the installed programs read from their folder, on disk 2: the game's tunes and the
+  // settings tool's pictures.
+  std::vector<NamedFile> read = QormgameTreeFiles();
+  std::erase_if(read, [](const NamedFile& f) { return f.first == "vantor.ini"; });
+  auto fileLines = [](const std::vector<NamedFile>& files) {
+    std::string lines;
+    for (const auto& [name, bytes] : files) lines += "File=" + Upper(name) + "," + name + "\n";
+    return lines;
+  };
   SetupMedium m;
   m.Ini =
       "; setup medium of QORMGAME (two disks)\n"
@@ -78,7 +94,8 @@ SetupMedium QormgameMedium() {
       "File=DATA\\QORM2.DAT,qorm2.dat\n"
       "Disk=2,DISK2.TAG,QORMGAME DISK 2\n"
       "CopyDir=%AppDir%\n"
-      "File=OPTION.EXE,option.exe\n"
+      "File=OPTION.EXE,option.exe\n" +
+      fileLines(read) +
       "CopyDir=%AppDir%\\DATA\n"
       "File=DATA\\QORM3.DAT,qorm3.dat\n"
       "\n"
@@ -107,6 +124,10 @@ SetupMedium QormgameMedium() {
   };
   m.Installed = {{"qormgame.exe", 1},    {"vantor.ini", 2}, {"DATA\\qorm1.dat", 3},
                  {"DATA\\qorm2.dat", 4}, {"option.exe", 6}, {"DATA\\qorm3.dat", 7}};
+  for (const auto& [name, bytes] : read) {
+    m.Installed.emplace_back(name, m.Files.size());
+    m.Files.push_back({2, Upper(name), bytes});
+  }
   return m;
 }
 

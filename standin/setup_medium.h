@@ -25,8 +25,9 @@ bool WriteSetupMedium(const std::string& iniUtf8, const std::vector<MediumFile>&
 namespace hako::standin {
 
 // The two-disk setup medium of qormgame: its program and settings tool (stand-ins with version
-// resources), vantor.ini, data files, a group of two items and the game started at the end. Disk 1
-// is `folder` (with setup.ini), disk 2 its sub-folder DISK2, which the installer asks for.
+// resources), vantor.ini, the game's tunes and the tool's pictures, data files, a group of two items
+// and the game started at the end. Disk 1 is `folder` (with setup.ini), disk 2 its sub-folder
+// DISK2, which the installer asks for.
 struct SetupMedium {
   std::string Ini;  // UTF-8, '\n' line ends
   std::vector<MediumFile> Files;

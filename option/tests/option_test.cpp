@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "option/tests/layout.h"
 #include "platform/core/input.h"
 #include "platform/core/tests/core_fixture.h"
 #include "platform/forms/forms_testing.h"
@@ -19,15 +20,7 @@ namespace {
 using option::J;
 using option::OptionTool;
 
-// The 19-line layout (or the 17-line default without a signature) with the given lines.
-std::string Layout(const std::string& level, int rest, int stage, int round, bool signature = true) {
-  std::string s =
-      "[VANTORSTAR]\r\nDIPSWITCH=ON\r\n\r\n[SOUND]\r\nDIRECTSOUND=ON\r\nPLAY=ON\r\n\r\n[DIFFICULTY]\r\n" +
-      level + "\r\n\r\n[PLAYERDATA]\r\nREST=" + std::to_string(rest) + "\r\nSTAGE=" + std::to_string(stage) +
-      "\r\nROUND=" + std::to_string(round) + "\r\n\r\n[DISPLAY]\r\nBGMODE=0\r\n";
-  if (signature) s += "\r\n" + option::kSignature + "\r\n";
-  return s;
-}
+using optiontest::Layout;
 
 const std::string kDefaultFile = Layout("Level=1", 2, 1, 1, false);
 const std::string kGameFirstRun =

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/end_line.h"
 #include "platform/core/env.h"
 #include "platform/core/kernel.h"
 #include "platform/core/paths.h"
@@ -54,6 +55,9 @@ std::map<char, UINT> g_driveTypes;
 std::map<char, hako::files::DiskSpace> g_diskSpace;
 std::string g_programPath;
 unsigned g_tempCounter = 0;
+// Whether the thread's last CreateFile failed because its name is a folder (Windows says only
+// "access denied" for that), so the reason given for the failure can say so.
+thread_local bool t_openedFolder = false;
 
 bool IsDir(const std::string& path) {
   struct stat st;
@@ -187,6 +191,7 @@ void SetProgramPath(const char* windowsPath) {
 namespace win {
 
 HANDLE CreateFile(const char* name, DWORD access, DWORD, void*, DWORD creation, DWORD, HANDLE) {
+  t_openedFolder = false;
   if (name == nullptr || *name == '\0') {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
@@ -219,7 +224,8 @@ HANDLE CreateFile(const char* name, DWORD access, DWORD, void*, DWORD creation, 
       SetLastError(hako::kernel::kErrorInvalidParameter);
       return INVALID_HANDLE_VALUE;
   }
-  if (IsDir(host)) {
+  t_openedFolder = IsDir(host);
+  if (t_openedFolder) {
     SetLastError(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
@@ -751,16 +757,34 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const char* windowsPath) 
   return bytes;
 }
 
-void ReportOnce(const char* verb, const char* windowsPath, const char* reason) {
+namespace {
+
+// Whether this is the first report for the verb and file in the run (and marks it reported).
+bool FirstReport(const char* verb, const std::string& name) {
   static std::mutex mutex;
   static std::set<std::string> reported;
+  std::lock_guard<std::mutex> lock(mutex);
+  return reported.insert(std::string(verb) + '\0' + name).second;
+}
+
+// "cannot VERB FILE: REASON" in UTF-8.
+std::string CannotText(const char* verb, const std::string& name, const char* reason) {
+  return std::string("cannot ") + verb + " " + hako::sjis::ToUtf8(name) + ": " +
+         hako::sjis::ToUtf8(reason ? reason : "");
+}
+
+}  // namespace
+
+void ReportOnce(const char* verb, const char* windowsPath, const char* reason) {
   const std::string name = windowsPath ? windowsPath : "";
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (!reported.insert(std::string(verb) + '\0' + name).second) return;
-  }
-  std::fprintf(stderr, "hako: cannot %s %s: %s\n", verb, hako::sjis::ToUtf8(name).c_str(),
-               hako::sjis::ToUtf8(reason ? reason : "").c_str());
+  if (!FirstReport(verb, name)) return;
+  std::fprintf(stderr, "hako: %s\n", CannotText(verb, name, reason).c_str());
+}
+
+void EndOverFile(const char* verb, const char* windowsPath, const char* reason) {
+  const std::string name = windowsPath ? windowsPath : "";
+  FirstReport(verb, name);
+  hako::endline::Say(CannotText(verb, name, reason));
 }
 
 std::string CutShort(std::uint64_t have, std::uint64_t promised) {
@@ -779,7 +803,7 @@ const char* OpenFailure() {
     case win::ERROR_PATH_NOT_FOUND:
       return "no such file";
     case win::ERROR_ACCESS_DENIED:
-      return "not allowed to read it";
+      return t_openedFolder ? "it is a folder" : "not allowed to read it";
     default:
       return "it cannot be opened";
   }

@@ -120,10 +120,14 @@ void ReportUnloadable(const char* windowsPath, const char* reason);
 // The reason for a file that holds fewer bytes than its headers promise: "cut short (HAVE of
 // PROMISED bytes)".
 std::string CutShort(std::uint64_t have, std::uint64_t promised);
-// Why the last open of a file failed, from the thread's last error ("no such file", ...).
+// Why the last open of a file failed, from the thread's last error and whether the name was a
+// folder ("no such file", "it is a folder", ...).
 const char* OpenFailure();
 // "hako: cannot VERB FILE: REASON" on stderr, the first time only for that verb and file in a run.
 void ReportOnce(const char* verb, const char* windowsPath, const char* reason);
+// The same line for a file the program cannot go on without, said as the run's end line
+// (end_line.h), so the program entry adds none of its own.
+void EndOverFile(const char* verb, const char* windowsPath, const char* reason);
 // A file a program could not save (scores, settings, a lock file): "hako: cannot save FILE:
 // REASON", the first time only for that file in a run. The file as it was before is kept.
 void ReportUnsaved(const char* windowsPath, const char* reason);

@@ -114,6 +114,9 @@ void Form::Unload() {
 void Form::Show() {
   if (loaded_) return;
   hako::signals::PromptOpens();
+  // The display is found before Load runs: a run that cannot show its form ends before Load
+  // changes any file.
+  const FormBackend& backend = Backend();
   loaded_ = true;
   if (OnLoad && !forms::Run(OnLoad, Caption.c_str())) {
     loaded_ = false;
@@ -121,7 +124,6 @@ void Form::Show() {
   }
   if (!loaded_) return;  // Load unloaded it
   Log(*this, "shown: " + Caption);
-  const FormBackend& backend = Backend();
   backend.show(*this);
   const std::string name = NameOf(*this);
   while (loaded_) {

@@ -1,7 +1,7 @@
-// Every data file a game reads as it starts, deleted, cut to a few bytes or cut in half in its
-// stand-in tree: the game, played headless as its own process for a few frames, names the file on
-// stderr once with what is wrong, shows a box about it at most once, and ends as it would with the
-// file whole.
+// Every data file a game reads as it starts, deleted, cut to a few bytes, cut in half or a folder in
+// its place in its stand-in tree: the game, played headless as its own process for a few frames,
+// names the file on stderr once with what is wrong, shows a box about it at most once, and ends as it
+// would with the file whole.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,8 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Damage { Deleted, CutToFew, CutInHalf };
-constexpr Damage kDamages[] = {Damage::Deleted, Damage::CutToFew, Damage::CutInHalf};
+enum class Damage { Deleted, CutToFew, CutInHalf, Folder };
+constexpr Damage kDamages[] = {Damage::Deleted, Damage::CutToFew, Damage::CutInHalf, Damage::Folder};
 constexpr int kParallel = 3;
 // The exit code a sanitizer gives a child that it stops, told apart from the games' own codes.
 constexpr int kSanitizerExit = 86;
@@ -43,6 +43,8 @@ const char* DamageName(Damage d) {
       return "cut to 9 bytes";
     case Damage::CutInHalf:
       return "cut in half";
+    case Damage::Folder:
+      return "a folder";
   }
   return "";
 }
@@ -137,6 +139,11 @@ bool MakeCase(const fs::path& tree, const fs::path& dir, const std::string& vict
       continue;
     }
     if (damage == Damage::Deleted) continue;
+    if (damage == Damage::Folder) {
+      fs::create_directory(target, error);
+      if (error) return false;
+      continue;
+    }
     const std::string bytes = hako::testing::ReadFile(entry.path().string());
     const std::size_t keep =
         damage == Damage::CutToFew ? std::min<std::size_t>(9, bytes.size()) : bytes.size() / 2;
@@ -148,6 +155,7 @@ bool MakeCase(const fs::path& tree, const fs::path& dir, const std::string& vict
 struct Child {
   pid_t pid = -1;
   std::string label, victim, errPath;
+  Damage damage = Damage::Deleted;
   fs::path dir;
 };
 
@@ -156,6 +164,7 @@ Child Start(const Game& game, const fs::path& dir, const std::string& victim, Da
   Child child;
   child.label = victim + " " + DamageName(damage);
   child.victim = victim;
+  child.damage = damage;
   child.errPath = (dir / "err.txt").string();
   child.dir = dir;
   std::ofstream(dir / "input.txt") << game.script;
@@ -206,7 +215,12 @@ void Finish(const Child& child) {
     const std::size_t colon = rest.find(": ");
     if (colon == std::string::npos || colon + 2 >= rest.size()) continue;
     const std::string file = rest.substr(0, colon);
-    if (file == name || file.ends_with("\\" + name)) ++naming;
+    if (file != name && !file.ends_with("\\" + name)) continue;
+    ++naming;
+    // A folder is said to be one.
+    if (child.damage == Damage::Folder) {
+      EXPECT_EQ(rest.substr(colon + 2), "it is a folder") << child.label;
+    }
   }
   EXPECT_EQ(naming, 1) << child.label << ":\n" << said;
   // A box about it at most once: never the same box again in every frame until the prompt guard
@@ -233,7 +247,7 @@ std::vector<Part> Parts() {
 
 class DamagedTreeTest : public ::testing::TestWithParam<Part> {};
 
-TEST_P(DamagedTreeTest, EachFileReadAtTheStartIsNamedWhenDeletedOrCutShort) {
+TEST_P(DamagedTreeTest, EachFileReadAtTheStartIsNamedWhenDeletedCutShortOrAFolder) {
   const Game& game = Games()[static_cast<std::size_t>(GetParam().game)];
   const int shard = GetParam().shard;
   std::string folder = "/tmp/damaged_tree_XXXXXX";

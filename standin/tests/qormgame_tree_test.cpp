@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <map>
 #include <set>
 
 #include "qormgame/pattern_tables.h"
 #include "qormgame/title_tables.h"
+#include "standin/klopin_medium.h"
 #include "standin/mds_writer.h"
+#include "standin/setup_medium.h"
 
 namespace {
 
@@ -78,6 +81,22 @@ TEST(QormgameTreeTest, SoundsAndTunesAreDistinct) {
     tunes.insert(tune);
   }
   EXPECT_EQ(tunes.size(), 10u);
+}
+
+// The media install what the installed game and settings tool read from their folder: every file
+// of the stand-in folder but vantor.ini, which the game writes on its first start (the setup medium
+// brings its own).
+TEST(QormgameTreeTest, TheMediaInstallWhatTheProgramsRead) {
+  std::map<std::string, std::vector<std::uint8_t>> setup, klopin;
+  const hako::standin::SetupMedium medium = hako::standin::QormgameMedium();
+  for (const auto& [path, index] : medium.Installed) setup[path] = medium.Files[index].Content;
+  const hako::standin::KlopinMedium package = hako::standin::QormgameKlopinMedium();
+  for (const auto& [path, index] : package.Installed) klopin[path] = package.Spec.Entries[index].Content;
+  for (const auto& [name, bytes] : hako::standin::QormgameTreeFiles()) {
+    if (name == "vantor.ini") continue;
+    EXPECT_EQ(setup[name], bytes) << name;
+    EXPECT_EQ(klopin[name], bytes) << name;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/core/files.h"
 
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <set>
 
@@ -47,6 +48,35 @@ TEST_F(FilesTest, UnloadableFilesAreNamedOnceWithTheReason) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "hako: cannot load nothing\\here.wav: no such file\n"
             "hako: cannot load \xe9\x9f\xb3.mid: bad header\n");
+}
+
+// The reason an open failed, as the line naming the file gives it.
+TEST_F(FilesTest, TheReasonAnOpenFailedSaysWhatStandsInTheFilesPlace) {
+  std::filesystem::create_directories(work_ + "/folder.bmp");
+  WriteFile(work_ + "/plain.bmp", "x");
+  struct Case {
+    const char* name;
+    win::DWORD error;  // as Windows gives it: a folder is only "access denied" there
+    const char* reason;
+  } cases[] = {
+      {"missing.bmp", win::ERROR_FILE_NOT_FOUND, "no such file"},
+      {"nofolder\\missing.bmp", win::ERROR_PATH_NOT_FOUND, "no such file"},
+      {"folder.bmp", win::ERROR_ACCESS_DENIED, "it is a folder"},
+      {"FOLDER.BMP", win::ERROR_ACCESS_DENIED, "it is a folder"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(win::CreateFile(c.name, win::GENERIC_READ, 0, nullptr, win::OPEN_EXISTING, 0, nullptr),
+              win::INVALID_HANDLE_VALUE)
+        << c.name;
+    EXPECT_EQ(win::GetLastError(), c.error) << c.name;
+    EXPECT_STREQ(hako::files::OpenFailure(), c.reason) << c.name;
+  }
+  // A file that opens clears what a folder's failure left: a later refusal is no folder's.
+  win::HANDLE h = win::CreateFile("plain.bmp", win::GENERIC_READ, 0, nullptr, win::OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, win::INVALID_HANDLE_VALUE);
+  win::CloseHandle(h);
+  win::SetLastError(win::ERROR_ACCESS_DENIED);
+  EXPECT_STREQ(hako::files::OpenFailure(), "not allowed to read it");
 }
 
 TEST_F(FilesTest, CreationModes) {
