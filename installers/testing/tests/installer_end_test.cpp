@@ -1,10 +1,7 @@
 // The installers run as their own processes, headless, beside a description file or package that is
 // missing, cut short or a folder: each shows its box, says in one line on stderr which file is wrong
 // and how, and ends with a failing exit code.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,12 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/process_end.h"
+
 namespace {
 
-struct Ended {
-  int code = -1;  // the exit code, -1 when the program did not exit by itself
-  std::vector<std::string> lines;
-};
+using hako::testing::Ended;
 
 class InstallerEndTest : public ::testing::Test {
  protected:
@@ -32,27 +28,15 @@ class InstallerEndTest : public ::testing::Test {
     std::filesystem::remove_all(temp_, ignored);
   }
 
-  // Runs `program` headless in `work`, no input script: its exit code and stderr lines.
+  // Runs `program` headless in `work`, no input script.
   Ended Run(const std::string& program, const std::string& work) {
-    const std::string err = temp_ + "/stderr.txt";
-    const std::string path = std::string(HAKO_INSTALLERS_BIN) + "/" + program;
     const std::string root = temp_ + "/root";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd < 0 || ::dup2(fd, 2) < 0 || ::chdir(work.c_str()) != 0) ::_exit(127);
-      ::setenv("HAKO_BACKEND", "headless", 1);
-      ::setenv("HAKO_ROOT", root.c_str(), 1);
-      for (const char* v : {"HAKO_DEBUG", "HAKO_INPUT", "HAKO_PROGRAM_DIR"}) ::unsetenv(v);
-      ::execl(path.c_str(), program.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    Ended ended;
-    int status = 0;
-    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) ended.code = WEXITSTATUS(status);
-    std::ifstream in(err);
-    for (std::string line; std::getline(in, line);) ended.lines.push_back(line);
-    return ended;
+    return hako::testing::RunAsProcess(std::string(HAKO_INSTALLERS_BIN) + "/" + program, work,
+                                       temp_ + "/stderr.txt",
+                                       {{"HAKO_ROOT", root.c_str()},
+                                        {"HAKO_DEBUG", nullptr},
+                                        {"HAKO_INPUT", nullptr},
+                                        {"HAKO_PROGRAM_DIR", nullptr}});
   }
 
   std::string temp_;
