@@ -1,7 +1,8 @@
 // CRanking: the score tables, the combined table and the ranking file "vntr2.sco". A save writes a
 // temporary file and renames it over the old one, so the file is always a whole old or new copy;
 // bytes a longer file holds after the ranking are carried over, and a file too short or unreadable
-// to be a ranking file is first moved aside to "vntr2.sco.bad" (or .bad1, .bad2, ...), never lost.
+// to be a ranking file is first moved aside to "vntr2.sco.bad" (or .bad1, .bad2, ...), never lost,
+// and that is said on stderr.
 // A rebuild of the combined table saves once, after its last entry; a save whose bytes the file
 // already holds leaves the file as it is.
 #include "vntr2/ranking.h"
@@ -14,6 +15,7 @@
 
 #include "platform/core/debug.h"
 #include "platform/core/files.h"
+#include "platform/core/set_aside.h"
 
 static_assert(std::endian::native == std::endian::little, "the ranking file is little-endian");
 
@@ -21,8 +23,6 @@ namespace {
 
 constexpr const char* kFileName = "vntr2.sco";
 constexpr const char* kTempName = "vntr2.sco.new";
-constexpr const char* kSetAsideName = "vntr2.sco.bad";
-constexpr int kSetAsideNames = 1000;                      // .bad, then .bad1 to .bad999
 constexpr int kTableFileBytes = 4 * RANKING_TABLE_BYTES;  // tables 0..3
 
 // The default name of each character's table; table 4 is reset with the last one.
@@ -34,18 +34,14 @@ void SetName(char* name, const char* letters) {
   name[9] = 1;  // difficulty
 }
 
-// Renames the ranking file to the first free set-aside name; false when none could be used.
-bool SetAsideDamagedFile() {
-  for (int n = 0; n < kSetAsideNames; ++n) {
-    const std::string name = n == 0 ? kSetAsideName : kSetAsideName + std::to_string(n);
-    if (win::GetFileAttributes(name.c_str()) != win::INVALID_FILE_ATTRIBUTES) continue;
-    if (win::MoveFile(kFileName, name.c_str())) {
-      win::OutputDebugString(("CRanking::SaveScore() Damaged file moved to " + name + "\n").c_str());
-      return true;
-    }
-    if (win::GetLastError() != win::ERROR_ALREADY_EXISTS) return false;
-  }
-  return false;
+// Renames the ranking file, too short or unreadable to be one, to the first free ".bad" name;
+// `tablesRead` tells whether its scores were read all the same. False when it could not be renamed.
+bool SetAsideDamagedFile(const std::string& reason, bool tablesRead) {
+  const std::string name = hako::files::SetAsideDamaged(
+      kFileName, reason, tablesRead ? "saved its scores in a new one" : "started new scores");
+  if (name.empty()) return false;
+  win::OutputDebugString(("CRanking::SaveScore() Damaged file moved to " + name + "\n").c_str());
+  return true;
 }
 
 }  // namespace
@@ -156,7 +152,9 @@ int CRanking::SaveScore() {
     if (old && old->size() >= RANKING_FILE_BYTES) {
       if (std::equal(image.begin(), image.end(), old->begin())) return 1;  // already saved
       image.insert(image.end(), old->begin() + RANKING_FILE_BYTES, old->end());
-    } else if (!SetAsideDamagedFile()) {
+    } else if (!SetAsideDamagedFile(old ? hako::files::CutShort(old->size(), RANKING_FILE_BYTES)
+                                        : std::string(hako::files::OpenFailure()),
+                                    old && old->size() >= kTableFileBytes)) {
       win::OutputDebugString("CRanking::SaveScore() Damaged file not overwritten\n");
       return 0;
     }

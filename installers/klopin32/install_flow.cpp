@@ -41,6 +41,9 @@ bool Exists(const std::string& windowsPath) {
   return win::GetFileAttributes(windowsPath.c_str()) != win::INVALID_FILE_ATTRIBUTES;
 }
 
+// The installation stops on a failure: why, for the line the program ends with.
+void NoteStop(std::string why) { App().package.NoteStop(std::move(why)); }
+
 // Where a name goes: the root it must stay inside and its path there.
 struct Placement {
   std::string root;
@@ -81,6 +84,7 @@ Created CreateTarget(hako::safepath::SafeFile& file, const hako::safepath::Targe
   for (;;) {
     const Status status = file.Create(target);
     if (status == Status::Ok) return Created::Open;
+    const std::string why = "cannot write " + shown + ": " + hako::safepath::Describe(status);
     int answer;
     if (existed) {
       answer = AskAbortRetryIgnoreWithFile(MSG_READ_ONLY, shown);
@@ -96,8 +100,19 @@ Created CreateTarget(hako::safepath::SafeFile& file, const hako::safepath::Targe
       answer = AskRetryWithFile(MSG_WRITE_ERROR, shown);
     }
     if (answer == win::IDRETRY) continue;
-    return answer == win::IDIGNORE ? Created::Skip : Created::Stop;
+    if (answer == win::IDIGNORE) return Created::Skip;
+    NoteStop(why);
+    return Created::Stop;
   }
+}
+
+// Puts a written target in place: 0, or 2 after saying why it could not be.
+int CommitTarget(hako::safepath::SafeFile& file, const std::string& shown) {
+  const Status status = file.Commit();
+  if (status == Status::Ok) return 0;
+  WarnWithFile(MSG_WRITE_ERROR, shown);
+  NoteStop("cannot write " + shown + ": " + hako::safepath::Describe(status));
+  return 2;
 }
 
 // Whether an uninstaller's companion file (a copy of a directory file) names this package.
@@ -122,7 +137,10 @@ int CopyBlocks(hako::safepath::SafeFile& target, win::HANDLE source, std::uint8_
   for (;;) {
     win::DWORD got = 0;
     if (win::ReadFile(source, buffer, count, &got, nullptr) && got == count) break;
-    if (AskRetryWithFile(MSG_READ_ERROR, sourceName) != win::IDRETRY) return 2;
+    if (AskRetryWithFile(MSG_READ_ERROR, sourceName) != win::IDRETRY) {
+      NoteStop("cannot read " + sourceName + ": it could not be read whole");
+      return 2;
+    }
     win::SetFilePointer(source, static_cast<win::LONG>(start), nullptr, win::FILE_BEGIN);
   }
   std::uint32_t done = 0;
@@ -131,7 +149,10 @@ int CopyBlocks(hako::safepath::SafeFile& target, win::HANDLE source, std::uint8_
     const Status status = target.Write(buffer + done, count - done, &written);
     done += static_cast<std::uint32_t>(written);
     if (status == Status::Ok) break;
-    if (AskRetryWithFile(MSG_WRITE_ERROR, targetName) != win::IDRETRY) return 2;
+    if (AskRetryWithFile(MSG_WRITE_ERROR, targetName) != win::IDRETRY) {
+      NoteStop("cannot write " + targetName + ": " + hako::safepath::Describe(status));
+      return 2;
+    }
   }
   return 0;
 }
@@ -188,6 +209,7 @@ int ExtractEntry(std::size_t entry, const std::string& destinationFolder) {
     win::OutputDebugString(
         ("klopin32: " + name + ": " + hako::safepath::Describe(target.status) + "\n").c_str());
     WarnWithFile(MSG_WRITE_ERROR, shown);
+    NoteStop("cannot install " + shown + ": " + hako::safepath::Describe(target.status));
     return 2;
   }
 
@@ -206,10 +228,7 @@ int ExtractEntry(std::size_t entry, const std::string& destinationFolder) {
   int result = package.DecodeEntry();
   package.SetOutput(nullptr, {});
   // Only a complete file replaces the target; a failed or cancelled one leaves nothing behind.
-  if (result == 0 && file.Commit() != Status::Ok) {
-    WarnWithFile(MSG_WRITE_ERROR, shown);
-    result = 2;
-  }
+  if (result == 0) result = CommitTarget(file, shown);
   return result;
 }
 
@@ -221,7 +240,11 @@ int CopyFileBlocks(const std::string& targetName, const std::string& sourceName,
     input = win::CreateFile(source.c_str(), win::GENERIC_READ, win::FILE_SHARE_READ, nullptr,
                             win::OPEN_EXISTING, win::FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (input != win::INVALID_HANDLE_VALUE) break;
-    if (AskRetryWithFile(MSG_READ_ERROR, source) != win::IDRETRY) return 2;
+    const std::string why = "cannot read " + source + ": " + hako::files::OpenFailure();
+    if (AskRetryWithFile(MSG_READ_ERROR, source) != win::IDRETRY) {
+      NoteStop(why);
+      return 2;
+    }
   }
   const win::DWORD length = win::GetFileSize(input, nullptr);
   const Placement place{targetFolder, targetName};
@@ -231,6 +254,7 @@ int CopyFileBlocks(const std::string& targetName, const std::string& sourceName,
   hako::safepath::SafeFile file;
   if (!target.ok()) {
     WarnWithFile(MSG_WRITE_ERROR, shown);
+    NoteStop("cannot install " + shown + ": " + hako::safepath::Describe(target.status));
     result = 2;
   } else {
     switch (CreateTarget(file, target, place, shown)) {
@@ -246,16 +270,16 @@ int CopyFileBlocks(const std::string& targetName, const std::string& sourceName,
   }
   if (result == 0) {
     std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[kCopyBlock]);
-    if (!buffer) result = MSG_NO_MEMORY;
+    if (!buffer) {
+      NoteStop("cannot copy " + source + ": out of memory");
+      result = MSG_NO_MEMORY;
+    }
     for (win::DWORD at = 0; result == 0 && length != win::INVALID_FILE_SIZE && at < length;
          at += kCopyBlock) {
       const std::uint32_t count = length - at < kCopyBlock ? length - at : kCopyBlock;
       result = CopyBlocks(file, input, buffer.get(), count, source, shown);
     }
-    if (result == 0 && file.Commit() != Status::Ok) {
-      WarnWithFile(MSG_WRITE_ERROR, shown);
-      result = 2;
-    }
+    if (result == 0) result = CommitTarget(file, shown);
   }
   win::CloseHandle(input);
   return result;
@@ -272,7 +296,10 @@ int InstallEntries() {
   app.cancelWord = 0;
   app.progressDialog = win::CreateDialog(nullptr, win::MAKEINTRESOURCE(static_cast<unsigned>(IDD_PROGRESS)),
                                          app.mainWindow, &ProgressDlgProc);
-  if (!app.progressDialog) return MSG_WINDOWS_PROBLEM;
+  if (!app.progressDialog) {
+    NoteStop("the progress dialog could not be made");
+    return MSG_WINDOWS_PROBLEM;
+  }
   app.doneCount = 0;
   SetProgress(0);
   auto counted = [&] {
@@ -319,6 +346,7 @@ int InstallEntries() {
       }
       if (write && found == ver::VFF_FILEINUSE) {
         if (AskRetryWithFile(MSG_IN_USE, entry.Name) == win::IDRETRY) continue;
+        NoteStop("cannot install " + entry.Name + ": it is in use");
         result = 2;
       }
       break;

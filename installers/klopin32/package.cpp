@@ -199,7 +199,12 @@ Package::Package()
 
 Package::~Package() { CloseDataFile(); }
 
+void Package::NoteStop(std::string why) {
+  if (StopReason.empty()) StopReason = std::move(why);
+}
+
 int Package::Fail(int code, std::string detail) {
+  NoteStop(detail);
   FailureDetail = std::move(detail);
   const std::string& text = MessageText(code);
   FailureText = (code == MSG_NOT_FOUND || code == MSG_READ_ERROR) ? FillMessage(text, MessageFileName) : text;
@@ -215,7 +220,8 @@ int Package::ReadPackageDirectory() {
 int Package::ReadPackageDirectory(std::string_view installerPath) {
   Directory = PackageDirectory{};
   std::size_t slash = hako::sjis::FindLast(installerPath, '\\');
-  if (slash == std::string_view::npos) return Fail(MSG_ERROR, "the installer's path has no folder");
+  if (slash == std::string_view::npos)
+    return Fail(MSG_ERROR, "the installer's path " + std::string(installerPath) + " has no folder");
   DirectoryFileName = SetExtension(installerPath.substr(slash + 1), ".bin");
   SourceFolder = std::string(installerPath.substr(0, slash + 1));
   DirectoryFilePath = SetExtension(installerPath, ".bin");
@@ -223,27 +229,32 @@ int Package::ReadPackageDirectory(std::string_view installerPath) {
 
   win::HANDLE file = win::CreateFile(DirectoryFilePath.c_str(), win::GENERIC_READ, win::FILE_SHARE_READ,
                                      nullptr, win::OPEN_EXISTING, win::FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == win::INVALID_HANDLE_VALUE) return Fail(MSG_NOT_FOUND, "the directory file cannot be opened");
+  const std::string& path = DirectoryFilePath;
+  if (file == win::INVALID_HANDLE_VALUE)
+    return Fail(MSG_NOT_FOUND, "cannot read " + path + ": " + hako::files::OpenFailure());
   win::DWORD length = win::GetFileSize(file, nullptr);
   if (length == win::INVALID_FILE_SIZE || length < kPackageHeaderSize) {
     win::CloseHandle(file);
-    return Fail(MSG_READ_ERROR, "the directory file is shorter than its header");
+    return Fail(MSG_READ_ERROR,
+                length == win::INVALID_FILE_SIZE
+                    ? "cannot read " + path + ": its size cannot be had"
+                    : path + " is damaged: " + hako::files::CutShort(length, kPackageHeaderSize));
   }
   std::vector<std::uint8_t> bytes;
   try {
     bytes.resize(length);
   } catch (const std::bad_alloc&) {
     win::CloseHandle(file);
-    return Fail(MSG_NO_MEMORY, "no memory for the directory");
+    return Fail(MSG_NO_MEMORY, "cannot read " + path + ": out of memory");
   }
   win::DWORD got = 0;
   bool ok = win::ReadFile(file, bytes.data(), length, &got, nullptr) != 0 && got == length;
   win::CloseHandle(file);
-  if (!ok) return Fail(MSG_READ_ERROR, "the directory file was read short");
+  if (!ok) return Fail(MSG_READ_ERROR, "cannot read " + path + ": " + hako::files::CutShort(got, length));
   std::string why;
   if (ParsePackageDirectory(bytes.data(), bytes.size(), Directory, &why) != 0) {
     Directory = PackageDirectory{};
-    return Fail(MSG_READ_ERROR, why);
+    return Fail(MSG_READ_ERROR, path + " is damaged: " + why);
   }
   return 0;
 }
@@ -273,7 +284,14 @@ void Package::SetOutput(OutputTarget* output, std::string name) {
   outputName_ = std::move(name);
 }
 
-int Package::DecodeEntry() { return decoder_.LzhufDecode(*this); }
+int Package::DecodeEntry() {
+  declinedDisk_ = false;
+  const int result = decoder_.LzhufDecode(*this);
+  // A stream that stopped with nothing said and no disk declined ran out of data before its size.
+  if (result != 0 && StopReason.empty() && !declinedDisk_ && entry_ < Directory.Entries.size())
+    NoteStop(DataFilePath + " is damaged: the data of " + Directory.Entries[entry_].Name + " ends early");
+  return result;
+}
 
 void Package::CloseDataFile() {
   if (dataFile_) {
@@ -283,7 +301,10 @@ void Package::CloseDataFile() {
 }
 
 int Package::AskEntryRetry() {
-  return Ui->MessageWithFile(Owner, MSG_READ_ERROR, Directory.Entries[entry_].Name, win::MB_RETRYCANCEL);
+  const std::string& name = Directory.Entries[entry_].Name;
+  const int answer = Ui->MessageWithFile(Owner, MSG_READ_ERROR, name, win::MB_RETRYCANCEL);
+  if (answer != win::IDRETRY) NoteStop("cannot read the data of " + name + " from " + DataFilePath);
+  return answer;
 }
 
 // Opens the data file of the current disk and positions it at the current chunk: 0, or -2.
@@ -294,16 +315,23 @@ int Package::OpenDataFile() {
     std::uint8_t number[2] = {};
     win::DWORD got = 0;
     if (file == win::INVALID_HANDLE_VALUE || !win::ReadFile(file, number, 2, &got, nullptr) || got != 2) {
+      const std::string why =
+          file == win::INVALID_HANDLE_VALUE ? hako::files::OpenFailure() : "its disk number cannot be read";
       if (file != win::INVALID_HANDLE_VALUE) win::CloseHandle(file);
-      if (Ui->MessageWithFile(Owner, MSG_READ_ERROR, DataFilePath, win::MB_RETRYCANCEL) != win::IDRETRY)
+      if (Ui->MessageWithFile(Owner, MSG_READ_ERROR, DataFilePath, win::MB_RETRYCANCEL) != win::IDRETRY) {
+        NoteStop("cannot read " + DataFilePath + ": " + why);
         return -2;
+      }
       continue;
     }
     if (Le16(number) == CurrentDisk) {
       dataFile_ = file;
     } else {
       win::CloseHandle(file);
-      if (AskForDisk(Owner) != 0) return -2;
+      if (AskForDisk(Owner) != 0) {
+        declinedDisk_ = true;
+        return -2;
+      }
     }
   }
   return 0;
@@ -321,7 +349,10 @@ int Package::ReadPackedByte() {
     if (ref.Disk != CurrentDisk) {
       CurrentDisk = ref.Disk;
       CloseDataFile();
-      if (AskForDisk(Owner) != 0) return -2;
+      if (AskForDisk(Owner) != 0) {
+        declinedDisk_ = true;
+        return -2;
+      }
     }
   }
   for (;;) {
@@ -342,6 +373,9 @@ int Package::ReadPackedByte() {
     }
     // A chunk that ends past the end of its data file, or lies wholly past it, is damage.
     if (got < ask) {
+      const std::uint32_t size = entry.Chunks[chunk_ - 1].PackedSize;
+      NoteStop(DataFilePath + " is damaged: the data of " + entry.Name + " is " +
+               hako::files::CutShort(size - chunkLeft_ + got, size));
       Ui->MessageWithFile(Owner, MSG_READ_ERROR, entry.Name, win::MB_OK);
       return -2;
     }
@@ -401,13 +435,18 @@ int Package::FlushOutput() {
     outFill_ -= written;
     if (outFill_ == 0) break;
     int message = result == WriteResult::Failed ? MSG_WRITE_ERROR : MSG_DISK_FULL;
-    if (Ui->MessageWithFile(Owner, message, outputName_, win::MB_RETRYCANCEL) != win::IDRETRY) return 2;
+    if (Ui->MessageWithFile(Owner, message, outputName_, win::MB_RETRYCANCEL) != win::IDRETRY) {
+      NoteStop("cannot write " + outputName_ + (message == MSG_DISK_FULL ? ": disk full" : ""));
+      return 2;
+    }
   }
   return 0;
 }
 
 void Package::ReportTruncatedStream() {
   if (entry_ < Directory.Entries.size()) {
+    NoteStop(DataFilePath + " is damaged: the data of " + Directory.Entries[entry_].Name +
+             " ends before its size");
     Ui->MessageWithFile(Owner, MSG_READ_ERROR, Directory.Entries[entry_].Name, win::MB_OK);
   }
 }

@@ -165,9 +165,14 @@ class Package : public LzhufIo {
   std::string DataFilePath;
   std::uint16_t CurrentDisk = 1;
   std::string FailureText;    // start-up failure: the message as shown (Shift-JIS)
-  std::string FailureDetail;  // start-up failure: why, for the log
-  PackageUi* Ui = nullptr;    // never null; the message boxes unless a test sets its own
+  std::string FailureDetail;  // start-up failure: why, naming the file (Shift-JIS)
+  // Why the run stopped on a failure (Shift-JIS, naming the file), the first one noted; empty while
+  // nothing failed or when the user chose to stop. The program says it when it ends.
+  std::string StopReason;
+  PackageUi* Ui = nullptr;  // never null; the message boxes unless a test sets its own
   win::HWND Owner = nullptr;
+
+  void NoteStop(std::string why);
 
  private:
   int Fail(int code, std::string detail);
@@ -177,6 +182,7 @@ class Package : public LzhufIo {
   class MessageBoxUi;
   std::unique_ptr<MessageBoxUi> boxes_;
   win::HANDLE dataFile_ = nullptr;
+  bool declinedDisk_ = false;  // the user answered a disk prompt of the current entry with Cancel
   std::size_t entry_ = 0;
   std::size_t chunk_ = 0;           // index of the current chunk reference of the entry
   std::uint32_t chunkLeft_ = 0;     // bytes of the current chunk not yet read

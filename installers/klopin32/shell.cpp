@@ -5,6 +5,7 @@
 
 #include "installers/klopin32/klopin_app.h"
 #include "platform/core/debug.h"
+#include "platform/core/end_line.h"
 #include "platform/core/profile.h"
 #include "platform/core/resources.h"
 #include "platform/core/safe_path.h"
@@ -344,7 +345,7 @@ int WinMain(win::HINSTANCE instance, win::HINSTANCE, char*, int show) {
   if (!MessageText(MSG_CAPTION).empty()) app.caption = MessageText(MSG_CAPTION).substr(0, 63);
   if (!RegisterMainClass(instance)) {
     if (marker) win::CloseHandle(marker);
-    return 0;
+    return hako::endline::EndWith(1, "the window class could not be registered");
   }
   app.greyBrush = gdi::CreateSolidBrush(kGrey);
   app.ownBrush = app.greyBrush != nullptr;
@@ -356,6 +357,7 @@ int WinMain(win::HINSTANCE instance, win::HINSTANCE, char*, int show) {
   int exitCode = 0;
   if (!app.mainWindow) {
     WarningString(MSG_WINDOWS_PROBLEM);
+    app.package.NoteStop("the main window could not be made");
     exitCode = -1;
   } else {
     win::ShowWindow(app.mainWindow, show);
@@ -375,7 +377,10 @@ int WinMain(win::HINSTANCE instance, win::HINSTANCE, char*, int show) {
       app.grmf = app.firstInstall ? kDefaultGrmf : grmf;
       const int choice = RunDialog(IDD_WELCOME, &WelcomeDlgProc);
       if (choice == 101) {
-        InstallFlow();
+        // A cancel the user chose ends quietly; a stop on a failure has noted why.
+        const int result = InstallFlow();
+        if (result != 0 && result != 2 && app.package.StopReason.empty())
+          app.package.NoteStop("the installation stopped with failure " + std::to_string(result));
       } else if (choice == 102 && RunDialog(IDD_GRAPHIC_MODE, &GraphicModeDlgProc) == 1) {
         WriteProfileNumber("setup", "grmf", app.grmf, kSettingsFile);
       }
@@ -395,6 +400,11 @@ int WinMain(win::HINSTANCE instance, win::HINSTANCE, char*, int show) {
   app.greyBrush = nullptr;
   win::UnregisterClass(kMainClass, instance);
   if (marker) win::CloseHandle(marker);
+  // A run that stopped on a failure says why and fails, whatever the installer's own code.
+  if (!app.package.StopReason.empty()) {
+    hako::endline::SaySjis(app.package.StopReason);
+    if (exitCode == 0) exitCode = 1;
+  }
   return exitCode;
 }
 

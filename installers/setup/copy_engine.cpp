@@ -49,6 +49,14 @@ int ShowWarning(CWarningDlg& dlg) {
   return static_cast<int>(dlg.DoModal());
 }
 
+// Why a source file the version functions could not read is unreadable.
+std::string SourceFailure(const std::string& source) {
+  const win::DWORD attributes = win::GetFileAttributes(source.c_str());
+  if (attributes == win::INVALID_FILE_ATTRIBUTES) return "no such file";
+  if (attributes & win::FILE_ATTRIBUTE_DIRECTORY) return "it is a folder";
+  return "it cannot be read";
+}
+
 const VersionAnswer& AnswerFor(ver::DWORD result) {
   for (const VersionAnswer& a : kVersionAnswers) {
     if (a.bit == 0 || (result & a.bit)) return a;
@@ -127,6 +135,8 @@ int CSetupApp::CopyFiles() {
         if (CreateDirectoryTree(folder, s) != 0) {
           win::MessageBeep(kPlainBeep);
           mfc::AfxMessageBox(Sj(text::kCopyDirFailed).c_str(), win::MB_OK | win::MB_ICONWARNING);
+          NoteFailure(folder.empty() ? "setup.ini gives no folder (CopyDir=) for " + entry.Source
+                                     : "cannot make the folder " + folder + " for " + entry.Source);
           result = 1;
           break;
         }
@@ -166,7 +176,10 @@ int CSetupApp::InstallFile(const FileEntry& entry, const std::string& folder) {
     warning.Msg[4] = dest;
     warning.EnableForce = false;
     const int answer = ShowWarning(warning);
-    if (answer == kAnswerAbort) return 1;
+    if (answer == kAnswerAbort) {
+      NoteFailure("cannot install " + dest + ": it is in use");
+      return 1;
+    }
     if (answer == kAnswerSkip) return 0;
   } else if (found & ver::VFF_BUFFTOOSMALL) {
     CWarningDlg warning;
@@ -175,6 +188,8 @@ int CSetupApp::InstallFile(const FileEntry& entry, const std::string& folder) {
     warning.EnableSkip = false;
     warning.EnableForce = false;
     ShowWarning(warning);
+    NoteFailure("cannot install " + entry.Dest +
+                ": the system's folder names are too long for the installer");
     return 1;
   }
 
@@ -203,7 +218,11 @@ int CSetupApp::InstallFile(const FileEntry& entry, const std::string& folder) {
       warning.EnableForce = what.decision == VersionDecision::Ask;
       warning.EnableSkip = what.decision != VersionDecision::Fatal;
       const int choice = ShowWarning(warning);
-      if (what.decision == VersionDecision::Fatal || choice == kAnswerAbort) return 1;
+      if (what.decision == VersionDecision::Fatal || choice == kAnswerAbort) {
+        NoteFailure(what.why ? "cannot install " + dest + ": " + what.why
+                             : "cannot read " + source + ": " + SourceFailure(source));
+        return 1;
+      }
       if (what.decision == VersionDecision::AskNoForce || choice != kAnswerForce) return 0;
     }
     flags = ver::VIFF_FORCEINSTALL | ver::VIFF_DONTDELETEOLD;

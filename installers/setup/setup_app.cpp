@@ -5,6 +5,7 @@
 #include "installers/setup/setup_dialogs.h"
 #include "installers/setup/wait_cursor.h"
 #include "platform/core/debug.h"
+#include "platform/core/end_line.h"
 #include "platform/core/files.h"
 #include "platform/core/process.h"
 #include "platform/core/safe_path.h"
@@ -69,6 +70,7 @@ BOOL CSetupApp::InitInstance() {
       win::OutputDebugString(("setup.ini line " + std::to_string(e.Line) + ": " + e.Message + "\n").c_str());
     }
     ErrorBox(text::kIniFailed);
+    NoteFailure(t.Failure);
     return win::FALSE;
   }
 
@@ -83,6 +85,10 @@ BOOL CSetupApp::InitInstance() {
 }
 
 int CSetupApp::ReadSetupIni() { return setup::ReadSetupIni(Tables()); }
+
+void CSetupApp::NoteFailure(std::string why) {
+  if (Failure.empty()) Failure = std::move(why);
+}
 
 int CSetupApp::ConfirmCancel() {
   win::MessageBeep(kPlainBeep);
@@ -193,7 +199,9 @@ int SetupMain(win::HINSTANCE, win::HINSTANCE, char*, int) {
   RegisterSetupDialogs();
   CSetupApp app;
   app.InitInstance();
-  return 0;
+  if (app.Failure.empty()) return 0;
+  hako::endline::SaySjis(app.Failure);
+  return 1;
 }
 
 }  // namespace setup

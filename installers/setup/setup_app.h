@@ -33,8 +33,12 @@ class CSetupApp : public mfc::CWinApp {
   int MakeProgmanItems();
 
   VersionFunctions Version;
+  // Why the installation stopped on a failure (Shift-JIS), the first one noted; empty when it ran to
+  // its end or the user chose to quit. The program ends with it said on stderr and exit code 1.
+  std::string Failure;
 
  private:
+  void NoteFailure(std::string why);
   int ConfirmCancel();  // plain beep and the cancel question; 1 when the user ends
   int InstallFile(const FileEntry& entry, const std::string& folder);
   int AskWarning(CWarningDlg& dlg);

@@ -273,7 +273,7 @@ SetupTables& Tables() {
   return *tables;
 }
 
-int ReadSetupIniText(std::string_view content, SetupTables& t) {
+int ReadSetupIniText(std::string_view content, SetupTables& t, std::string_view name) {
   t.Settings.DiskCount = 0;
   t.Settings.GroupCount = 0;
   t.MakeDirCount = 0;
@@ -283,22 +283,35 @@ int ReadSetupIniText(std::string_view content, SetupTables& t) {
   for (DiskRecord& d : t.Disks) d.FileCount = 0;
   for (GroupRecord& g : t.Groups) g.ItemCount = 0;
   t.Errors.clear();
+  t.Failure.clear();
+  const auto fail = [&](std::string why) {
+    t.Failure = std::string(name) + " " + why;
+    return 1;
+  };
   TextFile file(content);
-  if (FindSection(file, "[Setting]") != 0) return 1;
+  if (file.AtEnd()) return fail("is empty");
+  if (FindSection(file, "[Setting]") != 0) return fail("has no [Setting] section");
   ReadSettingPass(file, t);
-  if (FindSection(file, "[Files]") != 0) return 1;
+  if (FindSection(file, "[Files]") != 0) return fail("has no [Files] section");
   ReadFilesPass(file, t);
   if (FindSection(file, "[MakeDir]") == 0) ReadMakeDirPass(file, t);
   if (FindSection(file, "[ProgMan]") == 0) ReadProgManPass(file, t);
   if (FindSection(file, "[InstallDone]") == 0) ReadInstallDonePass(file, t);
-  return t.Errors.empty() ? 0 : 1;
+  if (t.Errors.empty()) return 0;
+  const SetupIniError& first = t.Errors.front();
+  std::string why = "line " + std::to_string(first.Line) + ": " + first.Message;
+  if (t.Errors.size() > 1) why += " (and " + std::to_string(t.Errors.size() - 1) + " more refused lines)";
+  return fail("is refused at " + why);
 }
 
 int ReadSetupIni(SetupTables& t) {
   std::string path = t.Settings.SrcDir + "\\setup.ini";
   auto bytes = hako::files::ReadWholeFile(path.c_str());
-  if (!bytes) return 1;
-  return ReadSetupIniText(std::string(bytes->begin(), bytes->end()), t);
+  if (!bytes) {
+    t.Failure = "cannot read " + path + ": " + hako::files::OpenFailure();
+    return 1;
+  }
+  return ReadSetupIniText(std::string(bytes->begin(), bytes->end()), t, path);
 }
 
 int ReadSetupIni() { return ReadSetupIni(Tables()); }

@@ -66,6 +66,7 @@ struct SetupTables {
   int AppExecCount = 0;
   std::array<std::string, kMaxAppExecs + 1> AppExec;
   std::vector<SetupIniError> Errors;  // refused lines of the last read
+  std::string Failure;                // why the last read failed, naming the file (Shift-JIS)
 };
 
 // The program's tables (the installer has one set).
@@ -74,10 +75,11 @@ SetupTables& Tables();
 // Reads SrcDir + "\setup.ini" into `tables` (SrcDir, WinDir, SysDir and the drive in AppDir are
 // set before). 0 when read; 1 when it cannot be opened, lacks "[Setting]" or "[Files]", or has a
 // refused line (listed in Errors), such as a DefDir= that makes AppDir longer than kMaxAppDirLength.
+// On 1 the tables' Failure says why, naming the file.
 int ReadSetupIni(SetupTables& tables);
 int ReadSetupIni();  // the program's tables
-// The same over the file's bytes.
-int ReadSetupIniText(std::string_view content, SetupTables& tables);
+// The same over the file's bytes; `name` is the file's name in Failure.
+int ReadSetupIniText(std::string_view content, SetupTables& tables, std::string_view name = "setup.ini");
 
 // Replaces the first %AppDir%, %WinDir% and %SysDir% in one left-to-right pass; inserted text is
 // never scanned again, and a second occurrence of a macro stays as it is.

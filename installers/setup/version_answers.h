@@ -23,35 +23,41 @@ struct VersionAnswer {
   VersionDecision decision;
   std::array<const char*, 4> lines;  // UTF-8; null lines stay empty
   PathLine path;
+  const char* why;  // what is wrong with the file, said when the copy ends on this answer
 };
 
 inline constexpr std::array<VersionAnswer, 8> kVersionAnswers = {{
-    {ver::VIF_SRCOLD, VersionDecision::NextFile, {}, PathLine::None},
-    {ver::VIF_DIFFLANG, VersionDecision::Force, {}, PathLine::None},
+    {ver::VIF_SRCOLD, VersionDecision::NextFile, {}, PathLine::None, nullptr},
+    {ver::VIF_DIFFLANG, VersionDecision::Force, {}, PathLine::None, nullptr},
     {ver::VIF_DIFFCODEPG,
      VersionDecision::Ask,
      {"ｲﾝｽﾄｰﾙするﾌｧｲﾙは、現在実行中のWindows", "では、正常に表示できないと思われます。",
       "強行するとWindowsの動作に影響が", "でる可能性があります。"},
-     PathLine::Dest},
+     PathLine::Dest,
+     "its code page is not the system's"},
     {ver::VIF_DIFFTYPE,
      VersionDecision::Ask,
      {"ｲﾝｽﾄｰﾙするﾌｧｲﾙは、既に存在するﾌｧｲﾙと", "内部種別が違っています。", "強行するとWindowsの動作に影響が",
       "でる可能性があります。"},
-     PathLine::Dest},
+     PathLine::Dest,
+     "the file there is of another type"},
     {ver::VIF_OUTOFSPACE,
      VersionDecision::Fatal,
      {"ｲﾝｽﾄｰﾙ先のﾄﾞﾗｲﾌﾞの空き容量が不足", "しています。", "ｾｯﾄｱｯﾌﾟを継続することはできません。", nullptr},
-     PathLine::None},
+     PathLine::None,
+     "disk full"},
     {ver::VIF_OUTOFMEMORY,
      VersionDecision::Fatal,
      {"ﾒﾓﾘが不足しています。", "ｾｯﾄｱｯﾌﾟを継続することはできません。", nullptr, nullptr},
-     PathLine::None},
+     PathLine::None,
+     "out of memory"},
     {ver::VIF_CANNOTREADSRC,
      VersionDecision::AskNoForce,
      {"転送元のﾌｧｲﾙが読み込めないか", "または、下記のﾌｧｲﾙが見つかりません。", nullptr, nullptr},
-     PathLine::Source},
+     PathLine::Source,
+     nullptr},  // the source is looked at for why
     // Any other answer (success included) goes on with the following file.
-    {0, VersionDecision::NextFile, {}, PathLine::None},
+    {0, VersionDecision::NextFile, {}, PathLine::None, nullptr},
 }};
 
 }  // namespace setup

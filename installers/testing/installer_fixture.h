@@ -71,6 +71,22 @@ class InstallerTest : public wintest::WinTest {
     return main(nullptr, nullptr, line, 10);
   }
 
+  // How a run ended: its exit code and the lines it said on stderr, without their "hako: " (UTF-8).
+  struct Ended {
+    int code = 0;
+    Seq said;
+  };
+  // Runs an installer's whole program like RunMain, keeping what it says on stderr.
+  Ended RunMainSaying(const std::string& script, int (*main)(win::HINSTANCE, win::HINSTANCE, char*, int)) {
+    ::testing::internal::CaptureStderr();
+    Ended ended;
+    ended.code = RunMain(script, main);
+    std::istringstream in(::testing::internal::GetCapturedStderr());
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with("hako: ")) ended.said.push_back(line.substr(6));
+    return ended;
+  }
+
   // What the user saw: the template id ("129") of each dialog shown, "box:TEXT" (UTF-8) for each
   // message box.
   static Seq Seen() {

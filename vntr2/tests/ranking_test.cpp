@@ -180,6 +180,7 @@ TEST_F(RankingTest, FilesOfOtherSizesKeepEveryNewScore) {
     std::string bytes = whole.substr(0, std::min<std::size_t>(size, 912));
     bytes.resize(size, '\xEE');
     WriteFile(work_ + "/vntr2.sco", bytes);
+    ::testing::internal::CaptureStderr();
     {
       CRanking r;
       EXPECT_EQ(r.Tables[0].Score[0], size >= 880 ? 999999 : 500000) << size;
@@ -188,6 +189,7 @@ TEST_F(RankingTest, FilesOfOtherSizesKeepEveryNewScore) {
       r.Hidden.CreditStock = 5;
       r.InsertScore(0, 0, 2000000, 0, name);
     }
+    const std::string said = ::testing::internal::GetCapturedStderr();
     const std::string file = Work("vntr2.sco");
     ASSERT_EQ(file.size(), std::max<std::size_t>(size, 912)) << size;
     EXPECT_EQ(Int32At(file, 0), 2000000) << size;
@@ -198,11 +200,17 @@ TEST_F(RankingTest, FilesOfOtherSizesKeepEveryNewScore) {
       // Moved aside whole before the first save; the ranking file is complete again.
       EXPECT_EQ(Work("vntr2.sco.bad"), bytes) << size;
       EXPECT_NE(debug.find("Damaged file moved to vntr2.sco.bad"), std::string::npos) << size;
+      // Said once, with where the old file was kept and whether its scores could be read.
+      EXPECT_EQ(said, "hako: vntr2.sco is damaged: cut short (" + std::to_string(size) +
+                          " of 912 bytes); kept it as vntr2.sco.bad and " +
+                          (size >= 880 ? "saved its scores in a new one\n" : "started new scores\n"))
+          << size;
       EXPECT_EQ(CRanking().Tables[0].Score[0], 2000000) << size;
     } else {
       EXPECT_EQ(file.substr(912), bytes.substr(912)) << size;  // the tail stays
       EXPECT_FALSE(std::filesystem::exists(work_ + "/vntr2.sco.bad")) << size;
       EXPECT_EQ(debug.find("Damaged"), std::string::npos) << size;
+      EXPECT_EQ(said, "") << size;
     }
     if (size >= 880 && size < 912) {
       EXPECT_NE(debug.find("CRanking::LoadScore() Invalid Hidden"), std::string::npos) << size;
@@ -215,7 +223,12 @@ TEST_F(RankingTest, DamagedFilesNeverReplaceOneSetAsideBefore) {
   WriteFile(work_ + "/vntr2.sco.bad", "first");
   WriteFile(work_ + "/vntr2.sco.bad1", "second");
   WriteFile(work_ + "/vntr2.sco", std::string(100, '\x01'));
+  ::testing::internal::CaptureStderr();
   { CRanking r; }
+  EXPECT_EQ(
+      ::testing::internal::GetCapturedStderr(),
+      "hako: vntr2.sco is damaged: cut short (100 of 912 bytes); kept it as vntr2.sco.bad2 and started new "
+      "scores\n");
   EXPECT_EQ(Work("vntr2.sco.bad"), "first");
   EXPECT_EQ(Work("vntr2.sco.bad1"), "second");
   EXPECT_EQ(Work("vntr2.sco.bad2"), std::string(100, '\x01'));
@@ -224,9 +237,23 @@ TEST_F(RankingTest, DamagedFilesNeverReplaceOneSetAsideBefore) {
   // Something that cannot be read as a file at all is moved aside the same way.
   std::filesystem::remove(work_ + "/vntr2.sco");
   std::filesystem::create_directory(work_ + "/vntr2.sco");
+  ::testing::internal::CaptureStderr();
   { CRanking r; }
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(said.starts_with("hako: vntr2.sco is damaged: ")) << said;
+  EXPECT_TRUE(said.ends_with("; kept it as vntr2.sco.bad3 and started new scores\n")) << said;
   EXPECT_TRUE(std::filesystem::is_directory(work_ + "/vntr2.sco.bad3"));
   EXPECT_EQ(Work("vntr2.sco"), DefaultImage());
+
+  // With every set-aside name taken the damaged file stays, unwritten, and that is said instead.
+  for (int n = 4; n < 1000; ++n) WriteFile(work_ + "/vntr2.sco.bad" + std::to_string(n), "taken");
+  WriteFile(work_ + "/vntr2.sco", "short");
+  ::testing::internal::CaptureStderr();
+  { CRanking r; }
+  EXPECT_EQ(
+      ::testing::internal::GetCapturedStderr(),
+      "hako: cannot save vntr2.sco: it is damaged: cut short (5 of 912 bytes), and it cannot be set aside\n");
+  EXPECT_EQ(Work("vntr2.sco"), "short");
 }
 
 TEST_F(RankingTest, AWholeRunReplacesACutFileOnce) {

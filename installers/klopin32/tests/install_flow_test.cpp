@@ -93,8 +93,10 @@ TEST_F(InstallFlow, TheTwoDiskPackageInstallsEveryFileWithUninstallerSettingsAnd
 TEST_F(InstallFlow, CancellingDiskOneForTheCompanionSkipsItAndTheInstallationStillFinishes) {
   const hako::standin::KlopinMedium medium = hako::standin::QormgameKlopinMedium();
   WritePackage(medium.Spec);
-  Run(std::string(kInstall) + "0 msgbox YES\n0 msgbox OK\n0 msgbox CANCEL\n");
+  const Ended ended = RunToEnd(std::string(kInstall) + "0 msgbox YES\n0 msgbox OK\n0 msgbox CANCEL\n");
   EXPECT_EQ(Seen(), (Seq{"400", "401", kNoFolderBox, "410", kDisk2Box, kDisk1Box, "412"}));
+  EXPECT_EQ(ended.code, 0);
+  EXPECT_EQ(ended.said, Seq{});
   EXPECT_FALSE(std::filesystem::exists(Host(kFolder + "\\uninstal.bin")));
   // The uninstaller's item still names the program written.
   EXPECT_EQ(hako::progman::fake::Commands().back(),
@@ -107,7 +109,11 @@ TEST_F(InstallFlow, ADamagedChunkOnDiskTwoStopsWithMessage35AndLeavesNoPartialFi
   WritePackage(medium.Spec);
   // Disk 2's data file ends in the middle of the entry split across both disks.
   files_.DataFiles[2].resize(files_.DataFiles[2].size() / 2 > 40 ? 40 : files_.DataFiles[2].size() / 2);
-  Run(kInstall);
+  const Ended ended = RunToEnd(kInstall);
+  EXPECT_EQ(ended.code, 1);
+  ASSERT_EQ(ended.said.size(), 1u);
+  EXPECT_TRUE(ended.said[0].starts_with("D:\\SETUP\\qormgame.dat is damaged: the data of ")) << ended.said[0];
+  EXPECT_NE(ended.said[0].find(" is cut short ("), std::string::npos) << ended.said[0];
 
   const Seq seen = Seen();
   ASSERT_EQ(seen.size(), 6u);
@@ -193,24 +199,55 @@ TEST_F(InstallFlow, ASharedFileInUseAsksRetryAndCancelStopsTheInstallation) {
   Package({shared, Entry("app.exe", Content(100, 3))});
   WriteHost(Host(hako::paths::SystemDir() + "\\busy.dll"), Content(20, 5));
   hako::version::SetFileInUseForTests(hako::paths::SystemDir() + "\\busy.dll");
-  Run(std::string(kInstall) + "0 msgbox RETRY\n0 msgbox CANCEL\n");
+  const Ended ended = RunToEnd(std::string(kInstall) + "0 msgbox RETRY\n0 msgbox CANCEL\n");
+  EXPECT_EQ(ended.code, 1);
+  EXPECT_EQ(ended.said, Seq{"cannot install busy.dll: it is in use"});
   const std::string box = "box:busy.dll は使用中です! 全てのｱﾌﾟﾘｹｰｼｮﾝを終了して､ 再度行ってください。";
   EXPECT_EQ(Seen(), (Seq{"400", "401", "410", box, box}));
   EXPECT_EQ(Read(Host(hako::paths::SystemDir() + "\\busy.dll")), AsText(Content(20, 5)));
   EXPECT_FALSE(std::filesystem::exists(Host("C:\\WINDOWS\\app\\app.exe")));
 }
 
-TEST_F(InstallFlow, AReadOnlyTargetAsksWithMessage34AndIgnoreGoesOn) {
-  Package({Entry("locked.dat", Content(100, 1)), Entry("app.exe", Content(200, 2))});
-  const std::string locked = Host("C:\\WINDOWS\\app\\locked.dat");
-  WriteHost(locked, Content(10, 9));
-  ::chmod(locked.c_str(), 0444);
-  Run(std::string(kInstall) + "0 msgbox RETRY\n0 msgbox IGNORE\n");
+TEST_F(InstallFlow, AReadOnlyTargetAsksWithMessage34AndIgnoreGoesOnWhileAbortStopsSayingWhy) {
   const std::string box =
       "box:C:\\windows\\app\\locked.dat： 書込み禁止のため､ このﾌｧｲﾙを書き換えることができません。";
-  EXPECT_EQ(Seen(), (Seq{"400", "401", "410", box, box, "412"}));
-  EXPECT_EQ(Read(locked), AsText(Content(10, 9)));
-  EXPECT_EQ(Installed("app.exe"), AsText(Content(200, 2)));
+  struct Case {
+    const char* answer;
+    Seq seen;
+    int code;
+    Seq said;
+  } cases[] = {{"IGNORE", {"400", "401", "410", box, box, "412"}, 0, {}},
+               {"ABORT",
+                {"400", "401", "410", box, box},
+                1,
+                {"cannot write C:\\windows\\app\\locked.dat: write protected"}}};
+  for (const Case& c : cases) {
+    hako::debug::Clear();
+    std::filesystem::remove_all(Host("C:\\WINDOWS\\app"));
+    Package({Entry("locked.dat", Content(100, 1)), Entry("app.exe", Content(200, 2))});
+    const std::string locked = Host("C:\\WINDOWS\\app\\locked.dat");
+    WriteHost(locked, Content(10, 9));
+    ::chmod(locked.c_str(), 0444);
+    const Ended ended = RunToEnd(std::string(kInstall) + "0 msgbox RETRY\n0 msgbox " + c.answer + "\n");
+    EXPECT_EQ(Seen(), c.seen) << c.answer;
+    EXPECT_EQ(Read(locked), AsText(Content(10, 9))) << c.answer;
+    EXPECT_EQ(std::filesystem::exists(Host("C:\\WINDOWS\\app\\app.exe")), c.code == 0) << c.answer;
+    EXPECT_EQ(ended.code, c.code) << c.answer;
+    EXPECT_EQ(ended.said, c.said) << c.answer;
+  }
+}
+
+// A data file that cannot be read asks Retry or Cancel; Cancel stops the installation, which says
+// which file and why.
+TEST_F(InstallFlow, AMissingDataFileStopsTheInstallationAndTheRunSaysWhich) {
+  Package({Entry("app.exe", Content(100, 1))});
+  std::filesystem::remove(Setup() + "/" + DataName());
+  const Ended ended = RunToEnd(std::string(kInstall) + "0 msgbox RETRY\n0 msgbox CANCEL\n");
+  const std::string box = "box:D:\\SETUP\\app.dat： 読込みエラー!";
+  EXPECT_EQ(Seen(), (Seq{"400", "401", "410", box, box}));
+  EXPECT_FALSE(std::filesystem::exists(Host("C:\\WINDOWS\\app\\app.exe")));
+  EXPECT_EQ(ended.code, 1);
+  EXPECT_EQ(ended.said, Seq{"cannot read D:\\SETUP\\app.dat: no such file"});
 }
 
 TEST_F(InstallFlow, APackageOfEntriesNeverInstalledShowsNoProgressButFinishes) {
@@ -226,7 +263,9 @@ TEST_F(InstallFlow, APackageOfEntriesNeverInstalledShowsNoProgressButFinishes) {
 TEST_F(InstallFlow, EntryNamesStayInsideTheirFolderOrDrive) {
   Package({Entry("\\ROOTED\\a.dat", Content(10, 1)), Entry("Q:sub\\b.dat", Content(11, 2)),
            Entry("sub\\..\\..\\evil.dat", Content(12, 3)), Entry("after.dat", Content(13, 4))});
-  Run(kInstall);
+  const Ended ended = RunToEnd(kInstall);
+  EXPECT_EQ(ended.code, 1);
+  EXPECT_EQ(ended.said, Seq{"cannot install c:\\windows\\app\\sub\\..\\..\\evil.dat: '.' or '..' component"});
   EXPECT_EQ(Read(Host("C:\\ROOTED\\a.dat")), AsText(Content(10, 1)));
   EXPECT_EQ(Read(Host("C:\\sub\\b.dat")), AsText(Content(11, 2)));
   EXPECT_FALSE(std::filesystem::exists(Host("C:\\WINDOWS\\evil.dat")));
@@ -306,9 +345,12 @@ TEST_F(InstallFlow, CancelInTheProgressDialogAsksAndYesStopsBeforeTheFollowingEn
     std::filesystem::remove_all(Host("C:\\WINDOWS\\app"));
     std::filesystem::remove(Host("C:\\WINDOWS\\kloq.ini"));
     Package({Entry("one.dat", Content(10, 1)), Entry("two.dat", Content(10, 2))});
-    Run(std::string(kInstall) + "0 dialog 410 button 2\n0 dialog 409 button " + std::to_string(c.answer) +
-        "\n");
+    const Ended ended = RunToEnd(std::string(kInstall) + "0 dialog 410 button 2\n0 dialog 409 button " +
+                                 std::to_string(c.answer) + "\n");
     EXPECT_EQ(Seen(), c.seen) << c.answer;
+    // The user's own cancel is no failure: the run ends quietly with 0.
+    EXPECT_EQ(ended.code, 0) << c.answer;
+    EXPECT_EQ(ended.said, Seq{}) << c.answer;
     EXPECT_EQ(std::filesystem::exists(Host("C:\\WINDOWS\\app\\two.dat")), c.installed) << c.answer;
     EXPECT_EQ(Grmf(), c.installed ? "35" : "") << c.answer;
   }
@@ -326,8 +368,10 @@ TEST_F(InstallFlow, ClosingTheMainWindowCancelsTheInstallationAndKeepsTheWindow)
       kept = win::IsWindow(main) != 0;
       InsertDisk(disk);
     });
-    Run(kInstall);
+    const Ended ended = RunToEnd(kInstall);
     EXPECT_TRUE(kept) << message;
+    EXPECT_EQ(ended.code, 0) << message;
+    EXPECT_EQ(ended.said, Seq{}) << message;
     // The entry being read is finished; the following one is not started.
     EXPECT_EQ(Installed("one.dat"), AsText(Content(3000, 1))) << message;
     EXPECT_FALSE(std::filesystem::exists(Host("C:\\WINDOWS\\app\\two.dat"))) << message;

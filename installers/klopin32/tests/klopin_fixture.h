@@ -67,6 +67,8 @@ class KlopinTest : public installertest::InstallerTest {
 
   // Runs the whole program with the script's answers.
   int Run(const std::string& script) { return RunMain(script, &klopin32::WinMain); }
+  // The same, keeping what it said on stderr.
+  Ended RunToEnd(const std::string& script) { return RunMainSaying(script, &klopin32::WinMain); }
 
   static bool Logged(const std::string& text) {
     return hako::debug::Captured().find(text) != std::string::npos;

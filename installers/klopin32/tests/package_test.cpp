@@ -319,9 +319,12 @@ TEST_F(PackageTest, CancelsAndReadFailuresEndTheEntryWithTwo) {
   // Cancel at the disk prompt.
   ui_.diskAnswers = {win::IDCANCEL};
   EXPECT_EQ(Decode(0, out), 2);
+  EXPECT_EQ(package_.StopReason, "");  // the user's choice, no failure
 
   // A chunk list that is empty: the size cannot be read.
   EXPECT_EQ(Decode(1, out), 2);
+  EXPECT_EQ(package_.StopReason, "C:\\INST\\app.dat is damaged: the data of empty.txt ends early");
+  package_.StopReason.clear();
 
   // A missing data file: message 35 naming it; Retry after the file is back succeeds.
   package_.BeginInstall();
@@ -343,6 +346,7 @@ TEST_F(PackageTest, CancelsAndReadFailuresEndTheEntryWithTwo) {
   ASSERT_EQ(ui_.calls.size(), 2u);
   EXPECT_EQ(ui_.calls[1].name, "cut.txt");
   EXPECT_EQ(ui_.calls[1].buttons, static_cast<win::UINT>(win::MB_OK));
+  EXPECT_EQ(package_.StopReason, "C:\\INST\\app.dat is damaged: the data of cut.txt ends before its size");
   package_.CloseDataFile();
 }
 

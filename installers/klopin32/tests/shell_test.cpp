@@ -61,18 +61,39 @@ TEST_F(Shell, ASecondStartBringsTheFirstToTheFrontAndEnds) {
   win::UnregisterClass("QuibClass", nullptr);
 }
 
-TEST_F(Shell, StartUpFailuresAreShownOnceAndNothingIsOffered) {
+TEST_F(Shell, StartUpFailuresAreShownOnceAndNothingIsOfferedAndTheRunEndsSayingWhy) {
   struct Case {
-    Bytes directory;
+    const char* what;
+    std::function<void(const std::string& path)> make;
     std::string box;
-  } cases[] = {{{}, "box:D:\\SETUP\\KLOPIN32.bin が見つかりません!"},
-               {Bytes(100, 0), "box:D:\\SETUP\\KLOPIN32.bin： 読込みエラー!"}};
+    std::string line;
+  } cases[] = {
+      {"missing", [](const std::string&) {}, "box:D:\\SETUP\\KLOPIN32.bin が見つかりません!",
+       "cannot read D:\\SETUP\\KLOPIN32.bin: no such file"},
+      {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+       "box:D:\\SETUP\\KLOPIN32.bin が見つかりません!", "cannot read D:\\SETUP\\KLOPIN32.bin: "},
+      {"cut short", [](const std::string& path) { WriteHost(path, Bytes(100, 0)); },
+       "box:D:\\SETUP\\KLOPIN32.bin： 読込みエラー!",
+       "D:\\SETUP\\KLOPIN32.bin is damaged: cut short (100 of 346 bytes)"},
+      {"an entry past its end",
+       [](const std::string& path) {
+         Bytes bytes(346 + 4, 0);
+         bytes[4] = 'a';  // the program's name
+         bytes[344] = 1;  // one entry, in a directory of 4 bytes
+         WriteHost(path, bytes);
+       },
+       "box:D:\\SETUP\\KLOPIN32.bin： 読込みエラー!",
+       "D:\\SETUP\\KLOPIN32.bin is damaged: entry 0 lies beyond the directory"},
+  };
   for (const Case& c : cases) {
     hako::debug::Clear();
-    std::filesystem::remove(Setup() + "/klopin32.bin");
-    if (!c.directory.empty()) WriteHost(Setup() + "/klopin32.bin", c.directory);
-    EXPECT_EQ(Run(""), 0);
-    EXPECT_EQ(Seen(), (Seq{c.box}));
+    std::filesystem::remove_all(Setup() + "/klopin32.bin");
+    c.make(Setup() + "/klopin32.bin");
+    const Ended ended = RunToEnd("");
+    EXPECT_EQ(Seen(), (Seq{c.box})) << c.what;
+    EXPECT_EQ(ended.code, 1) << c.what;
+    ASSERT_EQ(ended.said.size(), 1u) << c.what;
+    EXPECT_TRUE(ended.said[0].starts_with(c.line)) << c.what << ": " << ended.said[0];
   }
 }
 

@@ -92,6 +92,7 @@ TEST_F(CopyEngine, VersionAnswersDecideSilentlyOrThroughTheWarning) {
     std::vector<DWORD> flags;  // of every VerInstallFile call
     int result;
     int warnings;
+    const char* why = "";  // the failure the copy ends on
   } cases[] = {
       {"older source", 0, {VIF_SRCOLD | VIF_MISMATCH}, "", {2}, 0, 0},
       {"language alone", 0, {VIF_DIFFLANG | VIF_MISMATCH, 0}, "", {2, 3}, 0, 0},
@@ -104,12 +105,33 @@ TEST_F(CopyEngine, VersionAnswersDecideSilentlyOrThroughTheWarning) {
        0,
        2},
       {"type skipped", 0, {VIF_DIFFTYPE}, "0 dialog 136 button 1013\n", {2}, 0, 1},
-      {"type cancelled", 0, {VIF_DIFFTYPE}, "0 dialog 136 button 1015\n", {2}, 1, 1},
+      {"type cancelled",
+       0,
+       {VIF_DIFFTYPE},
+       "0 dialog 136 button 1015\n",
+       {2},
+       1,
+       1,
+       "cannot install C:\\APP\\qorm1.dat: the file there is of another type"},
       {"type escaped", 0, {VIF_DIFFTYPE}, "0 dialog 136 key ESCAPE\n", {2}, 0, 1},
-      {"drive full", 0, {VIF_OUTOFSPACE}, "0 dialog 136 button 1015\n", {2}, 1, 1},
-      {"no memory", 0, {VIF_OUTOFMEMORY}, "", {2}, 1, 1},
+      {"drive full",
+       0,
+       {VIF_OUTOFSPACE},
+       "0 dialog 136 button 1015\n",
+       {2},
+       1,
+       1,
+       "cannot install C:\\APP\\qorm1.dat: disk full"},
+      {"no memory", 0, {VIF_OUTOFMEMORY}, "", {2}, 1, 1, "cannot install C:\\APP\\qorm1.dat: out of memory"},
       {"source unreadable skipped", 0, {VIF_CANNOTREADSRC}, "0 dialog 136 button 1013\n", {2}, 0, 1},
-      {"source unreadable cancelled", 0, {VIF_CANNOTREADSRC}, "0 dialog 136 button 1015\n", {2}, 1, 1},
+      {"source unreadable cancelled",
+       0,
+       {VIF_CANNOTREADSRC},
+       "0 dialog 136 button 1015\n",
+       {2},
+       1,
+       1,
+       "cannot read D:\\DATA\\QORM1.DAT: it cannot be read"},
       {"write protected passed over", 0, {VIF_WRITEPROT | VIF_MISMATCH}, "", {2}, 0, 0},
       {"in use: force is disabled, then skip",
        VFF_FILEINUSE,
@@ -119,8 +141,22 @@ TEST_F(CopyEngine, VersionAnswersDecideSilentlyOrThroughTheWarning) {
        0,
        1},
       {"in use: escape goes on", VFF_FILEINUSE, {}, "0 dialog 136 key ESCAPE\n", {2}, 0, 1},
-      {"in use: cancel", VFF_FILEINUSE, {}, "0 dialog 136 button 1015\n", {}, 1, 1},
-      {"buffer too small", VFF_BUFFTOOSMALL, {}, "", {}, 1, 1},
+      {"in use: cancel",
+       VFF_FILEINUSE,
+       {},
+       "0 dialog 136 button 1015\n",
+       {},
+       1,
+       1,
+       "cannot install C:\\APP\\qorm1.dat: it is in use"},
+      {"buffer too small",
+       VFF_BUFFTOOSMALL,
+       {},
+       "",
+       {},
+       1,
+       1,
+       "cannot install qorm1.dat: the system's folder names are too long for the installer"},
   };
   for (const Case& c : cases) {
     setup::SetupTables& t = setup::Tables();
@@ -141,6 +177,7 @@ TEST_F(CopyEngine, VersionAnswersDecideSilentlyOrThroughTheWarning) {
     EXPECT_EQ(app.CopyFiles(), c.result) << c.name;
     EXPECT_EQ(g_flags, c.flags) << c.name;
     EXPECT_EQ(ItemTexts(136, 1000).size(), static_cast<std::size_t>(c.warnings)) << c.name;
+    EXPECT_EQ(app.Failure, c.why) << c.name;
   }
 }
 
@@ -228,6 +265,11 @@ TEST_F(CopyEngine, ACopyFolderOutsideTheRootsOrEmptyEndsTheCopyWithTheErrorBox) 
     setup::CSetupApp app;
     EXPECT_EQ(app.CopyFiles(), 1) << folder;
     EXPECT_EQ(Seen(), (Seq{"132", "box:ｲﾝｽﾄｰﾙ先のﾃﾞｨﾚｸﾄﾘの作成に失敗しました。"})) << folder;
+    std::string named = folder;
+    setup::ExpandMacros(named, t.Settings);
+    EXPECT_EQ(app.Failure, *folder ? "cannot make the folder " + named + " for DATA\\QORM1.DAT"
+                                   : "setup.ini gives no folder (CopyDir=) for DATA\\QORM1.DAT")
+        << folder;
   }
   EXPECT_FALSE(std::filesystem::exists(temp_ + "/root/ESCAPE"));
   EXPECT_FALSE(std::filesystem::exists(temp_ + "/root/c/OTHER"));

@@ -32,6 +32,8 @@ class SetupTest : public installertest::InstallerTest {
 
   // Runs the whole program with the script's answers.
   void Run(const std::string& script) { RunMain(script, &setup::SetupMain); }
+  // The same, keeping its exit code and what it said on stderr.
+  Ended RunToEnd(const std::string& script) { return RunMainSaying(script, &setup::SetupMain); }
 
   std::string GroupsFolder() const { return Host(hako::paths::WindowsDir()) + "/progman"; }
 };

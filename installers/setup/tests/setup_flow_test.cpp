@@ -158,8 +158,9 @@ TEST_F(SetupFlow, ALoopOfDifferentPromptsLeftToTheirDefaultsEndsTheRun) {
   ASSERT_NE(at, std::string::npos);
   ini.replace(at, 15, "DefDir=Z:\\x");
   std::ofstream(temp_ + "/root/d/setup.ini", std::ios::binary) << ini;
-  EXPECT_EXIT(Run("0 dialog 129 button 1\n"), ::testing::ExitedWithCode(hako::input::kBadScriptExitCode),
-              "hako: 100 prompts in a row not answered by the script \\(Dialog 130, Dialog 131, MessageBox: ");
+  EXPECT_EXIT(
+      Run("0 dialog 129 button 1\n"), ::testing::ExitedWithCode(hako::input::kBadScriptExitCode),
+      "hako: 100 prompts in a row not answered by the script \\(Dialog 130, Dialog 131, MessageBox: ");
 }
 
 // SIGTERM while the welcome page waits: the page closes as the program quits, and the cancel path's
@@ -175,21 +176,72 @@ TEST_F(SetupFlow, AnEndSignalEndsTheRunAtTheCancelQuestionInsteadOfShowingThePag
       ::testing::ExitedWithCode(128 + SIGTERM), "opened a prompt after the signal asked it to close");
 }
 
-TEST_F(SetupFlow, AnUnreadableSetupIniShowsTheFailureBoxWithoutTheBackdrop) {
+TEST_F(SetupFlow, AnUnreadableSetupIniShowsTheFailureBoxWithoutTheBackdropAndEndsSayingWhy) {
   struct Case {
-    const char* ini;
-  } cases[] = {{nullptr},
-               {"[Files]\nDisk=1\n"},
-               {"[Setting]\n[Files]\nDisk=1\nCopyDir=%AppDir%\nFile=..\\..\\etc\\passwd,passwd\n"},
-               {"[Setting]\n[Files]\nDisk=1\nCopyDir=C:\\OTHER\nFile=A,A\n"}};
+    const char* ini;  // null: no file; "/": a folder of that name
+    const char* line;
+  } cases[] = {{nullptr, "cannot read D:\\setup.ini: no such file"},
+               {"/", "cannot read D:\\setup.ini: "},
+               {"", "D:\\setup.ini is empty"},
+               {"[Files]\nDisk=1\n", "D:\\setup.ini has no [Setting] section"},
+               {"[Setting]\nTitle=X\n", "D:\\setup.ini has no [Files] section"},
+               {"[Setting]\n[Files]\nDisk=1\nCopyDir=%AppDir%\nFile=..\\..\\etc\\passwd,passwd\n",
+                "D:\\setup.ini is refused at line 5: File=: the source must lie inside the setup medium: "
+                "..\\..\\etc\\passwd"},
+               {"[Setting]\n[Files]\nDisk=1\nCopyDir=C:\\OTHER\nFile=A,A\nCopyDir=C:\\X\n",
+                "D:\\setup.ini is refused at line 4: CopyDir=: the folder must lie in %AppDir%, %WinDir% or "
+                "%SysDir%: C:\\OTHER (and 1 more refused lines)"}};
+  for (const Case& c : cases) {
+    const std::string what = c.ini ? c.ini : "(missing)";
+    hako::debug::Clear();
+    std::filesystem::remove_all(temp_ + "/root/d/setup.ini");
+    if (c.ini && std::string(c.ini) == "/") {
+      std::filesystem::create_directory(temp_ + "/root/d/setup.ini");
+    } else if (c.ini) {
+      std::ofstream(temp_ + "/root/d/setup.ini") << c.ini;
+    }
+    const Ended ended = RunToEnd("");
+    EXPECT_EQ(Seen(), (Seq{"box:初期化ファイル(SETUP.INI)の読み込みに失敗しました。"})) << what;
+    EXPECT_EQ(ended.code, 1) << what;
+    ASSERT_EQ(ended.said.size(), 1u) << what;
+    EXPECT_TRUE(ended.said[0].starts_with(c.line)) << what << ": " << ended.said[0];
+  }
+}
+
+// A copy that ends on a failure says why and ends the program with 1; one the user ends says nothing
+// and ends it with 0, like an installation that ran to its end.
+TEST_F(SetupFlow, ACopyEndedByAFailureSaysWhyAndOneTheUserEndsSaysNothing) {
+  std::filesystem::remove(temp_ + "/root/d/DISK2/DATA/QORM3.DAT");
+  struct Case {
+    const char* what;
+    std::string script;
+    int code;
+    Seq said;
+  } cases[] = {
+      {"a source missing, cancelled",
+       std::string(kThroughWizard) + kDisk2 + "0 dialog 136 button 1015\n",
+       1,
+       {"cannot read D:\\DISK2\\DATA\\QORM3.DAT: no such file"}},
+      {"ended at the disk prompt",
+       std::string(kThroughWizard) + "0 dialog 133 button 2\n0 dialog 134 button 1\n",
+       0,
+       {}},
+      {"ended at the welcome page", "0 dialog 129 button 2\n0 dialog 134 button 1\n", 0, {}},
+  };
   for (const Case& c : cases) {
     hako::debug::Clear();
-    std::filesystem::remove(temp_ + "/root/d/setup.ini");
-    if (c.ini) std::ofstream(temp_ + "/root/d/setup.ini") << c.ini;
-    Run("");
-    EXPECT_EQ(Seen(), (Seq{"box:初期化ファイル(SETUP.INI)の読み込みに失敗しました。"}))
-        << (c.ini ? c.ini : "(missing)");
+    const Ended ended = RunToEnd(c.script);
+    EXPECT_EQ(ended.code, c.code) << c.what;
+    EXPECT_EQ(ended.said, c.said) << c.what;
+    EXPECT_FALSE(Contains(Seen(), kDoneBox)) << c.what;
   }
+  // A whole installation says nothing either.
+  std::filesystem::remove_all(temp_ + "/root/d");
+  ASSERT_TRUE(hako::standin::WriteQormgameMedium(temp_ + "/root/d"));
+  const Ended done = RunToEnd(std::string(kThroughWizard) + kDisk2 + "0 msgbox OK\n");
+  EXPECT_EQ(done.code, 0);
+  EXPECT_EQ(done.said, Seq{});
+  EXPECT_TRUE(Contains(Seen(), kDoneBox));
 }
 
 }  // namespace

@@ -14,16 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/process_end.h"
 #include "standin/pelune_tree.h"
 #include "standin/qormgame_tree.h"
 #include "standin/vntr2_tree.h"
 
 namespace {
 
-struct Ended {
-  int code = -1;  // the exit code, -1 when the program did not exit by itself
-  std::vector<std::string> lines;
-};
+using hako::testing::Ended;
 
 class ProgramEndTest : public ::testing::Test {
  protected:
@@ -42,26 +40,13 @@ class ProgramEndTest : public ::testing::Test {
   Ended Run(const std::string& program, const std::string& work, const std::string& script, int frames) {
     std::filesystem::create_directories(work);
     std::ofstream(work + "/input.txt") << script;
-    const std::string err = work + "/stderr.txt";
     const std::string path = std::string(HAKO_GAMES_BIN) + "/" + program;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd < 0 || ::dup2(fd, 2) < 0 || ::chdir(work.c_str()) != 0) ::_exit(127);
-      ::setenv("HAKO_BACKEND", "headless", 1);
-      ::setenv("HAKO_FRAMES", std::to_string(frames).c_str(), 1);
-      ::setenv("HAKO_INPUT", "input.txt", 1);
-      ::setenv("HAKO_ROOT", root_.c_str(), 1);
-      ::unsetenv("HAKO_DEBUG");
-      ::execl(path.c_str(), program.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    Ended ended;
-    int status = 0;
-    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) ended.code = WEXITSTATUS(status);
-    std::ifstream in(err);
-    for (std::string line; std::getline(in, line);) ended.lines.push_back(line);
-    return ended;
+    const std::string limit = std::to_string(frames);
+    return hako::testing::RunAsProcess(path, work, work + "/stderr.txt",
+                                       {{"HAKO_FRAMES", limit.c_str()},
+                                        {"HAKO_INPUT", "input.txt"},
+                                        {"HAKO_ROOT", root_.c_str()},
+                                        {"HAKO_DEBUG", nullptr}});
   }
 
   std::string temp_, root_;
