@@ -2,7 +2,6 @@
 // window when that window is closed, in a program of their own on an X server of the test's own
 // (skipped without Xvfb or without the server's test extension): keys come through the server as a
 // user's do, the close as the window manager's request.
-#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,33 +27,12 @@ namespace {
 
 using namespace win;
 
-template <typename F>
-bool WaitFor(F done, double seconds = 10) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < end) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return done();
-}
+using hako::testing::WaitFor;
 
 // The user at the display: finds windows by title, types through the server's test extension and
 // asks a window to close as a window manager does.
-struct User {
-  Display* display;
-  using FakeKey = int (*)(Display*, unsigned, Bool, unsigned long);
-  FakeKey key = nullptr;
-
-  explicit User(const std::string& name) : display(name.empty() ? nullptr : XOpenDisplay(name.c_str())) {
-    // Windows come and go while the tree is walked: a request on one that is gone finds nothing.
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    void* library = display ? dlopen("libXtst.so.6", RTLD_NOW) : nullptr;
-    if (library) key = reinterpret_cast<FakeKey>(dlsym(library, "XTestFakeKeyEvent"));
-  }
-  ~User() {
-    if (display) XCloseDisplay(display);
-  }
-  bool Ready() const { return display && key; }
+struct User : hako::testing::FakeUser {
+  using FakeUser::FakeUser;
 
   std::string Title(::Window window) {
     for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
@@ -85,16 +63,6 @@ struct User {
     for (unsigned i = 0; i < count && found == None; ++i) found = Shown(title, children[i]);
     if (children) XFree(children);
     return found;
-  }
-  // Gives the window the keyboard focus and presses a key.
-  void Press(::Window window, KeySym symbol) {
-    XSetInputFocus(display, window, RevertToParent, CurrentTime);
-    XSync(display, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const unsigned code = XKeysymToKeycode(display, symbol);
-    key(display, code, True, CurrentTime);
-    key(display, code, False, CurrentTime);
-    XSync(display, False);
   }
   // What a window manager sends when the user clicks the window's close button.
   void Close(::Window window) {
