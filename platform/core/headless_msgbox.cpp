@@ -1,5 +1,5 @@
 // Headless message boxes: a line in the debug sink, answered by the input script, else by the box's
-// first button (which the prompt guard notes).
+// default button (which the prompt guard notes).
 #include <string>
 
 #include "platform/core/debug.h"
@@ -18,7 +18,7 @@ const MessageBoxes& HeadlessMessageBoxes() {
         const int answer = input::NextMessageBoxAnswer(-1);
         if (answer != -1) return answer;
         promptguard::DefaultAnswered(line);
-        return FirstButton(type);
+        return DefaultButton(type);
       },
   };
   return boxes;

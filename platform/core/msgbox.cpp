@@ -37,7 +37,7 @@ std::vector<Button> ButtonsOf(win::UINT type) {
 
 // The answer of a box closed without a button: Cancel where it has one, else its last button (OK,
 // No), Abort for Abort/Retry/Ignore.
-int ClosingAnswer(const std::vector<Button>& buttons) {
+int ClosingAnswerOf(const std::vector<Button>& buttons) {
   for (const Button& b : buttons)
     if (b.id == win::IDCANCEL || b.id == win::IDABORT) return b.id;
   return buttons.back().id;
@@ -61,25 +61,36 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   hako::signals::PromptOpens();
   if (hako::signals::Requested()) {
     hako::signals::Delivered();
-    return ClosingAnswer(buttons);
+    return ClosingAnswerOf(buttons);
   }
   if (hako::env::Headless()) return hako::msgbox::HeadlessMessageBoxes().show(owner, body.c_str(), title.c_str(), type);
   if (const hako::msgbox::MessageBoxes* toolkit = g_toolkit.load()) {
     const int answer = toolkit->show(owner, body.c_str(), title.c_str(), type);
     if (hako::signals::Requested()) {
       hako::signals::Delivered();
-      return ClosingAnswer(buttons);
+      return ClosingAnswerOf(buttons);
     }
     if (answer >= 0) return answer;
   }
-  // No display to show it on: the text goes to stderr and the box takes its first button.
+  // No display to show it on: the text goes to stderr and the box takes its default button.
   std::fprintf(stderr, "%s: %s\n", hako::sjis::ToUtf8(title).c_str(), hako::sjis::ToUtf8(body).c_str());
-  return buttons.front().id;
+  return hako::msgbox::DefaultButton(type);
 }
 
 }  // namespace win
 
 namespace hako::msgbox {
 void SetToolkit(const MessageBoxes* toolkit) { g_toolkit.store(toolkit); }
-int FirstButton(win::UINT type) { return ButtonsOf(type).front().id; }
+int DefaultButton(win::UINT type) {
+  const std::vector<Button> buttons = ButtonsOf(type);
+  const std::size_t named = (type & 0xF00) >> 8;
+  return buttons[named < buttons.size() ? named : 0].id;
+}
+int EscapeAnswer(win::UINT type) {
+  const std::vector<Button> buttons = ButtonsOf(type);
+  for (const Button& b : buttons)
+    if (b.id == win::IDCANCEL) return b.id;
+  return buttons.size() == 1 ? buttons.front().id : 0;
+}
+int ClosingAnswer(win::UINT type) { return ClosingAnswerOf(ButtonsOf(type)); }
 }  // namespace hako::msgbox

@@ -1,7 +1,7 @@
 // Message boxes: drawn by the dialog toolkit (the text on stderr when it has no display), or
-// headless logged to the debug sink and answered from the input script (OK, or the first button
-// of the box, when the script has no answer). Once SIGINT or SIGTERM asked the program to end, a
-// box is closed unanswered: Cancel, Abort, or its last button.
+// headless logged to the debug sink and answered from the input script (the box's default button
+// when the script has no answer). Once SIGINT or SIGTERM asked the program to end, a box is closed
+// unanswered: Cancel, Abort, or its last button.
 #pragma once
 #include "platform/core/wintypes.h"
 
@@ -21,7 +21,9 @@ constexpr UINT MB_ICONEXCLAMATION = 0x30;
 constexpr UINT MB_ICONWARNING = 0x30;
 constexpr UINT MB_ICONINFORMATION = 0x40;
 constexpr UINT MB_ICONASTERISK = 0x40;
+constexpr UINT MB_DEFBUTTON1 = 0x0;
 constexpr UINT MB_DEFBUTTON2 = 0x100;
+constexpr UINT MB_DEFBUTTON3 = 0x200;
 constexpr UINT MB_APPLMODAL = 0x0;
 constexpr UINT MB_SYSTEMMODAL = 0x1000;
 constexpr UINT MB_TASKMODAL = 0x2000;
@@ -52,6 +54,13 @@ const MessageBoxes& HeadlessMessageBoxes();
 // The toolkit's message boxes for runs with a display (the window family installs them when a
 // program starts).
 void SetToolkit(const MessageBoxes* toolkit);
-// The answer of a box's first button (OK, Abort, Yes or Retry), which a box nobody answers takes.
-int FirstButton(win::UINT type);
+// The box's default button, which Enter presses and a box nobody answers takes: the first (OK,
+// Abort, Yes or Retry) unless MB_DEFBUTTON2 or MB_DEFBUTTON3 names one the box has.
+int DefaultButton(win::UINT type);
+// What Escape answers: Cancel where the box has it, OK in an OK box; 0 (Escape does nothing) in
+// Yes/No and Abort/Retry/Ignore boxes.
+int EscapeAnswer(win::UINT type);
+// The answer of a box closed unanswered (its close box, a request to end the program): Cancel,
+// Abort, or its last button.
+int ClosingAnswer(win::UINT type);
 }  // namespace hako::msgbox

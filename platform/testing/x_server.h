@@ -1,7 +1,8 @@
 // Test support for window-manager tests: an X server of the test's own (Xvfb) with openbox on it,
-// so the window manager meets no other test's windows on the shared display. Include it after every
-// other header (the X11 headers define macros that clash with ours).
+// so the window manager meets no other test's windows on the shared display, and a user pressing keys
+// on it. Include it after every other header (the X11 headers define macros that clash with ours).
 #pragma once
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -63,6 +64,51 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::
   posix_spawn_file_actions_destroy(&actions);
   return failed ? 0 : pid;
 }
+
+// Waits up to `seconds` of real time for `done`.
+template <typename F>
+bool WaitFor(F done, double seconds = 10) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return done();
+}
+
+// A connection to the display with the server's test extension, which presses keys and buttons as a
+// user's do (both null when the extension's library is missing). Windows come and go while tests walk
+// the tree: a request on one that is gone finds nothing instead of ending the test.
+struct FakeUser {
+  using Fake = int (*)(Display*, unsigned, Bool, unsigned long);
+  Display* display;
+  Fake button = nullptr;
+  Fake key = nullptr;
+
+  explicit FakeUser(const std::string& name) : display(name.empty() ? nullptr : XOpenDisplay(name.c_str())) {
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    void* library = display ? dlopen("libXtst.so.6", RTLD_NOW) : nullptr;
+    if (!library) return;
+    button = reinterpret_cast<Fake>(dlsym(library, "XTestFakeButtonEvent"));
+    key = reinterpret_cast<Fake>(dlsym(library, "XTestFakeKeyEvent"));
+  }
+  ~FakeUser() {
+    if (display) XCloseDisplay(display);
+  }
+  FakeUser(const FakeUser&) = delete;
+  FakeUser& operator=(const FakeUser&) = delete;
+  bool Ready() const { return display && button && key; }
+  // Gives the window the keyboard focus, as a click-to-focus desktop does, and presses a key.
+  void Press(Window window, KeySym symbol) {
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const unsigned code = XKeysymToKeycode(display, symbol);
+    key(display, code, True, CurrentTime);
+    key(display, code, False, CurrentTime);
+    XSync(display, False);
+  }
+};
 
 // An X server of the test's own; `display` is empty when it did not start.
 struct OwnServer {

@@ -51,6 +51,7 @@ void EnsureInstalled() {
 void PostClose() {
   State& s = S();
   Lock lock(s.mutex);
+  if (s.hostModal > 0) s.closedWhileModal = true;
   HWND main = desktop::MainWindow();
   if (!main) {
     // No window shown: the first live top-level window, else the thread itself quits.
@@ -196,6 +197,15 @@ void SetHostModal(bool modal) {
   Lock lock(S().mutex);
   S().hostModal += modal ? 1 : -1;
   if (S().hostModal < 0) S().hostModal = 0;
+  if (S().hostModal == 0 || (modal && S().hostModal == 1)) S().closedWhileModal = false;
+}
+
+bool PumpWhileModal() {
+  EnsureInstalled();
+  HostPlace place;
+  if (HostWindowPlace(&place)) PumpHost();  // without a real window the host is not started for this
+  Lock lock(S().mutex);
+  return S().closedWhileModal;
 }
 
 bool HostModal() {

@@ -61,6 +61,11 @@ struct HostPlace {
 bool HostWindowPlace(HostPlace* place);
 void SetHostModal(bool modal);
 bool HostModal();
+// For the loop of a modal toolkit window, which takes no window messages: handles the real window's
+// pending events (input swallowed, a click raising the toolkit's windows, its close posting WM_CLOSE
+// to the main window). True once the program was asked to close (the real window's close button,
+// the run's end) while a modal toolkit window is up: that window is then closed unanswered.
+bool PumpWhileModal();
 
 // Called at the start of every PeekMessage, GetMessage and WaitMessage call (one pass of a message
 // loop): the display presents a desktop changed since the last pass (display::PresentPending).

@@ -7,10 +7,10 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Scrollbar.H>
-#include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -22,6 +22,7 @@
 #include "platform/core/msgbox.h"
 #include "platform/core/signals.h"
 #include "platform/core/sjis.h"
+#include "platform/win/desktop.h"
 #include "platform/win/dialog_internal.h"
 #include "platform/win/dialog_testing.h"
 #include "platform/win/fltk_toolkit.h"
@@ -36,6 +37,7 @@ namespace {
 using namespace win;
 
 void RaiseToolkit();
+void EnterInDialog(HWND dialog);
 
 using hako::fltk::Flush;
 using hako::fltk::Label;
@@ -50,7 +52,9 @@ std::string TextOf(HWND window) {
   return s;
 }
 
-// The dialog's window: a right click in it reaches the dialog as mouse messages.
+// The dialog's window: a right click in it reaches the dialog as mouse messages, and Enter that no
+// item took as the key on the focused item, where the dialog manager presses the focused push
+// button or the default one (DM_GETDEFID, else IDOK).
 class DialogWindow : public hako::fltk::PaintedWindow {
  public:
   DialogWindow(HWND dialog, int x, int y, int w, int h) : PaintedWindow(x, y, w, h), dialog_(dialog) {}
@@ -61,8 +65,14 @@ class DialogWindow : public hako::fltk::PaintedWindow {
       PostMessage(dialog_, WM_RBUTTONUP, 0, at);
       return 1;
     }
+    if ((event == FL_KEYBOARD || event == FL_SHORTCUT) &&
+        (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
+      if (onEnter) onEnter(dialog_);
+      return 1;
+    }
     return PaintedWindow::handle(event);
   }
+  void (*onEnter)(HWND dialog) = nullptr;
 
  private:
   HWND dialog_;
@@ -209,6 +219,14 @@ class FltkBackend {
     FollowFocus();
   }
 
+  // Enter in a dialog: the key goes to the item FLTK's focus is on (followed first, as the key may
+  // come before the focus change was seen).
+  void Enter(HWND dialog) {
+    FollowFocus();
+    HWND focus = GetFocus();
+    HWND target = focus && GetParent(focus) == dialog ? focus : dialog;
+    PostMessage(target, WM_KEYDOWN, VK_RETURN, 1);
+  }
 
   Fl_Widget* WidgetOf(HWND control) {
     auto it = views_.find(GetParent(control));
@@ -282,6 +300,7 @@ class FltkBackend {
     view.window->color(AskColours(dialog, WM_CTLCOLORDLG, nullptr, &back, &text) ? hako::fltk::Colour(back)
                                                                                  : hako::fltk::Face());
     view.window->callback(OnWindow, dialog);
+    view.window->onEnter = EnterInDialog;
     if ((style & WS_CAPTION) != WS_CAPTION) view.window->border(0);
     view.window->begin();
     for (HWND item : DialogItems(dialog)) {
@@ -322,10 +341,7 @@ class FltkBackend {
       } else {
         b = new Fl_Button(x, y, w, h);
         b->color(hako::fltk::Face());
-        if (kind == BS_DEFPUSHBUTTON) {
-          b->shortcut(FL_Enter);
-          b->box(FL_BORDER_BOX);
-        }
+        if (kind == BS_DEFPUSHBUTTON) b->box(FL_BORDER_BOX);
       }
       b->callback(OnClick, item);
       return b;
@@ -464,6 +480,7 @@ class FltkBackend {
 
 FltkBackend g_fltk;
 void RaiseToolkit() { g_fltk.RaiseModal(); }
+void EnterInDialog(HWND dialog) { g_fltk.Enter(dialog); }
 
 // Message boxes on FLTK: the buttons of the type, left to right, and the Windows answer codes.
 struct BoxButton {
@@ -492,95 +509,164 @@ std::vector<BoxButton> BoxButtons(UINT type) {
   }
 }
 
-// The message form FLTK reuses for every box, and its colours as FLTK made them.
-Fl_Window* MessageForm() { return fl_message_icon()->window(); }
+// The message box's window: the icon's mark, the text and the buttons. Enter presses the button that
+// has the focus (the box's default one when it opens), Escape gives the box's Escape answer where it
+// has one, and its close box the answer of a box closed unanswered.
+class BoxWindow : public Fl_Double_Window {
+ public:
+  explicit BoxWindow(UINT type) : Fl_Double_Window(0, 0), escape_(hako::msgbox::EscapeAnswer(type)) {
+    closing_ = hako::msgbox::ClosingAnswer(type);
+    answer_ = closing_;
+    callback(
+        [](Fl_Widget* w, void*) { static_cast<BoxWindow*>(w)->End(static_cast<BoxWindow*>(w)->closing_); });
+  }
+  int Answer() const { return answer_; }
+  void End(int answer) {
+    answer_ = answer;
+    hide();
+  }
+  int handle(int event) override {
+    if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
+      const int key = Fl::event_key();
+      if (key == FL_Enter || key == FL_KP_Enter) {
+        for (int i = 0; i < children(); ++i)
+          if (child(i) == Fl::focus() && dynamic_cast<Fl_Button*>(child(i))) {
+            child(i)->do_callback();
+            return 1;
+          }
+      } else if (key == FL_Escape) {
+        if (escape_) End(escape_);
+        return 1;
+      }
+    }
+    return Fl_Double_Window::handle(event);
+  }
 
-struct FormColours {
-  bool kept = false;
-  Fl_Color window = 0;
-  std::vector<std::pair<Fl_Color, Fl_Color>> children;  // colour, label colour
+ private:
+  int escape_;
+  int closing_ = 0;
+  int answer_ = 0;
 };
 
-// The owner's WM_CTLCOLORMSGBOX answer on the message form; FLTK's own colours otherwise.
-void ColourMessageForm(HWND owner) {
-  static FormColours standard;
-  Fl_Window* form = MessageForm();
-  if (!form) return;
-  if (!standard.kept) {
-    standard.kept = true;
-    standard.window = form->color();
-    for (int i = 0; i < form->children(); ++i)
-      standard.children.emplace_back(form->child(i)->color(), form->child(i)->labelcolor());
+BoxWindow* g_box = nullptr;  // the box shown now
+
+// Lays the box out as Windows does: the mark at the left, the text beside it, the buttons centred
+// in a row below, at least as wide as their labels.
+void BuildBox(BoxWindow* box, const std::string& text, UINT type) {
+  constexpr int kMargin = 12, kMark = 40, kButtonH = 23, kGap = 8;
+  const int size = PixelHeight(9);
+  const UINT icon = type & 0xF0;
+  box->begin();
+  int textX = kMargin;
+  Fl_Box* mark = nullptr;
+  if (icon != 0) {
+    mark = new Fl_Box(FL_THIN_UP_BOX, kMargin, kMargin, kMark, kMark,
+                      icon == MB_ICONSTOP       ? "X"
+                      : icon == MB_ICONWARNING  ? "!"
+                      : icon == MB_ICONQUESTION ? "?"
+                                                : "i");
+    mark->color(FL_BACKGROUND2_COLOR);
+    mark->labelfont(FL_TIMES_BOLD);
+    mark->labelsize(30);
+    mark->labelcolor(FL_BLUE);
+    textX += kMark + kMargin;
   }
+  fl_font(FL_HELVETICA, size);
+  int textW = 0, textH = 0;
+  {
+    [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
+    fl_measure(text.c_str(), textW, textH, 0);
+  }
+  const int markH = mark ? kMark : 0;
+  auto* message = new Fl_Box(textX, kMargin + std::max(0, (markH - textH) / 2), std::max(textW, 1), textH);
+  message->copy_label(text.c_str());
+  message->labelfont(FL_HELVETICA);
+  message->labelsize(size);
+  message->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_TOP);
+  const std::vector<BoxButton> buttons = BoxButtons(type);
+  std::vector<int> widths;
+  int row = 0;
+  for (const BoxButton& b : buttons) {
+    int w = 0, h = 0;
+    fl_measure(b.label, w, h, 0);
+    widths.push_back(std::max(75, w + 2 * kMargin));
+    row += widths.back();
+  }
+  row += kGap * static_cast<int>(buttons.size() - 1);
+  const int width = std::max(textX + textW + kMargin, row + 2 * kMargin);
+  const int buttonY = kMargin + std::max(markH, textH) + kMargin + 4;
+  const int defaultId = hako::msgbox::DefaultButton(type);
+  Fl_Button* focus = nullptr;
+  for (std::size_t i = 0, x = static_cast<std::size_t>((width - row) / 2); i < buttons.size(); ++i) {
+    auto* button = new Fl_Button(static_cast<int>(x), buttonY, widths[i], kButtonH);
+    x += static_cast<std::size_t>(widths[i] + kGap);
+    button->copy_label(buttons[i].label);
+    button->labelfont(FL_HELVETICA);
+    button->labelsize(size);
+    button->color(hako::fltk::Face());
+    button->callback(
+        [](Fl_Widget* w, void* id) {
+          static_cast<BoxWindow*>(w->window())->End(static_cast<int>(reinterpret_cast<std::intptr_t>(id)));
+        },
+        reinterpret_cast<void*>(static_cast<std::intptr_t>(buttons[i].id)));
+    if (buttons[i].id == defaultId) focus = button;
+  }
+  box->end();
+  box->size(width, buttonY + kButtonH + kMargin);
+  box->color(hako::fltk::Face());
+  if (focus) focus->take_focus();
+}
+
+// The owner's WM_CTLCOLORMSGBOX answer on the box's window, text and buttons.
+void ColourBox(BoxWindow* box, HWND owner, Fl_Widget* mark) {
   COLORREF back = 0, text = 0;
-  const bool given = owner && IsWindow(owner) && AskColours(owner, WM_CTLCOLORMSGBOX, nullptr, &back, &text);
-  form->color(given ? hako::fltk::Colour(back) : standard.window);
-  for (int i = 0; i < form->children() && static_cast<std::size_t>(i) < standard.children.size(); ++i) {
-    Fl_Widget* child = form->child(i);
-    if (child == fl_message_icon()) continue;
-    child->color(given ? hako::fltk::Colour(back) : standard.children[static_cast<std::size_t>(i)].first);
-    child->labelcolor(given ? hako::fltk::Colour(text)
-                            : standard.children[static_cast<std::size_t>(i)].second);
+  if (!owner || !IsWindow(owner) || !AskColours(owner, WM_CTLCOLORMSGBOX, nullptr, &back, &text)) return;
+  box->color(hako::fltk::Colour(back));
+  for (int i = 0; i < box->children(); ++i) {
+    Fl_Widget* child = box->child(i);
+    if (child == mark) continue;
+    child->color(hako::fltk::Colour(back));
+    child->labelcolor(hako::fltk::Colour(text));
   }
 }
 
-// Once shown, the message form is centred over the real window and kept above it.
-void PlaceMessageForm(void*) {
-  Fl_Window* form = MessageForm();
-  if (form && form->shown()) {
-    hako::fltk::MarkShown(form, true);
-    hako::fltk::PlaceOverHost(form, true);
+// While the box is up: a request to end the program (SIGINT or SIGTERM, or the real window's close,
+// whose events the box's loop handles in place of the program's) closes it unanswered.
+void WatchBox(void*) {
+  if (g_box && (hako::signals::Requested() || hako::desktop::PumpWhileModal())) {
+    g_box->do_callback();
   } else {
-    Fl::repeat_timeout(0.01, PlaceMessageForm);
-  }
-}
-
-// A box up when SIGINT or SIGTERM asks the program to end is closed (the caller answers it).
-void CloseMessageFormOnSignal(void*) {
-  Fl_Window* form = MessageForm();
-  if (hako::signals::Requested() && form && form->shown()) {
-    form->hide();
-  } else {
-    Fl::repeat_timeout(0.05, CloseMessageFormOnSignal);
+    Fl::repeat_timeout(0.05, WatchBox);
   }
 }
 
 int FltkMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
-  const std::vector<BoxButton> buttons = BoxButtons(type);
-  if (!g_fltk.Open()) return -1;
-  const UINT icon = type & 0xF0;
-  Fl_Widget* mark = fl_message_icon();
-  mark->label(icon == MB_ICONSTOP ? "X" : icon == MB_ICONWARNING ? "!" : icon == MB_ICONQUESTION ? "?" : "i");
-  if (icon == 0) {
-    mark->hide();
-  } else {
-    mark->show();
-  }
+  if (!hako::fltk::Open()) return -1;
+  BoxWindow box(type);
   const std::string title = hako::sjis::ToUtf8(caption ? caption : "");
-  fl_message_title(title.c_str());
-  fl_message_font(FL_HELVETICA, PixelHeight(9));
-  fl_message_hotspot(0);
-  ColourMessageForm(owner);
-  // fl_choice places its first button rightmost.
-  const char* labels[3] = {nullptr, nullptr, nullptr};
-  const std::size_t n = buttons.size();
-  for (std::size_t i = 0; i < n; ++i) labels[i] = buttons[n - 1 - i].label;
+  box.copy_label(title.c_str());
+  BuildBox(&box, Label(text ? text : ""), type);
+  ColourBox(&box, owner, (type & 0xF0) ? box.child(0) : nullptr);
+  box.set_modal();
   hako::fltk::SetHostModal(true);
-  Fl::add_timeout(0, PlaceMessageForm);
-  Fl::add_timeout(0.05, CloseMessageFormOnSignal);
-  int pressed;
+  BoxWindow* outer = g_box;
+  g_box = &box;
   {
     [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
-    pressed = fl_choice("%s", labels[0], labels[1], labels[2], Label(text ? text : "").c_str());
+    box.show();
   }
-  Fl::remove_timeout(PlaceMessageForm);
-  Fl::remove_timeout(CloseMessageFormOnSignal);
+  hako::fltk::MarkShown(&box, true);
+  hako::fltk::PlaceOverHost(&box, true);
+  Fl::add_timeout(0.05, WatchBox);
+  while (box.shown()) WaitFor(1.0);
+  Fl::remove_timeout(WatchBox);
+  g_box = outer;
   hako::fltk::SetHostModal(false);
-  if (pressed < 0 || static_cast<std::size_t>(pressed) >= n) return buttons.front().id;
-  return buttons[n - 1 - static_cast<std::size_t>(pressed)].id;
+  Flush();
+  return box.Answer();
 }
 
-// Tests: presses the shown message form's button at a place from the left.
+// Tests: presses the shown message box's button at a place from the left.
 struct Press {
   int position = 0;
   std::vector<std::string>* labels = nullptr;
@@ -589,7 +675,7 @@ struct Press {
 
 void PressWhenShown(void* data) {
   auto* press = static_cast<Press*>(data);
-  Fl_Window* form = MessageForm();
+  Fl_Window* form = g_box;
   if (!form || !form->shown() || !form->visible_r()) {
     Fl::repeat_timeout(0.02, PressWhenShown, data);
     return;

@@ -112,6 +112,7 @@ struct State {
   // How many modal toolkit windows are up over the display's real window (its input is swallowed
   // while there is one).
   int hostModal = 0;
+  bool closedWhileModal = false;  // the program was asked to close while a modal toolkit window was up
   std::function<void()> raiseToolkit;  // brings the toolkit's modal windows to the top
   // Dialog manager: handles the dialog toolkit's events at every pass, and answers dialogs from
   // the input script when a loop finds no message (`waiting`: the loop would wait for one).

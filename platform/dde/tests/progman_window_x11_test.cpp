@@ -2,7 +2,6 @@
 // over it (skipped without Xvfb, or without the server's test extension): a double-click or Enter on an item
 // starts its command; one that cannot start brings up a message box, and the group manager goes on serving
 // once it is closed.
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,39 +53,12 @@ std::vector<Child> ChildrenOf(pid_t parent) {
   return children;
 }
 
-// Waits up to `seconds` of real time for `done`.
-template <typename F>
-bool WaitFor(F done, double seconds = 10) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < end) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return done();
-}
+using hako::testing::WaitFor;
 
 // The user at the display: finds the group manager's windows and clicks and types through the X
 // server's test extension.
-struct User {
-  Display* display;
-  using FakeButton = int (*)(Display*, unsigned, Bool, unsigned long);
-  using FakeKey = int (*)(Display*, unsigned, Bool, unsigned long);
-  FakeButton button = nullptr;
-  FakeKey key = nullptr;
-
-  explicit User(const std::string& name) : display(name.empty() ? nullptr : XOpenDisplay(name.c_str())) {
-    // Windows come and go while the tree is walked (the message box, the program's own helper
-    // windows): a request on one that is gone just finds nothing.
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    void* library = display ? dlopen("libXtst.so.6", RTLD_NOW) : nullptr;
-    if (!library) return;
-    button = reinterpret_cast<FakeButton>(dlsym(library, "XTestFakeButtonEvent"));
-    key = reinterpret_cast<FakeKey>(dlsym(library, "XTestFakeKeyEvent"));
-  }
-  ~User() {
-    if (display) XCloseDisplay(display);
-  }
-  bool Ready() const { return display && button && key; }
+struct User : hako::testing::FakeUser {
+  using FakeUser::FakeUser;
 
   // The shown windows titled "Program Manager", at any depth below the root.
   std::vector<Window> Titled() {
@@ -134,16 +106,6 @@ struct User {
       button(display, Button1, True, CurrentTime);
       button(display, Button1, False, CurrentTime);
     }
-    XSync(display, False);
-  }
-  // Gives the window the keyboard focus, as a click-to-focus desktop does, and presses a key.
-  void Press(Window window, KeySym symbol) {
-    XSetInputFocus(display, window, RevertToParent, CurrentTime);
-    XSync(display, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const unsigned code = XKeysymToKeycode(display, symbol);
-    key(display, code, True, CurrentTime);
-    key(display, code, False, CurrentTime);
     XSync(display, False);
   }
 };

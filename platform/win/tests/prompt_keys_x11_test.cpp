@@ -1,0 +1,209 @@
+// Message boxes and dialogs answered from the keyboard, and a message box over the program's real
+// window when that window is closed, in a program of their own on an X server of the test's own
+// (skipped without Xvfb or without the server's test extension): keys come through the server as a
+// user's do, the close as the window manager's request.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/msgbox.h"
+#include "platform/win/tests/win_fixture.h"
+// Last: the X11 headers define macros that clash with the ones above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include "platform/testing/x_server.h"
+
+namespace wintest {
+namespace {
+
+using namespace win;
+
+using hako::testing::WaitFor;
+
+// The user at the display: finds windows by title, types through the server's test extension and
+// asks a window to close as a window manager does.
+struct User : hako::testing::FakeUser {
+  using FakeUser::FakeUser;
+
+  std::string Title(::Window window) {
+    for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
+      Atom type = 0;
+      int format = 0;
+      unsigned long n = 0, after = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 256, False,
+                             AnyPropertyType, &type, &format, &n, &after, &data) == Success &&
+          data) {
+        std::string title(reinterpret_cast<char*>(data), n);
+        XFree(data);
+        if (!title.empty()) return title;
+      }
+    }
+    return "";
+  }
+  // The viewable window titled `title` at any depth below `under`; None when there is none.
+  ::Window Shown(const std::string& title, ::Window under = None) {
+    if (under == None) under = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    if (Title(under) == title && XGetWindowAttributes(display, under, &attributes) &&
+        attributes.map_state == IsViewable)
+      return under;
+    ::Window root = None, parent = None, *children = nullptr, found = None;
+    unsigned count = 0;
+    if (!XQueryTree(display, under, &root, &parent, &children, &count)) return None;
+    for (unsigned i = 0; i < count && found == None; ++i) found = Shown(title, children[i]);
+    if (children) XFree(children);
+    return found;
+  }
+  // What a window manager sends when the user clicks the window's close button.
+  void Close(::Window window) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &e);
+    XSync(display, False);
+  }
+};
+
+class PromptKeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (server_.display.empty()) GTEST_SKIP() << "needs Xvfb";
+    if (!user_.Ready()) GTEST_SKIP() << "needs the X server's test extension";
+    dir_ = std::filesystem::temp_directory_path() / ("hako-prompt-keys-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_ / "home");
+  }
+  void TearDown() override {
+    if (probe_ > 0) {
+      ::kill(probe_, SIGKILL);
+      ::waitpid(probe_, nullptr, 0);
+    }
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  void Start(std::vector<std::string> args) {
+    args.insert(args.begin(), {HAKO_PROMPT_PROBE, Out()});
+    probe_ = hako::testing::Spawn(args, {"DISPLAY=" + server_.display, "HOME=" + (dir_ / "home").string()},
+                                  {"HAKO_BACKEND", "HAKO_WINDOWED"}, true);
+    ASSERT_GT(probe_, 0);
+  }
+  std::string Out() const { return (dir_ / "answers").string(); }
+  std::vector<std::string> Lines() const {
+    std::ifstream in(Out());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  // Whether the probe has ended within `seconds`.
+  bool Ended(double seconds) {
+    const bool ended = WaitFor([&] { return ::waitpid(probe_, nullptr, WNOHANG) == probe_; }, seconds);
+    if (ended) probe_ = 0;
+    return ended;
+  }
+  // Presses the keys on the shown window titled `title`: all but the last leave it unanswered.
+  void Answer(const std::string& title, const std::vector<KeySym>& keys, const std::string& what) {
+    const std::size_t before = Lines().size();
+    ::Window window = None;
+    ASSERT_TRUE(WaitFor([&] { return (window = user_.Shown(title)) != None; })) << what << ": not shown";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // drawn and taking keys
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+      user_.Press(window, keys[i]);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ASSERT_EQ(Lines().size(), before) << what << ": key " << i << " answered";
+      ASSERT_NE(user_.Shown(title), None) << what << ": key " << i << " closed it";
+    }
+    user_.Press(window, keys.back());
+    ASSERT_TRUE(WaitFor([&] { return Lines().size() > before; })) << what << ": the last key left it open";
+  }
+
+  hako::testing::OwnServer server_;
+  User user_{server_.display};
+  std::filesystem::path dir_;
+  pid_t probe_ = 0;
+};
+
+// Enter presses the focused button, the box's default one when it opens; Escape answers Cancel where
+// the box has it, OK in an OK box, and nothing in Yes/No and Abort/Retry/Ignore boxes.
+TEST_F(PromptKeysTest, MessageBoxesTakeEnterAndEscapeAsWindowsDoes) {
+  struct Case {
+    UINT type;
+    std::vector<KeySym> keys;
+    int answer;
+  };
+  const Case cases[] = {
+      {MB_OK, {XK_Return}, IDOK},
+      {MB_OK | MB_ICONINFORMATION, {XK_Escape}, IDOK},
+      {MB_OKCANCEL, {XK_Return}, IDOK},
+      {MB_OKCANCEL | MB_ICONQUESTION, {XK_Escape}, IDCANCEL},
+      {MB_OKCANCEL | MB_DEFBUTTON2, {XK_Return}, IDCANCEL},
+      {MB_OKCANCEL, {XK_Tab, XK_Return}, IDCANCEL},
+      {MB_YESNO, {XK_Escape, XK_Return}, IDYES},
+      {MB_YESNO | MB_DEFBUTTON2, {XK_Return}, IDNO},
+      {MB_YESNOCANCEL | MB_ICONWARNING, {XK_Return}, IDYES},
+      {MB_YESNOCANCEL, {XK_Escape}, IDCANCEL},
+      {MB_YESNOCANCEL | MB_DEFBUTTON3, {XK_KP_Enter}, IDCANCEL},
+      {MB_ABORTRETRYIGNORE | MB_ICONSTOP, {XK_Escape, XK_Return}, IDABORT},
+      {MB_RETRYCANCEL, {XK_Return}, IDRETRY},
+      {MB_RETRYCANCEL, {XK_Escape}, IDCANCEL},
+  };
+  std::vector<std::string> args{"boxes"};
+  for (const Case& c : cases) args.push_back(std::to_string(c.type));
+  Start(args);
+  std::vector<std::string> expected;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string what = "box " + std::to_string(i + 1) + " type " + std::to_string(cases[i].type);
+    Answer("Box " + std::to_string(i + 1), cases[i].keys, what);
+    if (HasFatalFailure()) return;
+    expected.push_back(std::to_string(cases[i].answer));
+    EXPECT_EQ(Lines(), expected) << what;
+  }
+  EXPECT_TRUE(Ended(10));
+}
+
+// A dialog without a default button takes Enter as IDOK, one that named its default with DM_SETDEFID
+// as that button, and Escape as IDCANCEL.
+TEST_F(PromptKeysTest, DialogsTakeEnterAsTheirDefaultAndEscapeAsCancel) {
+  Start({"dialogs"});
+  const struct {
+    const char* title;
+    KeySym key;
+    const char* what;
+  } steps[] = {{"Dialog 1", XK_Return, "no default"},
+               {"Dialog 2", XK_Return, "DM_SETDEFID"},
+               {"Dialog 3", XK_Escape, "Escape"}};
+  for (const auto& step : steps) {
+    Answer(step.title, {step.key}, step.what);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_TRUE(Ended(10));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{std::to_string(IDOK), "11", std::to_string(IDCANCEL)}));
+}
+
+// The program's real window closed while a message box is up over it: the box closes unanswered (No)
+// and the program ends as closing the window ends it otherwise.
+TEST_F(PromptKeysTest, ClosingTheRealWindowUnderAMessageBoxEndsTheProgram) {
+  Start({"close"});
+  ::Window window = None;
+  ASSERT_TRUE(WaitFor([&] { return user_.Shown("Box 1") != None; })) << "the box";
+  ASSERT_TRUE(WaitFor([&] { return (window = user_.Shown("Probe window")) != None; })) << "the real window";
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  user_.Close(window);
+  EXPECT_TRUE(Ended(5)) << "the program goes on after its window was closed";
+  EXPECT_EQ(Lines(), (std::vector<std::string>{std::to_string(IDNO), "quit"}));
+}
+
+}  // namespace
+}  // namespace wintest
