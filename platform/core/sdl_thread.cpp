@@ -1,4 +1,5 @@
-// The SDL thread: a queue of work from other threads, and turns that pump events and present.
+// The SDL thread: a queue of work from other threads, and turns that pump events and present; in
+// between it sleeps, where it can in SDL's event wait, so an idle program costs nothing.
 // SDL documents its video and event functions as the window's thread's only; its hints and
 // subsystem counts are unguarded as well, so every such call is made here.
 #include "platform/core/sdl_thread.h"
@@ -16,8 +17,21 @@
 namespace hako::sdlthread {
 namespace {
 
-// How long the thread waits for work before it takes a turn anyway (events come in meanwhile).
+using Turns = std::array<std::function<void()>, static_cast<int>(Turn::Count)>;
+
+// How long the thread waits for work before it takes a turn anyway while SDL has to be polled
+// (events come in meanwhile).
 constexpr auto kTurnPeriod = std::chrono::milliseconds(4);
+// The longest it sleeps otherwise: SDL notices a joystick plugged in only as it pumps.
+constexpr int kIdleMs = 500;
+
+// How the thread sleeps between turns.
+enum class Sleep {
+  UntilWork,  // no turns: until work or a wake comes
+  Poll,       // a turn every few milliseconds
+  Idle,       // until work or a wake comes, or kIdleMs passed
+  InSdl,      // in SDL's event wait, which an event, work, a wake or kIdleMs ends
+};
 
 struct Work {
   std::function<void()> run;
@@ -28,8 +42,11 @@ struct State {
   std::mutex mutex;
   std::condition_variable cv;
   std::deque<Work> queue;
-  std::array<std::function<void()>, static_cast<int>(Turn::Count)> turns;
+  Turns turns;
   bool woken = false;
+  bool sleepingInSdl = false;  // the thread waits in SDL's event wait
+  bool wakeSent = false;       // an event went into SDL's queue to end that wait
+  Uint32 wakeType = 0;         // that event's type (0 until registered)
   bool started = false;
   bool stopping = false;
   bool stopped = false;
@@ -42,21 +59,73 @@ State& S() {
   return *state;
 }
 
+// On the SDL thread: how to sleep with these turns. SDL's event wait sleeps on the window system's
+// connection only while a window exists (the screen's turn is set just then) and no joystick or
+// sensor needs polling; otherwise it polls every millisecond, so the thread waits on its own then.
+// Without anyone taking SDL's events, window events would not come: the thread polls as well.
+Sleep HowToSleep(State& s, const Turns& turns) {
+  const bool events = static_cast<bool>(turns[static_cast<int>(Turn::Events)]);
+  const bool screen = static_cast<bool>(turns[static_cast<int>(Turn::Screen)]);
+  if (!events && !screen) return Sleep::UntilWork;
+  if (!events) return Sleep::Poll;
+  if (SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_NumJoysticks() > 0) return Sleep::Poll;
+  if (SDL_WasInit(SDL_INIT_SENSOR) && SDL_NumSensors() > 0) return Sleep::Poll;
+  if (!screen) return Sleep::Idle;
+  if (s.wakeType == 0) {
+    const Uint32 type = SDL_RegisterEvents(1);
+    if (type == static_cast<Uint32>(-1)) return Sleep::Poll;
+    std::lock_guard lock(s.mutex);
+    s.wakeType = type;
+  }
+  return Sleep::InSdl;
+}
+
+// Under the mutex: ends the thread's sleep in SDL's event wait, if it sleeps there, with an event of
+// its own (put straight into the queue: SDL_PushEvent would run the event watches on the caller).
+void EndSdlSleep(State& s) {
+  if (!s.sleepingInSdl || s.wakeSent) return;
+  SDL_Event e{};
+  e.type = s.wakeType;
+  s.wakeSent = SDL_PeepEvents(&e, 1, SDL_ADDEVENT, 0, 0) == 1;
+}
+
+// Wakes the thread; the caller holds the mutex.
+void Notify(State& s) {
+  EndSdlSleep(s);
+  s.cv.notify_all();
+}
+
 void Loop() {
   State& s = S();
-  std::array<std::function<void()>, static_cast<int>(Turn::Count)> turns;
+  Turns turns;
   for (;;) {
     std::deque<Work> work;
     bool anyTurn = false;
+    const Sleep sleep = HowToSleep(s, turns);
+    bool flushWake = false;
     {
       std::unique_lock lock(s.mutex);
       auto ready = [&] { return !s.queue.empty() || s.woken || s.stopping; };
-      bool any = false;
-      for (const auto& t : s.turns) any = any || static_cast<bool>(t);
-      if (any) {
-        s.cv.wait_for(lock, kTurnPeriod, ready);
-      } else {
-        s.cv.wait(lock, ready);
+      switch (sleep) {
+        case Sleep::UntilWork:
+          s.cv.wait(lock, ready);
+          break;
+        case Sleep::Poll:
+          s.cv.wait_for(lock, kTurnPeriod, ready);
+          break;
+        case Sleep::Idle:
+          s.cv.wait_for(lock, std::chrono::milliseconds(kIdleMs), ready);
+          break;
+        case Sleep::InSdl:
+          if (ready()) break;
+          s.sleepingInSdl = true;
+          lock.unlock();
+          SDL_WaitEventTimeout(nullptr, kIdleMs);  // leaves the event for the events' turn
+          lock.lock();
+          s.sleepingInSdl = false;
+          flushWake = s.wakeSent;
+          s.wakeSent = false;
+          break;
       }
       work.swap(s.queue);
       s.woken = false;
@@ -64,6 +133,7 @@ void Loop() {
       for (const auto& t : turns) anyTurn = anyTurn || static_cast<bool>(t);
       if (s.stopping && work.empty()) break;
     }
+    if (flushWake) SDL_FlushEvent(s.wakeType);
     for (Work& w : work) {
       w.run();
       if (w.done) {
@@ -118,7 +188,7 @@ void Call(const std::function<void()>& work) {
     std::unique_lock lock(s.mutex);
     if (EnsureStarted(s)) {
       s.queue.push_back(Work{work, &done});
-      s.cv.notify_all();
+      Notify(s);
       s.cv.wait(lock, [&] { return done || s.stopped; });
       if (done) return;
     }
@@ -132,7 +202,7 @@ void Post(std::function<void()> work) {
     std::lock_guard lock(s.mutex);
     if (EnsureStarted(s)) {
       s.queue.push_back(Work{std::move(work), nullptr});
-      s.cv.notify_all();
+      Notify(s);
       return;
     }
   }
@@ -157,14 +227,14 @@ void SetTurn(Turn slot, std::function<void()> turn) {
   if (turn && !EnsureStarted(s)) return;
   s.turns[static_cast<int>(slot)] = std::move(turn);
   s.woken = true;
-  s.cv.notify_all();
+  Notify(s);
 }
 
 void Wake() {
   State& s = S();
   std::lock_guard lock(s.mutex);
   s.woken = true;
-  s.cv.notify_all();
+  Notify(s);
 }
 
 void Stop() {
@@ -178,7 +248,7 @@ void Stop() {
       return;
     }
     s.stopping = true;
-    s.cv.notify_all();
+    Notify(s);
   }
   s.thread.join();
 }

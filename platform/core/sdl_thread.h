@@ -16,8 +16,10 @@ bool Started();
 bool OnThread();
 
 // What the SDL thread does on each turn of its loop besides the work handed to it, in slot
-// order: pumping events, presenting. A turn comes at least every few milliseconds while one is
-// set, and at once after Wake.
+// order: pumping events, presenting. A turn comes at once after work, Wake or an SDL event;
+// otherwise every few milliseconds while SDL has to be polled (joysticks present, or nobody takes
+// its events), and now and then while it need not. The screen's turn is set only while SDL has a
+// window.
 enum class Turn { Events, Screen, Count };
 void SetTurn(Turn slot, std::function<void()> turn);
 void Wake();

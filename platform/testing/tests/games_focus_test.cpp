@@ -164,13 +164,15 @@ std::vector<unsigned long> Property(Display* display, Window window, const char*
   return values;
 }
 
-// The managed top-level window of process `pid`, None while it has none.
+// The managed top-level window of process `pid` mapped last (a dialog shown before the game's window
+// may still be listed), None while it has none.
 Window WindowOf(Display* display, pid_t pid) {
+  Window found = None;
   for (unsigned long w : Property(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW)) {
     const auto owner = Property(display, w, "_NET_WM_PID", XA_CARDINAL);
-    if (!owner.empty() && owner[0] == static_cast<unsigned long>(pid)) return w;
+    if (!owner.empty() && owner[0] == static_cast<unsigned long>(pid)) found = w;
   }
-  return None;
+  return found;
 }
 
 // Asks the window manager to activate (and, when minimised, restore) the window, as a task bar
@@ -200,6 +202,32 @@ long WmState(Display* display, Window window) {
   const Atom state = XInternAtom(display, "WM_STATE", False);
   const auto values = Property(display, window, "WM_STATE", state);
   return values.empty() ? 0 : static_cast<long>(values[0]);
+}
+
+// A game running in a window.
+struct Running {
+  const Game* game;
+  std::string trace;
+  pid_t pid = -1;
+  Window window = None;
+};
+
+// Polls `done` for up to `seconds`, activating the window whenever it has not got the focus (at
+// most once a second): the window manager may act late on a request when the machine is busy, and a
+// game that pauses while inactive presents nothing while another window holds the focus (one mapped
+// late, say).
+bool ActiveUntil(Display* display, Window window, const std::function<bool()>& done, double seconds) {
+  auto activated = Clock::now() - std::chrono::seconds(1);
+  return PollUntil(
+      [&] {
+        if (done()) return true;
+        if (!HasFocus(display, window) && Clock::now() - activated >= std::chrono::seconds(1)) {
+          Activate(display, window);
+          activated = Clock::now();
+        }
+        return false;
+      },
+      seconds);
 }
 
 TEST(GamesFocus, GamesInWindowsGoOnAfterAnotherClientTookTheFocusAndAfterMinimising) {
@@ -233,12 +261,6 @@ TEST(GamesFocus, GamesInWindowsGoOnAfterAnotherClientTookTheFocusAndAfterMinimis
 
   Folder folder;
   ASSERT_FALSE(folder.path.empty());
-  struct Running {
-    const Game* game;
-    std::string trace;
-    pid_t pid = -1;
-    Window window = None;
-  };
   std::vector<Running> games;
   for (const Game& game : Games()) {
     const std::string work = folder.path + "/" + game.name;
@@ -262,34 +284,39 @@ TEST(GamesFocus, GamesInWindowsGoOnAfterAnotherClientTookTheFocusAndAfterMinimis
       for (Running& r : games) Finish(r.pid, 10);
     }
   } stopper{games};
+  // Every game shows a window first: a window mapped later takes the focus from the one the test
+  // gave it.
+  for (Running& r : games)
+    ASSERT_TRUE(PollUntil([&] { return WindowOf(display, r.pid) != None; }, 120))
+        << r.game->name << ": no window";
 
   // Each game in turn: shown and presenting, the focus taken by the other client and given back,
   // minimised and restored; then it must present well past the point where a game that lost its
   // screen for good stops (pelune's intro ends after some 350 frames).
   for (Running& r : games) {
     SCOPED_TRACE(r.game->name);
+    // Taken now: the window seen first may have been a dialog, gone since.
     ASSERT_TRUE(PollUntil([&] { return (r.window = WindowOf(display, r.pid)) != None; }, 120)) << "no window";
-    Activate(display, r.window);
-    ASSERT_TRUE(PollUntil([&] { return TraceFrames(r.trace) >= 20; }, 120)) << "no frames at first";
+    auto frames = [&r](long count) { return [&r, count] { return TraceFrames(r.trace) >= count; }; };
+    auto focused = [display](Window w) { return [display, w] { return HasFocus(display, w); }; };
+    ASSERT_TRUE(ActiveUntil(display, r.window, frames(20), 120)) << "no frames at first";
 
-    Activate(display, other);
-    ASSERT_TRUE(PollUntil([&] { return HasFocus(display, other); }, 30)) << "the other client took no focus";
+    ASSERT_TRUE(ActiveUntil(display, other, focused(other), 30)) << "the other client took no focus";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Activate(display, r.window);
-    ASSERT_TRUE(PollUntil([&] { return HasFocus(display, r.window); }, 30)) << "the focus did not come back";
+    ASSERT_TRUE(ActiveUntil(display, r.window, focused(r.window), 30)) << "the focus did not come back";
     const long afterFocus = TraceFrames(r.trace);
-    EXPECT_TRUE(PollUntil([&] { return TraceFrames(r.trace) >= afterFocus + 30; }, 60))
+    EXPECT_TRUE(ActiveUntil(display, r.window, frames(afterFocus + 30), 60))
         << "stopped at frame " << TraceFrames(r.trace) << " after the focus came back";
 
     XIconifyWindow(display, r.window, DefaultScreen(display));
     XSync(display, False);
     ASSERT_TRUE(PollUntil([&] { return WmState(display, r.window) == IconicState; }, 30)) << "not minimised";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Activate(display, r.window);
-    ASSERT_TRUE(PollUntil([&] { return WmState(display, r.window) == NormalState; }, 30)) << "not restored";
+    auto normal = [&] { return WmState(display, r.window) == NormalState; };
+    ASSERT_TRUE(ActiveUntil(display, r.window, normal, 30)) << "not restored";
     const long restored = TraceFrames(r.trace);
     const long wanted = std::max(restored + 60, 450L);
-    EXPECT_TRUE(PollUntil([&] { return TraceFrames(r.trace) >= wanted; }, 90))
+    EXPECT_TRUE(ActiveUntil(display, r.window, frames(wanted), 90))
         << "stopped at frame " << TraceFrames(r.trace) << " after restoring (frame " << restored << ")";
   }
 }
