@@ -571,10 +571,10 @@ void BuildBox(BoxWindow* box, const std::string& text, UINT type) {
     mark->labelcolor(FL_BLUE);
     textX += kMark + kMargin;
   }
-  fl_font(FL_HELVETICA, size);
   int textW = 0, textH = 0;
   {
-    [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;
+    [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;  // the font Xft opens to measure
+    fl_font(FL_HELVETICA, size);
     fl_measure(text.c_str(), textW, textH, 0);
   }
   const int markH = mark ? kMark : 0;
