@@ -20,14 +20,6 @@ KlopinEntrySpec Entry(std::string name, Bytes content, std::vector<int> disks = 
   return e;
 }
 
-// The game's tunes and the settings tool's pictures as the stand-in tree holds them, in name order;
-// vantor.ini is the package's own entry.
-std::vector<NamedFile> Tunes() {
-  std::vector<NamedFile> out = QormgameTreeFiles();
-  std::erase_if(out, [](const NamedFile& f) { return f.first == "vantor.ini"; });
-  return out;
-}
-
 }  // namespace
 
 KlopinMedium QormgameKlopinMedium() {
@@ -48,13 +40,14 @@ KlopinMedium QormgameKlopinMedium() {
   entries.push_back(Entry("qormgame.exe", QormgameProgram(0x00010000, 1, "QORMGAME"), {1}));
   entries.push_back(Entry("vantor.ini", CrLfText(vantor), {1}));
   entries.push_back(Entry("readme.txt", CrLfText("QORMGAME stand-in: never installed\n"), {1}, 1));
-  const auto tunes = Tunes();
-  for (std::size_t i = 0; i < tunes.size(); ++i) {
-    // The first half on disk 1, one tune split across both disks, the rest on disk 2.
-    std::vector<int> disks = i < tunes.size() / 2    ? std::vector<int>{1}
-                             : i == tunes.size() / 2 ? std::vector<int>{1, 2}
+  // What the installed programs read from their folder; vantor.ini is the package's own entry.
+  const auto files = QormgameProgramFiles();
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    // The first half on disk 1, one file split across both disks, the rest on disk 2.
+    std::vector<int> disks = i < files.size() / 2    ? std::vector<int>{1}
+                             : i == files.size() / 2 ? std::vector<int>{1, 2}
                                                      : std::vector<int>{2};
-    entries.push_back(Entry(tunes[i].first, tunes[i].second, disks));
+    entries.push_back(Entry(files[i].first, files[i].second, disks));
   }
   entries.push_back(Entry("option.exe", QormgameProgram(0x00010000, 1, "QORMGAME OPTION"), {2}));
   entries.push_back(Entry("SAVE\\save.txt", CrLfText("no saved game\n"), {2}));

@@ -213,7 +213,7 @@ Bytes QormgameFirstRunSettings() {
       "[PLAYERDATA]\nREST=2\n\n[DISPLAY]\nBGMODE=0\n");
 }
 
-std::vector<NamedFile> QormgameTreeFiles() {
+std::vector<NamedFile> QormgameProgramFiles() {
   static constexpr const char* kTunes[] = {"vq-op1", "stage1", "stage2",   "stage3", "stage4",
                                            "stage5", "boss",   "lastboss", "name",   "ending"};
   std::vector<NamedFile> files;
@@ -224,7 +224,6 @@ std::vector<NamedFile> QormgameTreeFiles() {
   }
   std::vector<NamedFile> pictures = OptionPictures();
   files.insert(files.end(), pictures.begin(), pictures.end());
-  files.emplace_back("vantor.ini", QormgameFirstRunSettings());
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -232,12 +231,11 @@ std::vector<NamedFile> QormgameTreeFiles() {
 bool WriteQormgameTree(const std::string& dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  for (const auto& [name, bytes] : QormgameTreeFiles()) {
-    // The settings the user keeps there since are never written over.
-    if (name == "vantor.ini" && std::filesystem::exists(dir + "/" + name, ec)) continue;
+  for (const auto& [name, bytes] : QormgameProgramFiles())
     if (!WriteBytes(dir + "/" + name, bytes)) return false;
-  }
-  return true;
+  // The settings the user keeps there since are never written over.
+  const std::string settings = dir + "/vantor.ini";
+  return std::filesystem::exists(settings, ec) || WriteBytes(settings, QormgameFirstRunSettings());
 }
 
 Bytes QormgameProgram(std::uint32_t versionMS, std::uint32_t versionLS, const char* description) {

@@ -38,11 +38,11 @@ const std::vector<int>& QormgameWaveIds();
 using NamedFile = std::pair<std::string, std::vector<std::uint8_t>>;
 // vantor.ini as the game writes it on its first start in a folder without one.
 std::vector<std::uint8_t> QormgameFirstRunSettings();
-// The files of the game's folder, in name order: the tunes (vq-op1.mds, stage1..5.mds, boss.mds,
-// lastboss.mds, name.mds, ending.mds), the settings tool's pictures and vantor.ini of the game's
-// first start, so that the tool finds the file as it would once the game has run.
-std::vector<NamedFile> QormgameTreeFiles();
-// Writes those files into dir, the folder the game runs in.
+// What the installed game and settings tool read from their folder, in name order: the tunes
+// (vq-op1.mds, stage1..5.mds, boss.mds, lastboss.mds, name.mds, ending.mds) and the tool's pictures.
+std::vector<NamedFile> QormgameProgramFiles();
+// Writes those files into dir, the folder the game runs in, and vantor.ini of the game's first
+// start unless one is there, so that the tool finds the file as it would once the game has run.
 bool WriteQormgameTree(const std::string& dir);
 // The settings tool's level pictures, life icon and window icon.
 std::vector<NamedFile> OptionPictures();

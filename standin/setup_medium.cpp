@@ -65,8 +65,7 @@ Bytes Data(std::size_t size, std::uint8_t seed) {
 SetupMedium QormgameMedium() {
   // What the installed programs read from their folder, on disk 2: the game's tunes and the
   // settings tool's pictures.
-  std::vector<NamedFile> read = QormgameTreeFiles();
-  std::erase_if(read, [](const NamedFile& f) { return f.first == "vantor.ini"; });
+  const std::vector<NamedFile> read = QormgameProgramFiles();
   auto fileLines = [](const std::vector<NamedFile>& files) {
     std::string lines;
     for (const auto& [name, bytes] : files) lines += "File=" + Upper(name) + "," + name + "\n";

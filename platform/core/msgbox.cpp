@@ -13,27 +13,7 @@
 
 namespace {
 
-struct Button {
-  int id;
-  const char* label;
-};
-
-std::vector<Button> ButtonsOf(win::UINT type) {
-  switch (type & 0xF) {
-    case win::MB_OKCANCEL:
-      return {{win::IDOK, "OK"}, {win::IDCANCEL, "キャンセル"}};
-    case win::MB_ABORTRETRYIGNORE:
-      return {{win::IDABORT, "中止(&A)"}, {win::IDRETRY, "再試行(&R)"}, {win::IDIGNORE, "無視(&I)"}};
-    case win::MB_YESNOCANCEL:
-      return {{win::IDYES, "はい(&Y)"}, {win::IDNO, "いいえ(&N)"}, {win::IDCANCEL, "キャンセル"}};
-    case win::MB_YESNO:
-      return {{win::IDYES, "はい(&Y)"}, {win::IDNO, "いいえ(&N)"}};
-    case win::MB_RETRYCANCEL:
-      return {{win::IDRETRY, "再試行(&R)"}, {win::IDCANCEL, "キャンセル"}};
-    default:
-      return {{win::IDOK, "OK"}};
-  }
-}
+using hako::msgbox::Button;
 
 // The answer of a box closed without a button: Cancel where it has one, else its last button (OK,
 // No), Abort for Abort/Retry/Ignore.
@@ -55,7 +35,7 @@ namespace win {
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   const std::string body = text != nullptr ? text : "";
   const std::string title = caption != nullptr ? caption : kDefaultCaption;
-  const std::vector<Button> buttons = ButtonsOf(type);
+  const std::vector<Button> buttons = hako::msgbox::Buttons(type);
   // A program asked to end closes its boxes unanswered, as by their close box; one that has already
   // been told ends here.
   hako::signals::PromptOpens();
@@ -80,17 +60,33 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
 }  // namespace win
 
 namespace hako::msgbox {
+std::vector<Button> Buttons(win::UINT type) {
+  switch (type & 0xF) {
+    case win::MB_OKCANCEL:
+      return {{win::IDOK, "OK"}, {win::IDCANCEL, "キャンセル"}};
+    case win::MB_ABORTRETRYIGNORE:
+      return {{win::IDABORT, "中止(&A)"}, {win::IDRETRY, "再試行(&R)"}, {win::IDIGNORE, "無視(&I)"}};
+    case win::MB_YESNOCANCEL:
+      return {{win::IDYES, "はい(&Y)"}, {win::IDNO, "いいえ(&N)"}, {win::IDCANCEL, "キャンセル"}};
+    case win::MB_YESNO:
+      return {{win::IDYES, "はい(&Y)"}, {win::IDNO, "いいえ(&N)"}};
+    case win::MB_RETRYCANCEL:
+      return {{win::IDRETRY, "再試行(&R)"}, {win::IDCANCEL, "キャンセル"}};
+    default:
+      return {{win::IDOK, "OK"}};
+  }
+}
 void SetToolkit(const MessageBoxes* toolkit) { g_toolkit.store(toolkit); }
 int DefaultButton(win::UINT type) {
-  const std::vector<Button> buttons = ButtonsOf(type);
+  const std::vector<Button> buttons = hako::msgbox::Buttons(type);
   const std::size_t named = (type & 0xF00) >> 8;
   return buttons[named < buttons.size() ? named : 0].id;
 }
 int EscapeAnswer(win::UINT type) {
-  const std::vector<Button> buttons = ButtonsOf(type);
+  const std::vector<Button> buttons = hako::msgbox::Buttons(type);
   for (const Button& b : buttons)
     if (b.id == win::IDCANCEL) return b.id;
   return buttons.size() == 1 ? buttons.front().id : 0;
 }
-int ClosingAnswer(win::UINT type) { return ClosingAnswerOf(ButtonsOf(type)); }
+int ClosingAnswer(win::UINT type) { return ClosingAnswerOf(hako::msgbox::Buttons(type)); }
 }  // namespace hako::msgbox

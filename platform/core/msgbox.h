@@ -3,6 +3,8 @@
 // when the script has no answer). Once SIGINT or SIGTERM asked the program to end, a box is closed
 // unanswered: Cancel, Abort, or its last button.
 #pragma once
+#include <vector>
+
 #include "platform/core/wintypes.h"
 
 namespace win {
@@ -54,6 +56,13 @@ const MessageBoxes& HeadlessMessageBoxes();
 // The toolkit's message boxes for runs with a display (the window family installs them when a
 // program starts).
 void SetToolkit(const MessageBoxes* toolkit);
+// A box's button: its answer and its label (UTF-8, '&' before its key letter).
+struct Button {
+  int id;
+  const char* label;
+};
+// The buttons of a box of this type, left to right.
+std::vector<Button> Buttons(win::UINT type);
 // The box's default button, which Enter presses and a box nobody answers takes: the first (OK,
 // Abort, Yes or Retry) unless MB_DEFBUTTON2 or MB_DEFBUTTON3 names one the box has.
 int DefaultButton(win::UINT type);

@@ -482,33 +482,6 @@ FltkBackend g_fltk;
 void RaiseToolkit() { g_fltk.RaiseModal(); }
 void EnterInDialog(HWND dialog) { g_fltk.Enter(dialog); }
 
-// Message boxes on FLTK: the buttons of the type, left to right, and the Windows answer codes.
-struct BoxButton {
-  int id;
-  const char* label;
-};
-
-std::vector<BoxButton> BoxButtons(UINT type) {
-  static const char* const kCancel = "キャンセル";
-  static const char* const kYes = "はい(&Y)";
-  static const char* const kNo = "いいえ(&N)";
-  static const char* const kRetry = "再試行(&R)";
-  switch (type & 0xF) {
-    case MB_OKCANCEL:
-      return {{IDOK, "OK"}, {IDCANCEL, kCancel}};
-    case MB_ABORTRETRYIGNORE:
-      return {{IDABORT, "中止(&A)"}, {IDRETRY, kRetry}, {IDIGNORE, "無視(&I)"}};
-    case MB_YESNOCANCEL:
-      return {{IDYES, kYes}, {IDNO, kNo}, {IDCANCEL, kCancel}};
-    case MB_YESNO:
-      return {{IDYES, kYes}, {IDNO, kNo}};
-    case MB_RETRYCANCEL:
-      return {{IDRETRY, kRetry}, {IDCANCEL, kCancel}};
-    default:
-      return {{IDOK, "OK"}};
-  }
-}
-
 // The message box's window: the icon's mark, the text and the buttons. Enter presses the button that
 // has the focus (the box's default one when it opens), Escape gives the box's Escape answer where it
 // has one, and its close box the answer of a box closed unanswered.
@@ -551,8 +524,8 @@ class BoxWindow : public Fl_Double_Window {
 BoxWindow* g_box = nullptr;  // the box shown now
 
 // Lays the box out as Windows does: the mark at the left, the text beside it, the buttons centred
-// in a row below, at least as wide as their labels.
-void BuildBox(BoxWindow* box, const std::string& text, UINT type) {
+// in a row below, at least as wide as their labels. Returns the mark (null for a box without one).
+Fl_Widget* BuildBox(BoxWindow* box, const std::string& text, UINT type) {
   constexpr int kMargin = 12, kMark = 40, kButtonH = 23, kGap = 8;
   const int size = PixelHeight(9);
   const UINT icon = type & 0xF0;
@@ -583,10 +556,10 @@ void BuildBox(BoxWindow* box, const std::string& text, UINT type) {
   message->labelfont(FL_HELVETICA);
   message->labelsize(size);
   message->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_TOP);
-  const std::vector<BoxButton> buttons = BoxButtons(type);
+  const std::vector<hako::msgbox::Button> buttons = hako::msgbox::Buttons(type);
   std::vector<int> widths;
   int row = 0;
-  for (const BoxButton& b : buttons) {
+  for (const hako::msgbox::Button& b : buttons) {
     int w = 0, h = 0;
     fl_measure(b.label, w, h, 0);
     widths.push_back(std::max(75, w + 2 * kMargin));
@@ -615,6 +588,7 @@ void BuildBox(BoxWindow* box, const std::string& text, UINT type) {
   box->size(width, buttonY + kButtonH + kMargin);
   box->color(hako::fltk::Face());
   if (focus) focus->take_focus();
+  return mark;
 }
 
 // The owner's WM_CTLCOLORMSGBOX answer on the box's window, text and buttons.
@@ -645,8 +619,8 @@ int FltkMessageBox(HWND owner, const char* text, const char* caption, UINT type)
   BoxWindow box(type);
   const std::string title = hako::sjis::ToUtf8(caption ? caption : "");
   box.copy_label(title.c_str());
-  BuildBox(&box, Label(text ? text : ""), type);
-  ColourBox(&box, owner, (type & 0xF0) ? box.child(0) : nullptr);
+  Fl_Widget* mark = BuildBox(&box, Label(text ? text : ""), type);
+  ColourBox(&box, owner, mark);
   box.set_modal();
   hako::fltk::SetHostModal(true);
   BoxWindow* outer = g_box;

@@ -92,8 +92,7 @@ TEST(QormgameTreeTest, TheMediaInstallWhatTheProgramsRead) {
   for (const auto& [path, index] : medium.Installed) setup[path] = medium.Files[index].Content;
   const hako::standin::KlopinMedium package = hako::standin::QormgameKlopinMedium();
   for (const auto& [path, index] : package.Installed) klopin[path] = package.Spec.Entries[index].Content;
-  for (const auto& [name, bytes] : hako::standin::QormgameTreeFiles()) {
-    if (name == "vantor.ini") continue;
+  for (const auto& [name, bytes] : hako::standin::QormgameProgramFiles()) {
     EXPECT_EQ(setup[name], bytes) << name;
     EXPECT_EQ(klopin[name], bytes) << name;
   }
