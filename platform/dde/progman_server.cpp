@@ -106,7 +106,9 @@ std::optional<std::vector<Command>> ParseCommands(std::string_view text) {
             ++i;
             break;
           }
-          ++i;  // the comma
+          // Only a comma may follow an argument: text after a closing quote is no argument of its own.
+          if (text[i] != ',') return std::nullopt;
+          ++i;
         }
       }
     }

@@ -45,6 +45,10 @@ TEST(ParseCommandsTest, AcceptsWhatTheInstallersSendAndRefusesTheRest) {
       {"[AddItem(x.exe\"\",T)]", false, {}},
       {"[AddItem(x(1).exe,T)]", false, {}},
       {"[AddItem(x.exe,T]", false, {}},
+      {"[AddItem(\"C:\\A B\\q.exe\" -x,One)]", false, {}},
+      {"[AddItem(\"x.exe\"T)]", false, {}},
+      {"[ShowGroup(\"A\"1)]", false, {}},
+      {"[CreateGroup(\"A\" )]", false, {}},
       {"[CreateGroup(\"A\nB\")]", false, {}},
       {"[CreateGroup(\"\x83\")]", false, {}},
       {"[(\"A\")]", false, {}},
@@ -97,6 +101,7 @@ TEST_F(ServerTest, CommandsAnswerAsTheInstallersRelyOn) {
       {"[AddItem(x.exe,\"X\",\"\",0,5,,\"\",0,0)]", false},  // x without y
       {"[AddItem(x.exe,\"X\",\"\",zero)]", false},           // not a number
       {"[AddItem(x.exe,\"nul\")]", false},                   // a device name
+      {"[AddItem(\"C:\\G\\q.exe\" -x,C)]", false},           // text after a quote: no item "-x"
       {"[CreateGroup(\"..\")]", false},
       {"[Frobnicate(1)]", false},
   };
