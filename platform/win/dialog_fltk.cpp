@@ -312,7 +312,7 @@ class FltkBackend {
       RECT r;
       GetWindowRect(item, &r);
       const int x = r.left - origin.x, y = r.top - origin.y, w = r.right - r.left, h = r.bottom - r.top;
-      Fl_Widget* widget = Make(item, x, y, w, h);
+      Fl_Widget* widget = Make(item, x, y, w, h, PixelHeight(points));
       widget->labelfont(FL_HELVETICA);
       widget->labelsize(PixelHeight(points));
       view.widgets[item] = widget;
@@ -328,7 +328,8 @@ class FltkBackend {
     return view;
   }
 
-  Fl_Widget* Make(HWND item, int x, int y, int w, int h) {
+  // The item's widget; `fontHeight` is the dialog font's pixel height.
+  Fl_Widget* Make(HWND item, int x, int y, int w, int h, int fontHeight) {
     const std::string cls = ClassOf(item);
     const DWORD style = static_cast<DWORD>(GetWindowLong(item, GWL_STYLE));
     if (cls == WC_BUTTON) {
@@ -354,7 +355,17 @@ class FltkBackend {
     if (cls == WC_EDIT) {
       auto* input = new Fl_Input(x, y, w, h);
       input->textfont(FL_HELVETICA);
-      input->textsize(h > 4 ? h - 4 : h);
+      // In the dialog's font, as Windows draws an edit's text, smaller where its line would not fit
+      // inside the field's frame whole, descenders included.
+      int size = fontHeight;
+      {
+        [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;  // the font Xft opens to measure
+        for (; size > 1; --size) {
+          fl_font(FL_HELVETICA, size);
+          if (fl_height() <= h - Fl::box_dh(input->box())) break;
+        }
+      }
+      input->textsize(size);
       input->when(FL_WHEN_CHANGED);
       input->callback(OnEdit, item);
       return input;
