@@ -30,11 +30,12 @@ std::string Shortened(const std::string& command, std::size_t bytes) {
 }
 
 std::string StartFailureText(const Item& item) {
+  constexpr std::size_t kShown = 80;  // bytes of a command line or folder named in the message
   if (process::TooLong(item.command))
-    return "Cannot start \"" + Shortened(item.command, 60) + "\".\nIts command line is longer than the " +
+    return "Cannot start \"" + Shortened(item.command, kShown) + "\".\nIts command line is longer than the " +
            std::to_string(process::kMaxCommandLine - 1) + " characters a program can be given.";
-  std::string text = "Cannot start \"" + item.command + "\"";
-  if (!item.folder.empty()) text += " in \"" + item.folder + "\"";
+  std::string text = "Cannot start \"" + Shortened(item.command, kShown) + "\"";
+  if (!item.folder.empty()) text += " in \"" + Shortened(item.folder, kShown) + "\"";
   return text + ".\nCheck that the program and its folder exist.";
 }
 

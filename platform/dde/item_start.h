@@ -15,8 +15,8 @@ bool StartItem(const Item& item);
 // The command line as shown: its first `bytes` bytes (or one more, not to split a character) and
 // "..." when it is longer.
 std::string Shortened(const std::string& command, std::size_t bytes);
-// The message shown when an item cannot be started; it names the command line (Shift-JIS), only its
-// start when the line is longer than a program can be given.
+// The message shown when an item cannot be started; it names the command line and the working
+// folder (Shift-JIS), only their start when they are long.
 std::string StartFailureText(const Item& item);
 
 }  // namespace hako::progman

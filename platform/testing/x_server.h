@@ -76,6 +76,11 @@ bool WaitFor(F done, double seconds = 10) {
   return done();
 }
 
+// A window's place on the screen.
+struct Placement {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
 // A connection to the display with the server's test extension, which presses keys and buttons as a
 // user's do (both null when the extension's library is missing). Windows come and go while tests walk
 // the tree: a request on one that is gone finds nothing instead of ending the test.
@@ -98,6 +103,27 @@ struct FakeUser {
   FakeUser(const FakeUser&) = delete;
   FakeUser& operator=(const FakeUser&) = delete;
   bool Ready() const { return display && button && key; }
+  // The window's place on the screen (all zero once it is gone).
+  Placement Placed(Window window) {
+    XWindowAttributes a;
+    Window child = None;
+    int x = 0, y = 0;
+    if (!XGetWindowAttributes(display, window, &a) ||
+        !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+      return {};
+    return {x, y, a.width, a.height};
+  }
+  // The window's ancestor just below the root: the window manager's frame around it, or itself.
+  Window TopLevel(Window window) {
+    for (;;) {
+      Window root = None, parent = None, *children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(display, window, &root, &parent, &children, &count)) return window;
+      if (children) XFree(children);
+      if (parent == root || parent == None) return window;
+      window = parent;
+    }
+  }
   // Gives the window the keyboard focus, as a click-to-focus desktop does, and presses a key.
   void Press(Window window, KeySym symbol) {
     XSetInputFocus(display, window, RevertToParent, CurrentTime);

@@ -17,7 +17,7 @@ bool g_forced = false;  // tests: the toolkit whatever HAKO_BACKEND says
 
 // Message boxes on the display, by the toolkit module loaded on their first use.
 const hako::msgbox::MessageBoxes& FltkMessageBoxes() {
-  using Entry = int (*)(win::HWND owner, const char* text, const char* caption, win::UINT type);
+  using Entry = decltype(&hako_fltk_message_box);
   static const hako::msgbox::MessageBoxes boxes{
       .show = [](win::HWND owner, const char* text, const char* caption, win::UINT type) {
         static const auto box =

@@ -52,6 +52,11 @@ std::string TextOf(HWND window) {
   return s;
 }
 
+// A run of text's width in FLTK's current font, in whole pixels.
+int RunWidth(const std::string& run) {
+  return static_cast<int>(fl_width(run.c_str(), static_cast<int>(run.size())) + 0.5);
+}
+
 // The dialog's window: a right click in it reaches the dialog as mouse messages, and Enter that no
 // item took as the key on the focused item, where the dialog manager presses the focused push
 // button or the default one (DM_GETDEFID, else IDOK).
@@ -307,7 +312,7 @@ class FltkBackend {
       RECT r;
       GetWindowRect(item, &r);
       const int x = r.left - origin.x, y = r.top - origin.y, w = r.right - r.left, h = r.bottom - r.top;
-      Fl_Widget* widget = Make(item, x, y, w, h);
+      Fl_Widget* widget = Make(item, x, y, w, h, PixelHeight(points));
       widget->labelfont(FL_HELVETICA);
       widget->labelsize(PixelHeight(points));
       view.widgets[item] = widget;
@@ -323,7 +328,8 @@ class FltkBackend {
     return view;
   }
 
-  Fl_Widget* Make(HWND item, int x, int y, int w, int h) {
+  // The item's widget; `fontHeight` is the dialog font's pixel height.
+  Fl_Widget* Make(HWND item, int x, int y, int w, int h, int fontHeight) {
     const std::string cls = ClassOf(item);
     const DWORD style = static_cast<DWORD>(GetWindowLong(item, GWL_STYLE));
     if (cls == WC_BUTTON) {
@@ -349,7 +355,17 @@ class FltkBackend {
     if (cls == WC_EDIT) {
       auto* input = new Fl_Input(x, y, w, h);
       input->textfont(FL_HELVETICA);
-      input->textsize(h > 4 ? h - 4 : h);
+      // In the dialog's font, as Windows draws an edit's text, smaller where its line would not fit
+      // inside the field's frame whole, descenders included.
+      int size = fontHeight;
+      {
+        [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;  // the font Xft opens to measure
+        for (; size > 1; --size) {
+          fl_font(FL_HELVETICA, size);
+          if (fl_height() <= h - Fl::box_dh(input->box())) break;
+        }
+      }
+      input->textsize(size);
       input->when(FL_WHEN_CHANGED);
       input->callback(OnEdit, item);
       return input;
@@ -452,9 +468,7 @@ class FltkBackend {
     const int width = widget->w();
     [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;  // the font Xft opens to measure
     fl_font(widget->labelfont(), widget->labelsize());
-    return hako::textwrap::Wrap(label, width, [](const std::string& run) {
-      return static_cast<int>(fl_width(run.c_str(), static_cast<int>(run.size())) + 0.5);
-    });
+    return hako::textwrap::Wrap(label, width, RunWidth);
   }
 
   // FLTK's keyboard focus moved to another item: the window focus follows (WM_KILLFOCUS and
@@ -524,7 +538,9 @@ class BoxWindow : public Fl_Double_Window {
 BoxWindow* g_box = nullptr;  // the box shown now
 
 // Lays the box out as Windows does: the mark at the left, the text beside it, the buttons centred
-// in a row below, at least as wide as their labels. Returns the mark (null for a box without one).
+// in a row below, at least as wide as their labels. The text (UTF-8) is wrapped to keep the box
+// within three quarters of the screen's width, and cut where the box would be taller than the
+// screen. Returns the mark (null for a box without one).
 Fl_Widget* BuildBox(BoxWindow* box, const std::string& text, UINT type) {
   constexpr int kMargin = 12, kMark = 40, kButtonH = 23, kGap = 8;
   const int size = PixelHeight(9);
@@ -544,15 +560,20 @@ Fl_Widget* BuildBox(BoxWindow* box, const std::string& text, UINT type) {
     mark->labelcolor(FL_BLUE);
     textX += kMark + kMargin;
   }
+  const int aroundText = 3 * kMargin + 4 + kButtonH;  // the box's height besides its text
   int textW = 0, textH = 0;
+  std::string shown;
   {
     [[maybe_unused]] hako::SystemLibraryAllocations systemLibraries;  // the font Xft opens to measure
     fl_font(FL_HELVETICA, size);
-    fl_measure(text.c_str(), textW, textH, 0);
+    const int lineWidth = std::max(1, Fl::w() * 3 / 4 - textX - kMargin);
+    const int lines = (hako::fltk::ScreenRoomHeight() - aroundText) / std::max(1, fl_height());
+    shown = hako::fltk::EscapeSymbols(hako::textwrap::Fit(text, lineWidth, lines, RunWidth));
+    fl_measure(shown.c_str(), textW, textH, 0);
   }
   const int markH = mark ? kMark : 0;
   auto* message = new Fl_Box(textX, kMargin + std::max(0, (markH - textH) / 2), std::max(textW, 1), textH);
-  message->copy_label(text.c_str());
+  message->copy_label(shown.c_str());
   message->labelfont(FL_HELVETICA);
   message->labelsize(size);
   message->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_TOP);
@@ -619,8 +640,9 @@ int FltkMessageBox(HWND owner, const char* text, const char* caption, UINT type)
   BoxWindow box(type);
   const std::string title = hako::sjis::ToUtf8(caption ? caption : "");
   box.copy_label(title.c_str());
-  Fl_Widget* mark = BuildBox(&box, Label(text ? text : ""), type);
+  Fl_Widget* mark = BuildBox(&box, hako::fltk::Utf8Lines(text ? text : ""), type);
   ColourBox(&box, owner, mark);
+  hako::fltk::PlaceOverHost(&box, true);  // where the window manager is first asked to show it
   box.set_modal();
   hako::fltk::SetHostModal(true);
   BoxWindow* outer = g_box;
@@ -691,7 +713,8 @@ extern "C" const hako::winimpl::DialogBackend* hako_fltk_dialogs() {
       .pump = [] { g_fltk.Pump(); },
       .wait = [](int ms) { g_fltk.Wait(ms); },
       .real = [] { return true; },
-      .canvas = [](win::HWND dialog, int* width, int* height) { return g_fltk.Canvas(dialog, width, height); },
+      .canvas = [](win::HWND dialog, int* width,
+                   int* height) { return g_fltk.Canvas(dialog, width, height); },
       .painted = [](win::HWND dialog) { g_fltk.Painted(dialog); },
   };
   return g_fltk.Open() ? &backend : nullptr;

@@ -24,7 +24,11 @@ namespace hako::fltk {
 
 namespace {
 
-int g_state = 0;  // 0 not tried, 1 open, -1 no display
+int g_state = 0;                    // 0 not tried, 1 open, -1 no display
+Fl_Window* g_centreOver = nullptr;  // where a program without a real window centres its boxes
+
+// The room a window manager's frame takes above and beside a window with a border.
+constexpr int kTitleBar = 32, kFrameSide = 4;
 
 // What window managers are told about the toolkit's windows, interned when the display is opened so
 // that marking a window just shown takes no round trip (the marks then reach the display before
@@ -170,7 +174,7 @@ void WaitFor(double seconds) {
   Fl::wait(seconds);
 }
 
-std::string Label(const std::string& sjis) {
+std::string Utf8Lines(const std::string& sjis) {
   const std::string utf8 = hako::sjis::ToUtf8(sjis);
   std::string out;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
@@ -182,10 +186,20 @@ std::string Label(const std::string& sjis) {
       continue;
     }
     out.push_back(c);
+  }
+  return out;
+}
+
+std::string EscapeSymbols(const std::string& utf8) {
+  std::string out;
+  for (const char c : utf8) {
+    out.push_back(c);
     if (c == '@') out.push_back('@');
   }
   return out;
 }
+
+std::string Label(const std::string& sjis) { return EscapeSymbols(Utf8Lines(sjis)); }
 
 int PixelHeight(int points) { return (points * 96 + 36) / 72; }
 
@@ -259,17 +273,30 @@ unsigned long HostXWindow() {
   return hako::desktop::HostWindowPlace(&place) ? place.x11Window : 0;
 }
 
+void CentreOver(Fl_Window* window) { g_centreOver = window; }
+
+int ScreenRoomHeight() { return Fl::h() - kTitleBar - kFrameSide; }
+
 void PlaceOverHost(Fl_Window* window, bool centre) {
   hako::desktop::HostPlace place;
   const bool host = hako::desktop::HostWindowPlace(&place);
-  if (!host) {
-    place.width = Fl::w();
-    place.height = Fl::h();
+  if (!host && g_centreOver && g_centreOver->shown() && g_centreOver != window) {
+    place = {g_centreOver->x(), g_centreOver->y(), g_centreOver->w(), g_centreOver->h(), 0};
+  } else if (!host) {
+    place = {Fl::x(), Fl::y(), Fl::w(), Fl::h(), 0};
   }
-  if (centre)
-    window->position(place.x + (place.width - window->w()) / 2, place.y + (place.height - window->h()) / 2);
+  if (centre) {
+    // Centred, then moved in where that leaves a part off the screen (the room of the window
+    // manager's frame kept around a window with a border).
+    const int top = window->border() ? kTitleBar : 0, side = window->border() ? kFrameSide : 0;
+    const int x = place.x + (place.width - window->w()) / 2, y = place.y + (place.height - window->h()) / 2;
+    const int right = Fl::x() + Fl::w() - side - window->w(), bottom = Fl::y() + Fl::h() - side - window->h();
+    window->position(std::max(Fl::x() + side, std::min(x, right)),
+                     std::max(Fl::y() + top, std::min(y, bottom)));
+  }
   if (!host || !window->shown()) return;
-  if (place.x11Window != 0 && OwnerOf(fl_xid(window)) != place.x11Window) SetOwner(fl_xid(window), place.x11Window);
+  if (place.x11Window != 0 && OwnerOf(fl_xid(window)) != place.x11Window)
+    SetOwner(fl_xid(window), place.x11Window);
   XRaiseWindow(fl_display, fl_xid(window));
 }
 

@@ -22,8 +22,11 @@ bool Open();
 void Flush();
 void WaitFor(double seconds);
 
-// Shift-JIS text as an FLTK label: UTF-8, with FLTK's symbol marker '@' doubled and each line
-// break (CR LF, or a lone CR) as the LF FLTK breaks lines at.
+// Shift-JIS text as UTF-8 with each line break (CR LF, or a lone CR) as the LF FLTK breaks lines at.
+std::string Utf8Lines(const std::string& sjis);
+// UTF-8 text as an FLTK label shows it: FLTK's symbol marker '@' doubled.
+std::string EscapeSymbols(const std::string& utf8);
+// Shift-JIS text as an FLTK label: its lines as UTF-8, symbol markers escaped.
 std::string Label(const std::string& sjis);
 // Pixel height of a font of the given size in points (96 dots per inch).
 int PixelHeight(int points);
@@ -57,9 +60,16 @@ class PaintedWindow : public Fl_Double_Window {
 void MarkShown(Fl_Window* window, bool dialog);
 // Keeps a toolkit window above the program's real window and, for a modal one, makes it modal to
 // it: transient for it on X11, raised, and centred over it when asked. Without a real window the
-// toolkit window is placed as it is (centred on the screen when asked). A window the window manager
-// already shows without that owner is withdrawn and shown again, as owners are read at mapping.
+// toolkit window is placed as it is (centred when asked on the window named by CentreOver, else on
+// the screen). A centred window is then moved wholly onto the screen, its title bar too. A window
+// the window manager already shows without that owner is withdrawn and shown again, as owners are
+// read at mapping.
 void PlaceOverHost(Fl_Window* window, bool centre);
+// The height a window with a border can have and still lie wholly on the screen with its frame.
+int ScreenRoomHeight();
+// The toolkit window that a program without a real window (the group manager) centres its message
+// boxes on; null for the screen.
+void CentreOver(Fl_Window* window);
 // The X window of the program's real window; 0 while it has none.
 unsigned long HostXWindow();
 // Where a point of a window inside the program's main window lies on the real screen: the real window

@@ -1,7 +1,9 @@
-// Word wrap of static texts, by characters for Japanese and at spaces for other text.
+// Word wrap of static texts and message boxes, by characters for Japanese and at spaces for other
+// text.
 #include "platform/win/text_wrap.h"
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -49,13 +51,16 @@ std::string Join(const std::vector<std::string>& chars, std::size_t from, std::s
   return s;
 }
 
-void WrapParagraph(std::string_view text, int width, const std::function<int(const std::string&)>& measure,
-                   std::string* out) {
+using Measure = std::function<int(const std::string&)>;
+
+// Appends the paragraph's lines to `lines`, stopping once it holds more than `limit`.
+void WrapParagraph(std::string_view text, int width, const Measure& measure, std::size_t limit,
+                   std::vector<std::string>* lines) {
   const std::vector<std::string> chars = Characters(text);
   const std::size_t n = chars.size();
   std::size_t start = 0;
   bool first = true;
-  while (first || start < n) {
+  while ((first || start < n) && lines->size() <= limit) {
     std::string line;
     std::size_t end = start, breakAt = 0;
     while (end < n) {
@@ -71,29 +76,55 @@ void WrapParagraph(std::string_view text, int width, const std::function<int(con
       if (end < n && CanBreak(chars[end - 1], chars[end])) breakAt = end;
     }
     if (end < n && breakAt > start) end = breakAt;
-    if (!first) *out += '\n';
-    *out += Join(chars, start, end);
+    lines->push_back(Join(chars, start, end));
     first = false;
     start = end;
     while (start < n && chars[start] == " ") ++start;
   }
 }
 
-}  // namespace
-
-std::string Wrap(const std::string& utf8, int width, const std::function<int(const std::string&)>& measure) {
-  std::string out;
+// The text's lines, no more than `limit` + 1 of them (one more tells that the text goes on).
+std::vector<std::string> Lines(const std::string& utf8, int width, const Measure& measure,
+                               std::size_t limit) {
+  std::vector<std::string> lines;
   std::size_t from = 0;
-  for (;;) {
+  while (lines.size() <= limit) {
     std::size_t to = utf8.find('\n', from);
     std::string_view paragraph(utf8.data() + from, (to == std::string::npos ? utf8.size() : to) - from);
     if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
-    WrapParagraph(paragraph, width, measure, &out);
+    WrapParagraph(paragraph, width, measure, limit, &lines);
     if (to == std::string::npos) break;
-    out += '\n';
     from = to + 1;
   }
+  if (lines.size() > limit + 1) lines.resize(limit + 1);
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) out += '\n';
+    out += lines[i];
+  }
   return out;
+}
+
+}  // namespace
+
+std::string Wrap(const std::string& utf8, int width, const Measure& measure) {
+  return Joined(Lines(utf8, width, measure, static_cast<std::size_t>(-2)));
+}
+
+std::string Fit(const std::string& utf8, int width, int maxLines, const Measure& measure) {
+  const std::size_t limit = maxLines > 1 ? static_cast<std::size_t>(maxLines) : 1;
+  std::vector<std::string> lines = Lines(utf8, width, measure, limit);
+  if (lines.size() <= limit) return Joined(lines);
+  lines.resize(limit);
+  static const std::string kEllipsis = "\u2026";
+  std::vector<std::string> chars = Characters(lines.back());
+  while (!chars.empty() && measure(Join(chars, 0, chars.size()) + kEllipsis) > width) chars.pop_back();
+  lines.back() = Join(chars, 0, chars.size()) + kEllipsis;
+  return Joined(lines);
 }
 
 }  // namespace hako::textwrap

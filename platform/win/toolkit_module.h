@@ -2,6 +2,12 @@
 // first use: a program that shows none of them (every headless run) starts without FLTK, X11 and
 // the libraries they bring.
 #pragma once
+#include "platform/core/wintypes.h"
+
+// The dialogs module's message box (text and caption Shift-JIS): its answer, -1 without a display.
+// Programs reach it through win::MessageBox; the group manager, which links the module for its own
+// window, calls it directly.
+extern "C" int hako_fltk_message_box(win::HWND owner, const char* text, const char* caption, win::UINT type);
 
 namespace hako::toolkit {
 

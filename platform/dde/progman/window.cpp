@@ -5,16 +5,17 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Hold_Browser.H>
-#include <FL/fl_ask.H>
 #include <FL/x.H>
 
 #include <optional>
 #include <vector>
 
 #include "platform/core/env.h"
+#include "platform/core/msgbox.h"
 #include "platform/core/sjis.h"
 #include "platform/dde/item_start.h"
 #include "platform/win/fltk_toolkit.h"
+#include "platform/win/toolkit_module.h"
 
 namespace hako::progman {
 
@@ -34,8 +35,8 @@ void StartChosen(int line, const std::vector<std::optional<Item>>& lines) {
   if (line < 1 || static_cast<std::size_t>(line) > lines.size()) return;
   const std::optional<Item>& item = lines[static_cast<std::size_t>(line - 1)];
   if (!item || StartItem(*item)) return;
-  fl_message_title("Program Manager");
-  fl_alert("%s", sjis::ToUtf8(StartFailureText(*item)).c_str());
+  hako_fltk_message_box(nullptr, StartFailureText(*item).c_str(), "Program Manager",
+                        win::MB_ICONWARNING | win::MB_OK);
 }
 
 // The list of groups and items; Enter calls back as a double-click does (the plain list only moves its
@@ -57,6 +58,7 @@ class ItemList : public Fl_Hold_Browser {
 GroupWindow::GroupWindow() : widgets_(new Widgets) {}
 
 GroupWindow::~GroupWindow() {
+  if (widgets_->window) hako::fltk::CentreOver(nullptr);
   delete widgets_->window;  // deletes the list with it
   delete widgets_;
 }
@@ -84,6 +86,7 @@ bool GroupWindow::Open() {
       },
       widgets_);
   window->show();
+  hako::fltk::CentreOver(window);  // its message boxes stand over it
   widgets_->window = window;
   widgets_->list = list;
   return true;

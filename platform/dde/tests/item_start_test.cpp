@@ -100,6 +100,25 @@ TEST_F(ItemStartTest, ACommandThatCannotStartIsRefusedAndNamedInTheMessage) {
   EXPECT_TRUE(process::Recorded().empty());
 }
 
+// A long program path or folder (a 300-character one, a 16 KB command line) is named by its start.
+TEST_F(ItemStartTest, AMessageNamesALongCommandOrFolderByItsStart) {
+  const std::string path = "C:\\" + std::string(296, 'p') + ".exe";
+  struct Case {
+    std::string command, folder;
+  };
+  const Case cases[] = {{path, ""}, {path + " " + std::string(16 * 1024, 'a'), ""}, {"C:\\x.exe", path}};
+  for (const Case& c : cases) {
+    Item item;
+    item.command = c.command;
+    item.folder = c.folder;
+    EXPECT_FALSE(StartItem(item));
+    const std::string text = StartFailureText(item);
+    EXPECT_LT(text.size(), 200u) << text;
+    const std::string& named = c.folder.empty() ? c.command : c.folder;
+    EXPECT_NE(text.find("\"" + named.substr(0, 80) + "...\""), std::string::npos) << text;
+  }
+}
+
 TEST_F(ItemStartTest, ACommandLongerThanAProgramCanBeGivenIsRefusedWithAShortMessage) {
   Item item;
   item.name = "Long";

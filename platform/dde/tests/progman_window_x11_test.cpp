@@ -192,8 +192,13 @@ class ProgmanWindowTest : public testing::DdeTest {
     return ok;
   }
   // Sends the shown group sixteen items of `command`, which cannot start: a double-click on one brings
-  // up a message box and starts nothing; the box closes on Escape, and the group manager is ended.
+  // up the group manager's message box, centred on its window (moved away from the screen's corner
+  // first) and wholly on the screen, and starts nothing; the box closes on Escape, and the group
+  // manager is ended.
   void ExpectRefused(Window window, const std::string& command) {
+    XMoveWindow(user_.display, window, 300, 200);
+    XSync(user_.display, False);
+    ASSERT_TRUE(WaitFor([&] { return user_.Placed(window).x == 300; })) << "the window moves";
     std::vector<std::string> texts{"[DeleteGroup(Games)]", "[CreateGroup(Games)]"};
     for (int i = 10; i < 26; ++i) texts.push_back("[AddItem(" + command + ",Item" + std::to_string(i) + ")]");
     const std::string before = user_.Picture(window);
@@ -204,7 +209,16 @@ class ProgmanWindowTest : public testing::DdeTest {
     user_.DoubleClick();
     ASSERT_TRUE(WaitFor([&] { return user_.Titled().size() == 2; })) << "a message box";
     const auto shown = user_.Titled();
-    user_.Press(shown[0] == window ? shown[1] : shown[0], XK_Escape);
+    const Window box = shown[0] == window ? shown[1] : shown[0];
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // placed
+    const auto placed = user_.Placed(box), under = user_.Placed(window);
+    EXPECT_NEAR(placed.x + placed.w / 2, under.x + under.w / 2, 2);
+    EXPECT_NEAR(placed.y + placed.h / 2, under.y + under.h / 2, 2);
+    EXPECT_GE(placed.x, 0);
+    EXPECT_LE(placed.w, DisplayWidth(user_.display, 0) * 3 / 4);
+    EXPECT_LE(placed.x + placed.w, DisplayWidth(user_.display, 0));
+    EXPECT_LE(placed.y + placed.h, DisplayHeight(user_.display, 0));
+    user_.Press(box, XK_Escape);
     EXPECT_TRUE(WaitFor([&] { return user_.Titled().size() == 1; })) << "the box closes";
     EXPECT_FALSE(std::filesystem::exists(Started()));
     EXPECT_TRUE(Execute({"[ExitProgman(1)]"}));

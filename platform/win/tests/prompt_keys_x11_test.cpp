@@ -18,6 +18,7 @@
 // Last: the X11 headers define macros that clash with the ones above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include "platform/testing/x_server.h"
@@ -63,6 +64,18 @@ struct User : hako::testing::FakeUser {
     for (unsigned i = 0; i < count && found == None; ++i) found = Shown(title, children[i]);
     if (children) XFree(children);
     return found;
+  }
+  // The window's pixels in a rectangle, 0xRRGGBB row by row (none when it cannot be read).
+  std::vector<std::uint32_t> Pixels(::Window window, int x, int y, int w, int h) {
+    std::vector<std::uint32_t> pixels;
+    XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                              AllPlanes, ZPixmap);
+    if (!image) return pixels;
+    for (int row = 0; row < h; ++row)
+      for (int col = 0; col < w; ++col)
+        pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, col, row)) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixels;
   }
   // What a window manager sends when the user clicks the window's close button.
   void Close(::Window window) {
@@ -190,6 +203,51 @@ TEST_F(PromptKeysTest, DialogsTakeEnterAsTheirDefaultAndEscapeAsCancel) {
   }
   EXPECT_TRUE(Ended(10));
   EXPECT_EQ(Lines(), (std::vector<std::string>{std::to_string(IDOK), "11", std::to_string(IDCANCEL)}));
+}
+
+// Message boxes whose texts would make them wider or taller than the screen (a 230-character path, a
+// 16 KB text, a 300-character word) lie wholly on the screen, frame included, with and without a
+// window manager: their texts wrap to at most three quarters of the screen's width and are cut
+// above their button, which stays clear of the text and takes Enter.
+TEST_F(PromptKeysTest, BoxesWithLongTextsStayOnTheScreenWithTheirButton) {
+  for (const bool managed : {false, true}) {
+    SCOPED_TRACE(managed ? "with a window manager" : "without a window manager");
+    if (managed && !server_.StartWindowManager()) GTEST_SKIP() << "needs openbox";
+    std::filesystem::remove(Out());
+    Start({"long"});
+    const int screenW = DisplayWidth(user_.display, 0), screenH = DisplayHeight(user_.display, 0);
+    for (int n = 1; n <= 3; ++n) {
+      SCOPED_TRACE("box " + std::to_string(n));
+      const std::string title = "Box " + std::to_string(n);
+      ::Window box = None;
+      ASSERT_TRUE(WaitFor([&] { return (box = user_.Shown(title)) != None; }));
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));  // placed and drawn
+      const hako::testing::Placement client = user_.Placed(box), frame = user_.Placed(user_.TopLevel(box));
+      EXPECT_GE(frame.x, 0);
+      EXPECT_GE(frame.y, 0);
+      EXPECT_LE(frame.x + frame.w, screenW);
+      EXPECT_LE(frame.y + frame.h, screenH);
+      EXPECT_LE(client.w, screenW * 3 / 4);
+      // The button's row: its frame and label below a band of bare face colour the text stays above.
+      const std::vector<std::uint32_t> bottom = user_.Pixels(box, 0, client.h - 50, client.w, 50);
+      ASSERT_EQ(bottom.size(), static_cast<std::size_t>(client.w) * 50);
+      const std::uint32_t face = bottom[static_cast<std::size_t>(client.w) * 49];
+      auto rowIsFace = [&](int row) {
+        for (int x = 0; x < client.w; ++x)
+          if (bottom[static_cast<std::size_t>(row * client.w + x)] != face) return false;
+        return true;
+      };
+      for (int row = 0; row < 12; ++row) EXPECT_TRUE(rowIsFace(row)) << "the text reaches row " << row;
+      int buttonRows = 0;
+      for (int row = 15; row < 38; ++row) buttonRows += rowIsFace(row) ? 0 : 1;
+      EXPECT_GT(buttonRows, 15) << "no button";
+      const std::size_t before = Lines().size();
+      user_.Press(box, XK_Return);
+      ASSERT_TRUE(WaitFor([&] { return Lines().size() > before; })) << "unanswered";
+    }
+    EXPECT_TRUE(Ended(10));
+    EXPECT_EQ(Lines(), std::vector<std::string>(3, std::to_string(IDOK)));
+  }
 }
 
 // The program's real window closed while a message box is up over it: the box closes unanswered (No)

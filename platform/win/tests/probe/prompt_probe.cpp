@@ -4,6 +4,7 @@
 //   prompt_probe OUT boxes TYPE...   message boxes of the types, captioned "Box 1", "Box 2", ...
 //   prompt_probe OUT dialogs         three dialogs, "Dialog 1" to "Dialog 3" (see DialogProc)
 //   prompt_probe OUT close           a Yes/No box "Box 1" over the program's real window
+//   prompt_probe OUT long            OK boxes with long texts, "Box 1" to "Box 3" (see LongTexts)
 #include <SDL.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "platform/core/msgbox.h"
 #include "platform/core/sdl_thread.h"
+#include "platform/core/sjis.h"
 #include "platform/win/dialog.h"
 #include "platform/win/dialog_template.h"
 #include "platform/win/program.h"
@@ -91,11 +93,30 @@ int Close() {
   return 0;
 }
 
+// Texts that would make a box wider or taller than the screen: a file in a folder whose path is 230
+// characters long, 16 KB of words, and one word of 300 characters.
+int LongTexts() {
+  std::string folder = "C:";
+  while (folder.size() < 230) folder += "\\Installer Folder " + std::to_string(folder.size());
+  std::string words;
+  while (words.size() < 16 * 1024)
+    words += "C:\\Program Files\\Qorm Game\\qormgame.exe -" + std::to_string(words.size()) + " ";
+  const std::string texts[] = {
+      hako::sjis::FromUtf8(folder.substr(0, 230) + "\\klopin32.bin が見つかりません!"), words,
+      std::string(300, 'W')};
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    const std::string caption = "Box " + std::to_string(i + 1);
+    Write(std::to_string(MessageBox(nullptr, texts[i].c_str(), caption.c_str(), MB_OK | MB_ICONWARNING)));
+  }
+  return 0;
+}
+
 int Entry(HINSTANCE, HINSTANCE, char*, int) {
   if (g_argc < 3) return 3;
   const std::string mode = g_argv[2];
   if (mode == "dialogs") return Dialogs();
   if (mode == "close") return Close();
+  if (mode == "long") return LongTexts();
   for (int i = 3; i < g_argc; ++i) {
     const std::string caption = "Box " + std::to_string(i - 2);
     Write(std::to_string(
