@@ -253,7 +253,8 @@ int Package::ReadPackageDirectory(std::string_view installerPath) {
   win::DWORD got = 0;
   bool ok = win::ReadFile(file, bytes.data(), length, &got, nullptr) != 0 && got == length;
   win::CloseHandle(file);
-  if (!ok) return Fail(MSG_READ_ERROR, "cannot read " + NameSjis(path) + ": " + hako::files::CutShort(got, length));
+  if (!ok)
+    return Fail(MSG_READ_ERROR, "cannot read " + NameSjis(path) + ": " + hako::files::CutShort(got, length));
   std::string why;
   if (ParsePackageDirectory(bytes.data(), bytes.size(), Directory, &why) != 0) {
     Directory = PackageDirectory{};
@@ -292,7 +293,8 @@ int Package::DecodeEntry() {
   const int result = decoder_.LzhufDecode(*this);
   // A stream that stopped with nothing said and no disk declined ran out of data before its size.
   if (result != 0 && StopReason.empty() && !declinedDisk_ && entry_ < Directory.Entries.size())
-    NoteStop(NameSjis(DataFilePath) + " is damaged: the data of " + NameSjis(Directory.Entries[entry_].Name) + " ends early");
+    NoteStop(NameSjis(DataFilePath) + " is damaged: the data of " + NameSjis(Directory.Entries[entry_].Name) +
+             " ends early");
   return result;
 }
 
@@ -306,7 +308,8 @@ void Package::CloseDataFile() {
 int Package::AskEntryRetry() {
   const std::string& name = Directory.Entries[entry_].Name;
   const int answer = Ui->MessageWithFile(Owner, MSG_READ_ERROR, name, win::MB_RETRYCANCEL);
-  if (answer != win::IDRETRY) NoteStop("cannot read the data of " + NameSjis(name) + " from " + NameSjis(DataFilePath));
+  if (answer != win::IDRETRY)
+    NoteStop("cannot read the data of " + NameSjis(name) + " from " + NameSjis(DataFilePath));
   return answer;
 }
 

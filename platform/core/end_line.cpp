@@ -73,7 +73,8 @@ std::string Escaped(std::string_view utf8) {
 }
 
 std::string Name(std::string_view utf8) {
-  return Shortened(utf8, [&](std::size_t at) { return Utf8Length(utf8, at); }, "…");
+  return Shortened(
+      utf8, [&](std::size_t at) { return Utf8Length(utf8, at); }, "…");
 }
 
 std::string NameSjis(std::string_view sjis) {

@@ -26,10 +26,10 @@ enum class Status {
   ReadOnly,          // the existing target may not be rewritten
   NoSpace,           // the drive is full (or the file reached its size limit)
   IoError,
-  IsAFolder,         // a folder stands where the file is to be written
-  NameTooLong,       // a name longer than the host's file system takes
-  NotAllowed,        // a folder on the way may not be made there
-  FolderMissing,     // a folder on the way is missing
+  IsAFolder,      // a folder stands where the file is to be written
+  NameTooLong,    // a name longer than the host's file system takes
+  NotAllowed,     // a folder on the way may not be made there
+  FolderMissing,  // a folder on the way is missing
 };
 const char* Describe(Status status);
 

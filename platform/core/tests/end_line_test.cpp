@@ -16,7 +16,11 @@ using hako::endline::kNameLength;
 bool ValidUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
-    const std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    const std::size_t n = c < 0x80             ? 1
+                          : (c & 0xE0) == 0xC0 ? 2
+                          : (c & 0xF0) == 0xE0 ? 3
+                          : (c & 0xF8) == 0xF0 ? 4
+                                               : 0;
     if (n == 0 || i + n > text.size()) return false;
     for (std::size_t k = 1; k < n; ++k) {
       if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -43,9 +47,11 @@ TEST(EndLine, ControlCharactersAreWrittenOut) {
       {std::string("nul\0x", 5), "nul\\x00x"},
       {"\x1B[31mred", "\\x1B[31mred"},
       {"del\x7F", "del\\x7F"},
-      {"c1 \xC2\x9B" "2J", "c1 \\u009B2J"},                    // CSI as a UTF-8 C1 control
-      {"\xE9\x9F\xB3 \xC2\xA0", "\xE9\x9F\xB3 \xC2\xA0"},      // other characters stay as they are
-      {"bad \xC2", "bad \xC2"},                                 // a cut character is not a control
+      {"c1 \xC2\x9B"
+       "2J",
+       "c1 \\u009B2J"},                                    // CSI as a UTF-8 C1 control
+      {"\xE9\x9F\xB3 \xC2\xA0", "\xE9\x9F\xB3 \xC2\xA0"},  // other characters stay as they are
+      {"bad \xC2", "bad \xC2"},                            // a cut character is not a control
   };
   for (const Case& c : cases) EXPECT_EQ(hako::endline::Escaped(c.text), c.shown) << c.shown;
 }

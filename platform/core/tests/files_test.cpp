@@ -93,15 +93,15 @@ TEST_F(FilesTest, TheReasonASaveFailedSaysWhatStandsInTheFilesPlace) {
     bool (*save)();
     const char* reason;
   } cases[] = {
-      {"a profile written over a folder", [] { return win::WritePrivateProfileString("A", "B", "2", ".\\folder.ini") != 0; },
-       "it is a folder"},
+      {"a profile written over a folder",
+       [] { return win::WritePrivateProfileString("A", "B", "2", ".\\folder.ini") != 0; }, "it is a folder"},
       {"a file moved over a folder",
        [] { return win::MoveFileEx("new.tmp", "moved.ini", win::MOVEFILE_REPLACE_EXISTING) != 0; },
        "it is a folder"},
       {"a file copied over a folder", [] { return win::CopyFile("new.tmp", "copied.ini", win::FALSE) != 0; },
        "it is a folder"},
-      {"a read-only profile", [] { return win::WritePrivateProfileString("A", "B", "2", ".\\locked.ini") != 0; },
-       "write protected"},
+      {"a read-only profile",
+       [] { return win::WritePrivateProfileString("A", "B", "2", ".\\locked.ini") != 0; }, "write protected"},
   };
   ::testing::internal::CaptureStderr();
   for (const Case& c : cases) {

@@ -296,14 +296,14 @@ TEST_F(SafePathTest, AFolderThatMayNotBeMadeIsNotAllowed) {
   EXPECT_EXIT(
       {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);
-        const Status below = hako::safepath::CreateDirectories(hako::safepath::Resolve("C:\\APP", "sub\\dir"));
+        const Status below =
+            hako::safepath::CreateDirectories(hako::safepath::Resolve("C:\\APP", "sub\\dir"));
         ::setenv("HAKO_ROOT", (locked + "/hako").c_str(), 1);
         hako::env::ResetForTests();
         const Status root = hako::safepath::CreateDirectories(hako::safepath::Resolve("C:\\APP", "sub"));
         const Status file = hako::safepath::WriteFile(hako::safepath::Resolve("C:\\APP", "a\\b.dat"), "x", 1);
-        std::_Exit(below == Status::NotAllowed && root == Status::NotAllowed && file == Status::NotAllowed
-                       ? 0
-                       : 1);
+        std::_Exit(
+            below == Status::NotAllowed && root == Status::NotAllowed && file == Status::NotAllowed ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_FALSE(fs::exists(locked + "/hako"));
