@@ -6,6 +6,7 @@
 
 #include "installers/klopin32/klopin_app.h"
 #include "platform/core/debug.h"
+#include "platform/core/end_line.h"
 #include "platform/core/files.h"
 #include "platform/core/profile.h"
 #include "platform/core/resources.h"
@@ -16,6 +17,7 @@
 namespace klopin32 {
 namespace {
 
+using hako::endline::NameSjis;
 using hako::safepath::Status;
 
 constexpr std::uint32_t kCopyBlock = 32768;
@@ -84,7 +86,7 @@ Created CreateTarget(hako::safepath::SafeFile& file, const hako::safepath::Targe
   for (;;) {
     const Status status = file.Create(target);
     if (status == Status::Ok) return Created::Open;
-    const std::string why = "cannot write " + shown + ": " + hako::safepath::Describe(status);
+    const std::string why = "cannot write " + NameSjis(shown) + ": " + hako::safepath::Describe(status);
     int answer;
     if (existed) {
       answer = AskAbortRetryIgnoreWithFile(MSG_READ_ONLY, shown);
@@ -111,7 +113,7 @@ int CommitTarget(hako::safepath::SafeFile& file, const std::string& shown) {
   const Status status = file.Commit();
   if (status == Status::Ok) return 0;
   WarnWithFile(MSG_WRITE_ERROR, shown);
-  NoteStop("cannot write " + shown + ": " + hako::safepath::Describe(status));
+  NoteStop("cannot write " + NameSjis(shown) + ": " + hako::safepath::Describe(status));
   return 2;
 }
 
@@ -138,7 +140,7 @@ int CopyBlocks(hako::safepath::SafeFile& target, win::HANDLE source, std::uint8_
     win::DWORD got = 0;
     if (win::ReadFile(source, buffer, count, &got, nullptr) && got == count) break;
     if (AskRetryWithFile(MSG_READ_ERROR, sourceName) != win::IDRETRY) {
-      NoteStop("cannot read " + sourceName + ": it could not be read whole");
+      NoteStop("cannot read " + NameSjis(sourceName) + ": it could not be read whole");
       return 2;
     }
     win::SetFilePointer(source, static_cast<win::LONG>(start), nullptr, win::FILE_BEGIN);
@@ -150,7 +152,7 @@ int CopyBlocks(hako::safepath::SafeFile& target, win::HANDLE source, std::uint8_
     done += static_cast<std::uint32_t>(written);
     if (status == Status::Ok) break;
     if (AskRetryWithFile(MSG_WRITE_ERROR, targetName) != win::IDRETRY) {
-      NoteStop("cannot write " + targetName + ": " + hako::safepath::Describe(status));
+      NoteStop("cannot write " + NameSjis(targetName) + ": " + hako::safepath::Describe(status));
       return 2;
     }
   }
@@ -209,7 +211,7 @@ int ExtractEntry(std::size_t entry, const std::string& destinationFolder) {
     win::OutputDebugString(
         ("klopin32: " + name + ": " + hako::safepath::Describe(target.status) + "\n").c_str());
     WarnWithFile(MSG_WRITE_ERROR, shown);
-    NoteStop("cannot install " + shown + ": " + hako::safepath::Describe(target.status));
+    NoteStop("cannot install " + NameSjis(shown) + ": " + hako::safepath::Describe(target.status));
     return 2;
   }
 
@@ -240,7 +242,7 @@ int CopyFileBlocks(const std::string& targetName, const std::string& sourceName,
     input = win::CreateFile(source.c_str(), win::GENERIC_READ, win::FILE_SHARE_READ, nullptr,
                             win::OPEN_EXISTING, win::FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (input != win::INVALID_HANDLE_VALUE) break;
-    const std::string why = "cannot read " + source + ": " + hako::files::OpenFailure();
+    const std::string why = "cannot read " + NameSjis(source) + ": " + hako::files::OpenFailure();
     if (AskRetryWithFile(MSG_READ_ERROR, source) != win::IDRETRY) {
       NoteStop(why);
       return 2;
@@ -254,7 +256,7 @@ int CopyFileBlocks(const std::string& targetName, const std::string& sourceName,
   hako::safepath::SafeFile file;
   if (!target.ok()) {
     WarnWithFile(MSG_WRITE_ERROR, shown);
-    NoteStop("cannot install " + shown + ": " + hako::safepath::Describe(target.status));
+    NoteStop("cannot install " + NameSjis(shown) + ": " + hako::safepath::Describe(target.status));
     result = 2;
   } else {
     switch (CreateTarget(file, target, place, shown)) {
@@ -271,7 +273,7 @@ int CopyFileBlocks(const std::string& targetName, const std::string& sourceName,
   if (result == 0) {
     std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[kCopyBlock]);
     if (!buffer) {
-      NoteStop("cannot copy " + source + ": out of memory");
+      NoteStop("cannot copy " + NameSjis(source) + ": out of memory");
       result = MSG_NO_MEMORY;
     }
     for (win::DWORD at = 0; result == 0 && length != win::INVALID_FILE_SIZE && at < length;
@@ -346,7 +348,7 @@ int InstallEntries() {
       }
       if (write && found == ver::VFF_FILEINUSE) {
         if (AskRetryWithFile(MSG_IN_USE, entry.Name) == win::IDRETRY) continue;
-        NoteStop("cannot install " + entry.Name + ": it is in use");
+        NoteStop("cannot install " + NameSjis(entry.Name) + ": it is in use");
         result = 2;
       }
       break;

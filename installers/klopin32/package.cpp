@@ -5,12 +5,15 @@
 #include <cstring>
 #include <new>
 
+#include "platform/core/end_line.h"
 #include "platform/core/files.h"
 #include "platform/core/msgbox.h"
 #include "platform/core/safe_path.h"
 #include "platform/core/sjis.h"
 
 namespace klopin32 {
+using hako::endline::NameSjis;
+
 namespace {
 
 std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
@@ -221,7 +224,7 @@ int Package::ReadPackageDirectory(std::string_view installerPath) {
   Directory = PackageDirectory{};
   std::size_t slash = hako::sjis::FindLast(installerPath, '\\');
   if (slash == std::string_view::npos)
-    return Fail(MSG_ERROR, "the installer's path " + std::string(installerPath) + " has no folder");
+    return Fail(MSG_ERROR, "the installer's path " + NameSjis(installerPath) + " has no folder");
   DirectoryFileName = SetExtension(installerPath.substr(slash + 1), ".bin");
   SourceFolder = std::string(installerPath.substr(0, slash + 1));
   DirectoryFilePath = SetExtension(installerPath, ".bin");
@@ -231,30 +234,31 @@ int Package::ReadPackageDirectory(std::string_view installerPath) {
                                      nullptr, win::OPEN_EXISTING, win::FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   const std::string& path = DirectoryFilePath;
   if (file == win::INVALID_HANDLE_VALUE)
-    return Fail(MSG_NOT_FOUND, "cannot read " + path + ": " + hako::files::OpenFailure());
+    return Fail(MSG_NOT_FOUND, "cannot read " + NameSjis(path) + ": " + hako::files::OpenFailure());
   win::DWORD length = win::GetFileSize(file, nullptr);
   if (length == win::INVALID_FILE_SIZE || length < kPackageHeaderSize) {
     win::CloseHandle(file);
     return Fail(MSG_READ_ERROR,
                 length == win::INVALID_FILE_SIZE
-                    ? "cannot read " + path + ": its size cannot be had"
-                    : path + " is damaged: " + hako::files::CutShort(length, kPackageHeaderSize));
+                    ? "cannot read " + NameSjis(path) + ": its size cannot be had"
+                    : NameSjis(path) + " is damaged: " + hako::files::CutShort(length, kPackageHeaderSize));
   }
   std::vector<std::uint8_t> bytes;
   try {
     bytes.resize(length);
   } catch (const std::bad_alloc&) {
     win::CloseHandle(file);
-    return Fail(MSG_NO_MEMORY, "cannot read " + path + ": out of memory");
+    return Fail(MSG_NO_MEMORY, "cannot read " + NameSjis(path) + ": out of memory");
   }
   win::DWORD got = 0;
   bool ok = win::ReadFile(file, bytes.data(), length, &got, nullptr) != 0 && got == length;
   win::CloseHandle(file);
-  if (!ok) return Fail(MSG_READ_ERROR, "cannot read " + path + ": " + hako::files::CutShort(got, length));
+  if (!ok)
+    return Fail(MSG_READ_ERROR, "cannot read " + NameSjis(path) + ": " + hako::files::CutShort(got, length));
   std::string why;
   if (ParsePackageDirectory(bytes.data(), bytes.size(), Directory, &why) != 0) {
     Directory = PackageDirectory{};
-    return Fail(MSG_READ_ERROR, path + " is damaged: " + why);
+    return Fail(MSG_READ_ERROR, NameSjis(path) + " is damaged: " + why);
   }
   return 0;
 }
@@ -289,7 +293,8 @@ int Package::DecodeEntry() {
   const int result = decoder_.LzhufDecode(*this);
   // A stream that stopped with nothing said and no disk declined ran out of data before its size.
   if (result != 0 && StopReason.empty() && !declinedDisk_ && entry_ < Directory.Entries.size())
-    NoteStop(DataFilePath + " is damaged: the data of " + Directory.Entries[entry_].Name + " ends early");
+    NoteStop(NameSjis(DataFilePath) + " is damaged: the data of " + NameSjis(Directory.Entries[entry_].Name) +
+             " ends early");
   return result;
 }
 
@@ -303,7 +308,8 @@ void Package::CloseDataFile() {
 int Package::AskEntryRetry() {
   const std::string& name = Directory.Entries[entry_].Name;
   const int answer = Ui->MessageWithFile(Owner, MSG_READ_ERROR, name, win::MB_RETRYCANCEL);
-  if (answer != win::IDRETRY) NoteStop("cannot read the data of " + name + " from " + DataFilePath);
+  if (answer != win::IDRETRY)
+    NoteStop("cannot read the data of " + NameSjis(name) + " from " + NameSjis(DataFilePath));
   return answer;
 }
 
@@ -319,7 +325,7 @@ int Package::OpenDataFile() {
           file == win::INVALID_HANDLE_VALUE ? hako::files::OpenFailure() : "its disk number cannot be read";
       if (file != win::INVALID_HANDLE_VALUE) win::CloseHandle(file);
       if (Ui->MessageWithFile(Owner, MSG_READ_ERROR, DataFilePath, win::MB_RETRYCANCEL) != win::IDRETRY) {
-        NoteStop("cannot read " + DataFilePath + ": " + why);
+        NoteStop("cannot read " + NameSjis(DataFilePath) + ": " + why);
         return -2;
       }
       continue;
@@ -374,7 +380,7 @@ int Package::ReadPackedByte() {
     // A chunk that ends past the end of its data file, or lies wholly past it, is damage.
     if (got < ask) {
       const std::uint32_t size = entry.Chunks[chunk_ - 1].PackedSize;
-      NoteStop(DataFilePath + " is damaged: the data of " + entry.Name + " is " +
+      NoteStop(NameSjis(DataFilePath) + " is damaged: the data of " + NameSjis(entry.Name) + " is " +
                hako::files::CutShort(size - chunkLeft_ + got, size));
       Ui->MessageWithFile(Owner, MSG_READ_ERROR, entry.Name, win::MB_OK);
       return -2;
@@ -436,7 +442,7 @@ int Package::FlushOutput() {
     if (outFill_ == 0) break;
     int message = result == WriteResult::Failed ? MSG_WRITE_ERROR : MSG_DISK_FULL;
     if (Ui->MessageWithFile(Owner, message, outputName_, win::MB_RETRYCANCEL) != win::IDRETRY) {
-      NoteStop("cannot write " + outputName_ + (message == MSG_DISK_FULL ? ": disk full" : ""));
+      NoteStop("cannot write " + NameSjis(outputName_) + (message == MSG_DISK_FULL ? ": disk full" : ""));
       return 2;
     }
   }
@@ -445,7 +451,7 @@ int Package::FlushOutput() {
 
 void Package::ReportTruncatedStream() {
   if (entry_ < Directory.Entries.size()) {
-    NoteStop(DataFilePath + " is damaged: the data of " + Directory.Entries[entry_].Name +
+    NoteStop(NameSjis(DataFilePath) + " is damaged: the data of " + NameSjis(Directory.Entries[entry_].Name) +
              " ends before its size");
     Ui->MessageWithFile(Owner, MSG_READ_ERROR, Directory.Entries[entry_].Name, win::MB_OK);
   }

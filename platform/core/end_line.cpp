@@ -1,4 +1,5 @@
-// The line that tells why a program ends, on stderr.
+// The line that tells why a program ends, on stderr, and the escaping and shortening of what goes
+// into it.
 #include "platform/core/end_line.h"
 
 #include <atomic>
@@ -10,12 +11,84 @@
 namespace hako::endline {
 namespace {
 std::atomic<bool> g_said{false};
-}  // namespace
 
-void Say(std::string_view utf8) {
-  const std::string line = "hako: " + std::string(utf8) + "\n";
+void WriteLine(std::string_view utf8) {
+  const std::string line = "hako: " + Escaped(utf8) + "\n";
   std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
+}
+
+// Length of the UTF-8 character at `at` (1 for a byte that starts no whole character).
+std::size_t Utf8Length(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const std::size_t n = lead >= 0xF0 && lead <= 0xF4   ? 4
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                       : 1;
+  for (std::size_t k = 1; k < n; ++k) {
+    if (at + k >= text.size() || (static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return 1;
+  }
+  return n;
+}
+
+// Keeps the first kNameLength characters of `text`, whose character lengths `lengthAt` gives,
+// followed by `ellipsis` when anything was left out.
+template <typename LengthAt>
+std::string Shortened(std::string_view text, LengthAt lengthAt, std::string_view ellipsis) {
+  std::size_t at = 0;
+  for (std::size_t n = 0; n < kNameLength && at < text.size(); ++n) at += lengthAt(at);
+  if (at >= text.size()) return std::string(text);
+  return std::string(text.substr(0, at)) + std::string(ellipsis);
+}
+
+}  // namespace
+
+std::string Escaped(std::string_view utf8) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+      const auto c1 = static_cast<unsigned char>(utf8[++i]);
+      out += "\\u00";
+      out += kHex[c1 >> 4];
+      out += kHex[c1 & 15];
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+std::string Name(std::string_view utf8) {
+  return Shortened(
+      utf8, [&](std::size_t at) { return Utf8Length(utf8, at); }, "…");
+}
+
+std::string NameSjis(std::string_view sjis) {
+  static const std::string ellipsis = sjis::FromUtf8("…");
+  return Shortened(
+      sjis,
+      [&](std::size_t at) -> std::size_t {
+        return sjis::IsLead(static_cast<unsigned char>(sjis[at])) && at + 1 < sjis.size() ? 2 : 1;
+      },
+      ellipsis);
+}
+
+void Say(std::string_view utf8) {
+  WriteLine(utf8);
   g_said = true;
 }
 
@@ -29,5 +102,7 @@ int EndWith(int code, std::string_view utf8) {
 bool Said() { return g_said; }
 
 void Forget() { g_said = false; }
+
+void Report(std::string_view utf8) { WriteLine(utf8); }
 
 }  // namespace hako::endline

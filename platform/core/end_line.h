@@ -1,11 +1,14 @@
 // The line a program says on stderr when a failure ends it ("hako: ..."), so that no run ends with a
 // failing exit code and no word; the program entry adds a plain one for an end that said nothing.
 #pragma once
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace hako::endline {
 
-// Writes "hako: TEXT" and a line break on stderr; TEXT is UTF-8. The run has now said why it ends.
+// Writes "hako: TEXT" and a line break on stderr; TEXT is UTF-8, written on one line with its
+// control characters escaped (see Escaped). The run has now said why it ends.
 void Say(std::string_view utf8);
 // The same for the system's own Shift-JIS text, converted for the terminal.
 void SaySjis(std::string_view sjis);
@@ -15,5 +18,19 @@ int EndWith(int code, std::string_view utf8);
 bool Said();
 // A new run starts (the program entry calls it before the program's own entry).
 void Forget();
+
+// Writes "hako: TEXT" on one line as Say does, for a report the run goes on after.
+void Report(std::string_view utf8);
+// UTF-8 text with its control characters written out, so that it stays one line and sends the
+// terminal no commands: "\n", "\r", "\t", "\xNN" for the other bytes below 0x20 and 0x7F, "\u0080"
+// to "\u009F" for the C1 controls. Other bytes are kept as they are.
+std::string Escaped(std::string_view utf8);
+
+// Names (of files, package entries, folders) go into a line through these: a name longer than
+// kNameLength characters keeps its first kNameLength and ends in "…", never cut inside a character.
+inline constexpr std::size_t kNameLength = 100;
+std::string Name(std::string_view utf8);
+// The same for a Shift-JIS name, which stays Shift-JIS.
+std::string NameSjis(std::string_view sjis);
 
 }  // namespace hako::endline

@@ -56,8 +56,11 @@ std::map<char, hako::files::DiskSpace> g_diskSpace;
 std::string g_programPath;
 unsigned g_tempCounter = 0;
 // Whether the thread's last CreateFile failed because its name is a folder (Windows says only
-// "access denied" for that), so the reason given for the failure can say so.
+// "access denied" for that), so the reason given for the failure can say so; and the same for the
+// file a move, copy or profile write was to replace.
 thread_local bool t_openedFolder = false;
+thread_local bool t_savedOverFolder = false;
+constexpr char kIsAFolder[] = "it is a folder";
 
 bool IsDir(const std::string& path) {
   struct stat st;
@@ -97,7 +100,13 @@ DWORD WriteErrorFor(int err) {
 }
 
 BOOL Fail(DWORD error) {
-  win::SetLastError(error);
+  hako::files::SetFailure(error);
+  return FALSE;
+}
+
+// A move, copy or delete refused because a name it replaces or removes is a folder.
+BOOL FailOverFolder() {
+  hako::files::SetFailure(win::ERROR_ACCESS_DENIED, true);
   return FALSE;
 }
 
@@ -191,7 +200,7 @@ void SetProgramPath(const char* windowsPath) {
 namespace win {
 
 HANDLE CreateFile(const char* name, DWORD access, DWORD, void*, DWORD creation, DWORD, HANDLE) {
-  t_openedFolder = false;
+  t_openedFolder = t_savedOverFolder = false;
   if (name == nullptr || *name == '\0') {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
@@ -382,7 +391,7 @@ BOOL SetFileTime(HANDLE file, const FILETIME*, const FILETIME* access, const FIL
 BOOL DeleteFile(const char* name) {
   if (name == nullptr) return Fail(ERROR_PATH_NOT_FOUND);
   std::string host = hako::paths::ToHost(name);
-  if (IsDir(host)) return Fail(ERROR_ACCESS_DENIED);
+  if (IsDir(host)) return FailOverFolder();
   if (::unlink(host.c_str()) != 0) return Fail(ErrorFor(errno, host));
   return TRUE;
 }
@@ -391,7 +400,7 @@ BOOL CopyFile(const char* from, const char* to, BOOL failIfExists) {
   if (from == nullptr || to == nullptr) return Fail(ERROR_PATH_NOT_FOUND);
   std::string src = hako::paths::ToHost(from);
   std::string dst = hako::paths::ToHost(to);
-  if (IsDir(src) || IsDir(dst)) return Fail(ERROR_ACCESS_DENIED);
+  if (IsDir(src) || IsDir(dst)) return FailOverFolder();
   int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return Fail(ErrorFor(errno, src));
   int out = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC), 0644);
@@ -448,7 +457,7 @@ BOOL MoveFileEx(const char* from, const char* to, DWORD flags) {
   std::string dst = hako::paths::ToHost(to);
   if (::access(src.c_str(), F_OK) != 0) return Fail(ErrorFor(errno, src));
   struct stat st;
-  if (::stat(dst.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+  if (::stat(dst.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return FailOverFolder();
   if (::rename(src.c_str(), dst.c_str()) != 0) return Fail(ErrorFor(errno, dst));
   return TRUE;
 }
@@ -769,7 +778,7 @@ bool FirstReport(const char* verb, const std::string& name) {
 
 // "cannot VERB FILE: REASON" in UTF-8.
 std::string CannotText(const char* verb, const std::string& name, const char* reason) {
-  return std::string("cannot ") + verb + " " + hako::sjis::ToUtf8(name) + ": " +
+  return std::string("cannot ") + verb + " " + hako::sjis::ToUtf8(hako::endline::NameSjis(name)) + ": " +
          hako::sjis::ToUtf8(reason ? reason : "");
 }
 
@@ -778,7 +787,7 @@ std::string CannotText(const char* verb, const std::string& name, const char* re
 void ReportOnce(const char* verb, const char* windowsPath, const char* reason) {
   const std::string name = windowsPath ? windowsPath : "";
   if (!FirstReport(verb, name)) return;
-  std::fprintf(stderr, "hako: %s\n", CannotText(verb, name, reason).c_str());
+  hako::endline::Report(CannotText(verb, name, reason));
 }
 
 void EndOverFile(const char* verb, const char* windowsPath, const char* reason) {
@@ -797,13 +806,18 @@ void ReportUnloadable(const char* windowsPath, const char* reason) {
 
 void ReportUnsaved(const char* windowsPath, const char* reason) { ReportOnce("save", windowsPath, reason); }
 
+void SetFailure(win::DWORD error, bool folder) {
+  win::SetLastError(error);
+  t_savedOverFolder = folder;
+}
+
 const char* OpenFailure() {
   switch (win::GetLastError()) {
     case win::ERROR_FILE_NOT_FOUND:
     case win::ERROR_PATH_NOT_FOUND:
       return "no such file";
     case win::ERROR_ACCESS_DENIED:
-      return t_openedFolder ? "it is a folder" : "not allowed to read it";
+      return t_openedFolder ? kIsAFolder : "not allowed to read it";
     default:
       return "it cannot be opened";
   }
@@ -817,7 +831,7 @@ const char* SaveFailure() {
     case win::ERROR_HANDLE_DISK_FULL:
       return "disk full";
     case win::ERROR_ACCESS_DENIED:
-      return "write protected";
+      return t_savedOverFolder ? kIsAFolder : "write protected";
     default:
       return "it cannot be written";
   }

@@ -131,6 +131,10 @@ void EndOverFile(const char* verb, const char* windowsPath, const char* reason);
 // A file a program could not save (scores, settings, a lock file): "hako: cannot save FILE:
 // REASON", the first time only for that file in a run. The file as it was before is kept.
 void ReportUnsaved(const char* windowsPath, const char* reason);
-// Why the last write of a file failed, from the thread's last error ("disk full", ...).
+// Why the last write of a file failed, from the thread's last error and whether the file it was to
+// replace is a folder ("disk full", "it is a folder", ...).
 const char* SaveFailure();
+// Sets the thread's last error for a failed move, copy or save, and whether it failed because the file
+// to replace is a folder (Windows says only "access denied" then), for SaveFailure to tell.
+void SetFailure(win::DWORD error, bool folder = false);
 }  // namespace hako::files

@@ -3,11 +3,22 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 namespace hako::nodisplay {
+
+namespace {
+std::atomic<void (*)()> g_check{nullptr};
+}  // namespace
+
+void SetCheck(void (*check)()) { g_check = check; }
+
+void CheckFirst() {
+  if (void (*check)() = g_check.load()) check();
+}
 
 bool NoneToOpen() {
   auto set = [](const char* name) {

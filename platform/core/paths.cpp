@@ -34,18 +34,6 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-void MakeDirs(const std::string& path) {
-  std::string partial;
-  std::size_t pos = 0;
-  while (pos <= path.size()) {
-    std::size_t next = path.find('/', pos);
-    if (next == std::string::npos) next = path.size();
-    partial = path.substr(0, next);
-    if (!partial.empty()) ::mkdir(partial.c_str(), 0755);
-    pos = next + 1;
-  }
-}
-
 std::string CurrentDirectory() {
   std::vector<char> buffer(PATH_MAX);
   for (;;) {
@@ -97,7 +85,7 @@ std::string DriveHost(char letter) {
     std::lock_guard<std::mutex> lock(mutex);
     if (!Exists(dir + "/windows/temp")) {
       // The root and its drive folder are the user's; below them, a planted link is not followed.
-      MakeDirs(dir);
+      safepath::MakeHostFolders(dir);
       safepath::CreateDirectories(safepath::BelowHostFolder(dir, {"windows", "system"}));
       safepath::CreateDirectories(safepath::BelowHostFolder(dir, {"windows", "temp"}));
     }

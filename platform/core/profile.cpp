@@ -141,7 +141,7 @@ bool WriteAtomically(const std::string& host, const std::string& text) {
   struct stat st;
   const bool existed = ::stat(host.c_str(), &st) == 0;
   if (existed && (S_ISDIR(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)) {
-    win::SetLastError(win::ERROR_ACCESS_DENIED);
+    hako::files::SetFailure(win::ERROR_ACCESS_DENIED, S_ISDIR(st.st_mode));
     return false;
   }
   std::string dir = host.substr(0, host.rfind('/') == std::string::npos ? 0 : host.rfind('/'));
@@ -149,7 +149,7 @@ bool WriteAtomically(const std::string& host, const std::string& text) {
                     host.substr(dir.size() + (dir.empty() ? 0 : 1)) + ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    win::SetLastError(errno == ENOENT ? win::ERROR_PATH_NOT_FOUND : win::ERROR_ACCESS_DENIED);
+    hako::files::SetFailure(errno == ENOENT ? win::ERROR_PATH_NOT_FOUND : win::ERROR_ACCESS_DENIED);
     return false;
   }
   if (existed) ::fchmod(fd, st.st_mode & 07777);
@@ -177,7 +177,7 @@ bool WriteAtomically(const std::string& host, const std::string& text) {
   if (!ok || ::rename(tmp.c_str(), host.c_str()) != 0) {
     ::unlink(tmp.c_str());
     const bool full = error == ENOSPC || error == EFBIG || error == EDQUOT;
-    win::SetLastError(full ? win::ERROR_DISK_FULL : win::ERROR_ACCESS_DENIED);
+    hako::files::SetFailure(full ? win::ERROR_DISK_FULL : win::ERROR_ACCESS_DENIED);
     return false;
   }
   return true;

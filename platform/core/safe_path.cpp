@@ -44,6 +44,12 @@ Status FromErrno(int error) {
       return Status::SymbolicLink;
     case ENOTDIR:
       return Status::NotADirectory;
+    case EISDIR:
+      return Status::IsAFolder;
+    case ENAMETOOLONG:
+      return Status::NameTooLong;
+    case ENOENT:
+      return Status::FolderMissing;
     case ENOSPC:
     case EFBIG:
     case EDQUOT:
@@ -57,13 +63,30 @@ Status FromErrno(int error) {
   }
 }
 
+std::string TrimSlashes(std::string s) {
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
+// Why a folder could not be made: a folder the user may not write to refuses it.
+Status FromMakeFolderErrno(int error) {
+  return error == EACCES || error == EPERM ? Status::NotAllowed : FromErrno(error);
+}
+
 // Opens the folder that holds the target's last component (the drive folder for a one-level
 // target), creating missing levels when asked: the descriptor, or -1 with `status` set.
 int OpenParent(const Target& target, bool create, Status& status, bool& missing) {
   missing = false;
   int fd = ::open(target.hostDrive.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    status = FromErrno(errno);
+    const int error = errno;
+    status = FromErrno(error);
+    // A drive below a root folder that is missing: the root folder could not be made, say why.
+    const std::string root = TrimSlashes(paths::Root());
+    if (error == ENOENT && target.hostDrive.starts_with(root + "/") && ::access(root.c_str(), F_OK) != 0) {
+      const Status made = MakeHostFolders(root);
+      if (made != Status::Ok) status = made;
+    }
     return -1;
   }
   for (std::size_t i = 0; i + 1 < target.hostComponents.size(); ++i) {
@@ -71,7 +94,7 @@ int OpenParent(const Target& target, bool create, Status& status, bool& missing)
     int next = OpenFolderAt(fd, name);
     if (next < 0 && errno == ENOENT && create) {
       if (::mkdirat(fd, name.c_str(), 0755) != 0 && errno != EEXIST) {
-        status = FromErrno(errno);
+        status = FromMakeFolderErrno(errno);
         ::close(fd);
         return -1;
       }
@@ -104,11 +127,6 @@ Status CheckExisting(const Target& t) {
 }
 
 std::atomic<bool> keepToDrives{false};
-
-std::string TrimSlashes(std::string s) {
-  while (s.size() > 1 && s.back() == '/') s.pop_back();
-  return s;
-}
 
 }  // namespace
 
@@ -150,6 +168,14 @@ const char* Describe(Status status) {
       return "disk full";
     case Status::IoError:
       return "input/output error";
+    case Status::IsAFolder:
+      return "it is a folder";
+    case Status::NameTooLong:
+      return "name too long";
+    case Status::NotAllowed:
+      return "not allowed to make its folder";
+    case Status::FolderMissing:
+      return "its folder is missing";
   }
   return "unknown";
 }
@@ -335,6 +361,8 @@ Status SafeFile::Create(const Target& target) {
   if (::fstatat(dirFd_, finalName_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
     if (S_ISLNK(st.st_mode))
       status = Status::SymbolicLink;
+    else if (S_ISDIR(st.st_mode))
+      status = Status::IsAFolder;
     else if (!S_ISREG(st.st_mode))
       status = Status::IoError;
     else if ((st.st_mode & S_IWUSR) == 0)
@@ -416,6 +444,15 @@ Status WriteFile(const Target& target, const void* data, std::size_t size) {
   return s;
 }
 
+Status MakeHostFolders(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string partial = path.substr(0, slash);
+    if (!partial.empty() && ::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
+      return FromMakeFolderErrno(errno);
+    if (slash == std::string::npos) return Status::Ok;
+  }
+}
+
 Status CreateDirectories(const Target& target) {
   if (!target.ok()) return target.status;
   Status status;
@@ -423,7 +460,7 @@ Status CreateDirectories(const Target& target) {
   int fd = OpenParent(target, true, status, missing);
   if (fd < 0) return status;
   const std::string& last = target.hostComponents.back();
-  if (::mkdirat(fd, last.c_str(), 0755) != 0 && errno != EEXIST) status = FromErrno(errno);
+  if (::mkdirat(fd, last.c_str(), 0755) != 0 && errno != EEXIST) status = FromMakeFolderErrno(errno);
   if (status == Status::Ok) {
     int check = OpenFolderAt(fd, last);
     if (check < 0)

@@ -26,6 +26,10 @@ enum class Status {
   ReadOnly,          // the existing target may not be rewritten
   NoSpace,           // the drive is full (or the file reached its size limit)
   IoError,
+  IsAFolder,      // a folder stands where the file is to be written
+  NameTooLong,    // a name longer than the host's file system takes
+  NotAllowed,     // a folder on the way may not be made there
+  FolderMissing,  // a folder on the way is missing
 };
 const char* Describe(Status status);
 
@@ -89,6 +93,10 @@ class SafeFile {
 
 // The whole file at once through SafeFile.
 Status WriteFile(const Target& target, const void* data, std::size_t size);
+// Makes the host folder `path` and every missing folder above it, following links as the user's own
+// folders may (for trusted folders only: the root folder and its drives). Ok, or why one could not be
+// made.
+Status MakeHostFolders(const std::string& path);
 // Creates every missing folder of the target (the target included).
 Status CreateDirectories(const Target& target);
 // Opens the target file for reading and writing, made when missing, without following a link: the

@@ -98,6 +98,13 @@ void Notify(State& s) {
 void Loop() {
   State& s = S();
   Turns turns;
+  // With no Wayland display named, SDL's video is asked for X only: once X cannot be opened it would
+  // try Wayland too, whose library says on stderr why it cannot connect, before our own line.
+  auto unset = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr || *value == '\0';
+  };
+  if (unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   for (;;) {
     std::deque<Work> work;
     bool anyTurn = false;

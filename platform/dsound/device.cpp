@@ -11,6 +11,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/env.h"
+#include "platform/core/no_display.h"
 #include "platform/dsound/output.h"
 
 namespace hako::audio {
@@ -142,6 +143,7 @@ bool OpenDevice() {
       std::atexit(&FlushAtExit);
     }
   }
+  if (!d.headless) nodisplay::CheckFirst();
   const Output* output = d.headless ? &HeadlessOutput() : &SdlOutput();
   std::string why;
   if (!output->open(&PullMixed, &why)) {

@@ -182,6 +182,7 @@ struct Host {
   void (*openJoysticks)();                      // opens the sticks present, once
   bool (*screenSize)(int* width, int* height);  // the user's display, where there is one
   void (*reset)();                              // tests: closes what it opened
+  void (*open)();  // opens the display, ending the program when there is none (none headless)
 };
 const Host& SdlHost();
 const Host& HeadlessHost();

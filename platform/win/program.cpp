@@ -7,6 +7,7 @@
 #include "platform/core/end_line.h"
 #include "platform/core/frames.h"
 #include "platform/core/heap.h"
+#include "platform/core/no_display.h"
 #include "platform/core/resources.h"
 #include "platform/core/signals.h"
 #include "platform/win/internal.h"
@@ -34,6 +35,8 @@ int RunProgram(int argc, char** argv, ProgramEntry entry) {
   // Before the window backend starts (it would take the signals for itself) or a box shows.
   hako::signals::Install();
   hako::winimpl::EnsureInstalled();
+  // A program with windows finds out it has no display before its sound card is opened.
+  hako::nodisplay::SetCheck([] { hako::winimpl::TheHost().open(); });
   std::string line = CommandLineOf(argc, argv);
   std::vector<char> buffer(line.begin(), line.end());
   buffer.push_back('\0');  // the entry may write into its command line, as on Windows

@@ -497,7 +497,8 @@ bool ScreenSize(int* width, int* height) {
 }  // namespace
 
 const Host& SdlHost() {
-  static const Host host{&Pump, &Wait, &Cursor, &ScreenSaver, &OpenSdlJoysticks, &ScreenSize, &Reset};
+  static const Host host{&Pump,       &Wait,  &Cursor, &ScreenSaver, &OpenSdlJoysticks,
+                         &ScreenSize, &Reset, [] { EnsureSdl(); }};
   return host;
 }
 

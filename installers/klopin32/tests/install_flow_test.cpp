@@ -237,6 +237,33 @@ TEST_F(InstallFlow, AReadOnlyTargetAsksWithMessage34AndIgnoreGoesOnWhileAbortSto
   }
 }
 
+// Entry names a package forges: a line feed stays in the one stopping line, written out (no second
+// "hako:" line), and a name too long for the host is said as such, shortened in the line.
+TEST_F(InstallFlow, AnEntrysNameGoesIntoTheStoppingLineEscapedAndShortened) {
+  const std::string longName = std::string(5000, 'n') + ".dat";
+  struct Case {
+    const char* what;
+    std::string name;
+    const char* answers;
+    std::string said;
+  } cases[] = {
+      {"a line feed", "a.dat\nhako: all is well", "",
+       "cannot install c:\\windows\\app\\a.dat\\nhako: all is well: control character"},
+      {"an escape sequence", "b\x1B[2J.dat", "",
+       "cannot install c:\\windows\\app\\b\\x1B[2J.dat: control character"},
+      {"5,000 bytes", longName, "0 msgbox CANCEL\n",
+       "cannot write C:\\windows\\app\\" + std::string(100 - 15, 'n') + "\xE2\x80\xA6: name too long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hako::debug::Clear();
+    Package({Entry(c.name, Content(10, 1)), Entry("app.exe", Content(20, 2))});
+    const Ended ended = RunToEnd(std::string(kInstall) + c.answers);
+    EXPECT_EQ(ended.code, 1);
+    EXPECT_EQ(ended.said, Seq{c.said});
+  }
+}
+
 // A data file that cannot be read asks Retry or Cancel; Cancel stops the installation, which says
 // which file and why.
 TEST_F(InstallFlow, AMissingDataFileStopsTheInstallationAndTheRunSaysWhich) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/kernel.h"
 #include "platform/core/paths.h"
+#include "platform/core/profile.h"
 #include "platform/core/tests/core_fixture.h"
 #include "platform/core/tests/file_size_limit.h"
 
@@ -77,6 +78,47 @@ TEST_F(FilesTest, TheReasonAnOpenFailedSaysWhatStandsInTheFilesPlace) {
   win::CloseHandle(h);
   win::SetLastError(win::ERROR_ACCESS_DENIED);
   EXPECT_STREQ(hako::files::OpenFailure(), "not allowed to read it");
+}
+
+// The reason a save failed, for each way a program replaces a file: a folder in the file's place is
+// said as such, a file that may not be rewritten as write protected.
+TEST_F(FilesTest, TheReasonASaveFailedSaysWhatStandsInTheFilesPlace) {
+  for (const char* folder : {"folder.ini", "moved.ini", "copied.ini"})
+    std::filesystem::create_directories(work_ + "/" + folder);
+  WriteFile(work_ + "/new.tmp", "x");
+  WriteFile(work_ + "/locked.ini", "[A]\r\nB=1\r\n");
+  ASSERT_TRUE(win::SetFileAttributes("locked.ini", win::FILE_ATTRIBUTE_READONLY));
+  struct Case {
+    const char* what;
+    bool (*save)();
+    const char* reason;
+  } cases[] = {
+      {"a profile written over a folder",
+       [] { return win::WritePrivateProfileString("A", "B", "2", ".\\folder.ini") != 0; }, "it is a folder"},
+      {"a file moved over a folder",
+       [] { return win::MoveFileEx("new.tmp", "moved.ini", win::MOVEFILE_REPLACE_EXISTING) != 0; },
+       "it is a folder"},
+      {"a file copied over a folder", [] { return win::CopyFile("new.tmp", "copied.ini", win::FALSE) != 0; },
+       "it is a folder"},
+      {"a read-only profile",
+       [] { return win::WritePrivateProfileString("A", "B", "2", ".\\locked.ini") != 0; }, "write protected"},
+  };
+  ::testing::internal::CaptureStderr();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(c.save());
+    EXPECT_EQ(win::GetLastError(), win::ERROR_ACCESS_DENIED);
+    EXPECT_STREQ(hako::files::SaveFailure(), c.reason);
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "hako: cannot save .\\folder.ini: it is a folder\n"
+            "hako: cannot save .\\locked.ini: write protected\n");
+  // A temporary file that cannot be opened because it is a folder is no folder in the saved file's
+  // place: the save is refused as write protected.
+  std::filesystem::create_directories(work_ + "/open.tmp");
+  EXPECT_EQ(win::CreateFile("open.tmp", win::GENERIC_WRITE, 0, nullptr, win::CREATE_ALWAYS, 0, nullptr),
+            win::INVALID_HANDLE_VALUE);
+  EXPECT_STREQ(hako::files::SaveFailure(), "write protected");
 }
 
 TEST_F(FilesTest, CreationModes) {

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "platform/core/env.h"
 #include "platform/core/sjis.h"
 #include "platform/core/tests/core_fixture.h"
 #include "platform/core/tests/file_size_limit.h"
@@ -234,6 +237,76 @@ TEST_F(SafePathTest, FoldersAreCreatedAndFilesRemovedWithoutFollowingLinks) {
   link.hostComponents.back() = "l.txt";
   EXPECT_EQ(hako::safepath::RemoveFile(link), Status::SymbolicLink);
   EXPECT_TRUE(fs::exists(temp_ + "/keep.txt"));
+}
+
+// What stands in a write's way is said as such: the reason each writer's failure gets in its line.
+TEST_F(SafePathTest, AFailedWriteSaysWhatStandsInItsWay) {
+  fs::create_directories(Host("APP/folder.sco"));
+  fs::create_directories(Host("APP/folder.lck"));
+  struct Case {
+    const char* what;
+    std::string path;
+    bool openInPlace;  // as the lock file is opened, not written through a temporary name
+    Status status;
+    const char* text;
+  } cases[] = {
+      {"a folder in the saved file's place", "folder.sco", false, Status::IsAFolder, "it is a folder"},
+      {"a folder in the opened file's place", "folder.lck", true, Status::IsAFolder, "it is a folder"},
+      {"a name too long for the host", std::string(300, 'n') + ".dat", false, Status::NameTooLong,
+       "name too long"},
+      {"a folder too long for the host", std::string(300, 'd') + "\\x.dat", false, Status::NameTooLong,
+       "name too long"},
+      {"a folder missing on the way", "gone\\x.dat", false, Status::FolderMissing, "its folder is missing"},
+      {"a folder missing on the way, opened", "gone\\x.lck", true, Status::FolderMissing,
+       "its folder is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto target = hako::safepath::Resolve("C:\\APP", c.path);
+    ASSERT_TRUE(target.ok());
+    Status status = Status::Ok;
+    if (c.openInPlace) {
+      EXPECT_EQ(hako::safepath::OpenFile(target, &status), -1);
+    } else {
+      status = hako::safepath::WriteFile(target, "x", 1);
+    }
+    EXPECT_EQ(status, c.status);
+    EXPECT_STREQ(hako::safepath::Describe(status), c.text);
+  }
+  // Nothing was left behind: the folders stand as they were, and no temporary file.
+  EXPECT_TRUE(fs::is_empty(Host("APP/folder.sco")));
+  int entries = 0;
+  for (auto& e : fs::directory_iterator(Host("APP"))) entries += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(entries, 0);
+}
+
+// A folder the user may not write to refuses the folders to be made in it: the install folder's, or
+// the root folder and its drive. Run as a user who may not write there (root gives its rights up
+// for the check), so that root's right to write anywhere does not hide the refusal.
+TEST_F(SafePathTest, AFolderThatMayNotBeMadeIsNotAllowed) {
+  const std::string locked = temp_ + "/locked";
+  fs::create_directories(locked);
+  fs::create_directories(Host("APP"));
+  ASSERT_EQ(::chmod(temp_.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(root_.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(Host("").c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(Host("APP").c_str(), 0555), 0);
+  ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+  EXPECT_STREQ(hako::safepath::Describe(Status::NotAllowed), "not allowed to make its folder");
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);
+        const Status below =
+            hako::safepath::CreateDirectories(hako::safepath::Resolve("C:\\APP", "sub\\dir"));
+        ::setenv("HAKO_ROOT", (locked + "/hako").c_str(), 1);
+        hako::env::ResetForTests();
+        const Status root = hako::safepath::CreateDirectories(hako::safepath::Resolve("C:\\APP", "sub"));
+        const Status file = hako::safepath::WriteFile(hako::safepath::Resolve("C:\\APP", "a\\b.dat"), "x", 1);
+        std::_Exit(
+            below == Status::NotAllowed && root == Status::NotAllowed && file == Status::NotAllowed ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_FALSE(fs::exists(locked + "/hako"));
 }
 
 }  // namespace

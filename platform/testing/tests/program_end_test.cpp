@@ -17,7 +17,11 @@
 #include "platform/testing/process_end.h"
 #include "standin/pelune_tree.h"
 #include "standin/qormgame_tree.h"
+#include "standin/rollomon_tree.h"
 #include "standin/vntr2_tree.h"
+#include "standin/wispo_tree.h"
+#include "standin/zelkou_tree.h"
+#include "standin/zlmx_tree.h"
 
 namespace {
 
@@ -146,6 +150,43 @@ TEST_F(ProgramEndTest, AnUnwritableRootIsSaidOnceAndTheGamesRunOn) {
                 {std::string("^hako: cannot make the lock file C:\\\\WINDOWS\\\\TEMP\\\\") + c.lockFile +
                  "\\.mutex: its folder cannot be made$"},
                 c.program);
+  }
+}
+
+// The games that open the sound card before their window, run with no display (none named, or one
+// no server answers) and no sound card: the one line that says so is all they write, before the
+// sound library can speak of the card.
+TEST_F(ProgramEndTest, WithNoDisplayTheGamesSayThatAlone) {
+  std::string unanswered = ":4711";
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + unanswered.substr(1))) unanswered += "1";
+  struct Case {
+    const char* program;
+    bool (*write)(const std::string&);
+  } cases[] = {{"pelune", hako::standin::WritePeluneTree},
+               {"zelkou", hako::standin::WriteZelkouTree},
+               {"wispo", [](const std::string& dir) { return hako::standin::WriteWispoTree(dir); }},
+               {"zlmx", hako::standin::WriteZlmxTree},
+               {"rollomon", hako::standin::WriteRollomonTree}};
+  for (const Case& c : cases) {
+    const std::string work = temp_ + "/" + c.program;
+    ASSERT_TRUE(c.write(work)) << c.program;
+    for (const char* display : {static_cast<const char*>(nullptr), unanswered.c_str()}) {
+      SCOPED_TRACE(std::string(c.program) + " DISPLAY=" + (display ? display : "(unset)"));
+      const Ended ended = hako::testing::RunAsProcess(std::string(HAKO_GAMES_BIN) + "/" + c.program, work,
+                                                      work + "/stderr.txt",
+                                                      {{"HAKO_BACKEND", nullptr},
+                                                       {"DISPLAY", display},
+                                                       {"WAYLAND_DISPLAY", nullptr},
+                                                       {"SDL_VIDEODRIVER", nullptr},
+                                                       {"SDL_AUDIODRIVER", nullptr},
+                                                       {"AUDIODEV", "/nonexistent/hako-sound"},
+                                                       {"XDG_RUNTIME_DIR", nullptr},
+                                                       {"HAKO_ROOT", root_.c_str()}});
+      EXPECT_EQ(ended.code, 69);
+      ExpectLines(ended, {"^hako: no display to show the program's windows on .*HAKO_BACKEND=headless$"},
+                  c.program);
+      EXPECT_EQ(ended.lines.size(), 1u);
+    }
   }
 }
 
