@@ -50,6 +50,7 @@ struct State {
   bool started = false;
   bool stopping = false;
   bool stopped = false;
+  unsigned long workRun = 0;  // pieces of work run
   std::thread::id id;
   std::thread thread;
 };
@@ -143,8 +144,9 @@ void Loop() {
     if (flushWake) SDL_FlushEvent(s.wakeType);
     for (Work& w : work) {
       w.run();
+      std::lock_guard lock(s.mutex);
+      ++s.workRun;
       if (w.done) {
-        std::lock_guard lock(s.mutex);
         *w.done = true;
         s.cv.notify_all();
       }
@@ -180,6 +182,9 @@ void RunAfterStop(const std::function<void()>& work) {
   static std::mutex* one = new std::mutex;
   std::lock_guard lock(*one);
   work();
+  State& s = S();
+  std::lock_guard count(s.mutex);
+  ++s.workRun;
 }
 
 }  // namespace
@@ -226,6 +231,12 @@ bool OnThread() {
   State& s = S();
   std::lock_guard lock(s.mutex);
   return s.started && std::this_thread::get_id() == s.id;
+}
+
+unsigned long WorkRun() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  return s.workRun;
 }
 
 void SetTurn(Turn slot, std::function<void()> turn) {

@@ -14,6 +14,9 @@ void Post(std::function<void()> work);
 bool Started();
 // Whether the caller is the SDL thread.
 bool OnThread();
+// How many pieces of work the thread has run: what SDL keeps (a window's place, say) can have changed
+// only when this moved on. Work that reads it on the thread sees the count before itself.
+unsigned long WorkRun();
 
 // What the SDL thread does on each turn of its loop besides the work handed to it, in slot
 // order: pumping events, presenting. A turn comes at once after work, Wake or an SDL event;

@@ -510,7 +510,7 @@ INT_PTR DialogBoxParam(HINSTANCE instance, const char* templateName, HWND owner,
       }
       break;
     }
-    if (!OnIdle(true)) Dialogs().wait(5);
+    if (!OnIdle(true)) WaitForEvents(nullptr);
   }
   return Finish(dialog, owner, ownerWasEnabled);
 }

@@ -8,6 +8,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,8 +18,9 @@
 
 #include "platform/core/leak_scope.h"
 #include "platform/core/sjis.h"
-#include "platform/win/fltk_options.h"
 #include "platform/win/desktop.h"
+#include "platform/win/fltk_options.h"
+#include "platform/win/internal.h"
 #include "platform/win/window.h"
 
 namespace hako::fltk {
@@ -49,8 +52,8 @@ bool Managed(::Window xid) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  const bool managed = XGetWindowProperty(fl_display, xid, g_atoms.wmState, 0, 2, False, g_atoms.wmState, &type,
-                                          &format, &count, &after, &data) == Success &&
+  const bool managed = XGetWindowProperty(fl_display, xid, g_atoms.wmState, 0, 2, False, g_atoms.wmState,
+                                          &type, &format, &count, &after, &data) == Success &&
                        type == g_atoms.wmState && count > 0 &&
                        reinterpret_cast<unsigned long*>(data)[0] != WithdrawnState;
   if (data) XFree(data);
@@ -88,6 +91,22 @@ void PictureRow(void* data, int x, int y, int w, uchar* out) {
     out[i * 3 + 1] = static_cast<uchar>(p[i] >> 8);
     out[i * 3 + 2] = static_cast<uchar>(p[i]);
   }
+}
+
+// A pipe the toolkit's wait watches: other threads write to it to end that wait (the real window's
+// events came, a message was posted), so the message loop sleeps until then.
+int g_wakePipe[2] = {-1, -1};
+
+void DrainWakes(int fd, void*) {
+  char bytes[64];
+  while (read(fd, bytes, sizeof bytes) > 0) {
+  }
+}
+
+// Any thread. A full pipe has a wake pending already.
+void WakeWait() {
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t written = write(g_wakePipe[1], &byte, 1);
 }
 
 // Errors the display reports while other programs' windows are looked at are ignored.
@@ -160,6 +179,10 @@ bool Open() {
     XFree(text.value);
   Fl::set_font(FL_HELVETICA, " IPAPGothic");
   Fl::set_font(FL_HELVETICA_BOLD, "BIPAPGothic");
+  if (pipe2(g_wakePipe, O_NONBLOCK | O_CLOEXEC) == 0) {
+    Fl::add_fd(g_wakePipe[0], FL_READ, DrainWakes);
+    hako::winimpl::SetToolkitWake(&WakeWait);
+  }
   g_state = 1;
   return true;
 }

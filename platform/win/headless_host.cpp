@@ -17,8 +17,8 @@ bool NoScreen(int*, int*) { return false; }
 }  // namespace
 
 const Host& HeadlessHost() {
-  static const Host host{&Nothing, &Sleep,    &NoCursor, &NoScreenSaver,
-                         &Nothing, &NoScreen, &Nothing,  &Nothing};
+  static const Host host{&Nothing, &Sleep,    &Nothing, &NoCursor, &NoScreenSaver,
+                         &Nothing, &NoScreen, &Nothing, &Nothing};
   return host;
 }
 

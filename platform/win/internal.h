@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/input.h"
@@ -109,10 +110,11 @@ struct State {
   std::function<bool(int, int, win::POINT*)> pointerMapper;
   std::function<bool(win::POINT, win::POINT*)> screenMapper;
   std::function<void()> loopPassHook;
+  std::thread::id loopThread;  // the thread of the message loop (its last pass)
   // How many modal toolkit windows are up over the display's real window (its input is swallowed
   // while there is one).
   int hostModal = 0;
-  bool closedWhileModal = false;  // the program was asked to close while a modal toolkit window was up
+  bool closedWhileModal = false;       // the program was asked to close while a modal toolkit window was up
   std::function<void()> raiseToolkit;  // brings the toolkit's modal windows to the top
   // Dialog manager: handles the dialog toolkit's events at every pass, and answers dialogs from
   // the input script when a loop finds no message (`waiting`: the loop would wait for one).
@@ -177,6 +179,7 @@ void OnMouse(win::UINT message, int x, int y);
 struct Host {
   void (*pump)();                  // the host's pending events into input state and messages
   void (*wait)(std::uint32_t ms);  // waits at most ms for a host event
+  void (*wake)();                  // ends that wait, or the next one, at once (any thread)
   void (*cursor)(int count);       // shows the cursor when the display count is >= 0
   void (*screenSaver)(bool active);
   void (*openJoysticks)();                      // opens the sticks present, once
@@ -189,6 +192,18 @@ const Host& HeadlessHost();
 const Host& TheHost();
 void PumpHost();
 void WaitHost(std::uint32_t ms);
+// The message loop waits for what comes from elsewhere, the host's events and the toolkit's, and
+// messages posted by other threads, which end its wait at once; it sleeps at most this long, so what
+// it only looks at on its passes (a signal to end, say) is seen soon enough.
+constexpr std::uint32_t kLongestLoopWaitMs = 100;
+// Waits for events up to the next timer the filter lets through, at most kLongestLoopWaitMs: in the
+// dialog toolkit's wait while the dialog manager shows dialogs through it, else in the host's.
+void WaitForEvents(win::HWND filter);
+// Ends the loop's wait from any thread: the host's, and the toolkit's (SetToolkitWake).
+void WakeLoop();
+// What ends the toolkit's wait from another thread (null: none); it must not block.
+void SetToolkitWake(void (*wake)());
+void WakeToolkit();
 void ApplyCursorVisibility(int count);
 void ApplyScreenSaver(bool active);
 void ResetHost();

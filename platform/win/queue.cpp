@@ -11,6 +11,7 @@
 #include "platform/core/input.h"
 #include "platform/core/signals.h"
 #include "platform/core/sync.h"
+#include "platform/win/dialog_internal.h"
 #include "platform/win/foreign.h"
 #include "platform/win/internal.h"
 #include "platform/win/keys.h"
@@ -108,6 +109,7 @@ void BeginPass() {
   {
     Lock lock(S().mutex);
     hook = S().loopPassHook;
+    S().loopThread = std::this_thread::get_id();
   }
   if (hook) hook();
   // Script events due before the first frame (or since the last present) reach the listener now.
@@ -184,8 +186,7 @@ bool Wait(win::MSG* out, HWND filter, win::UINT min, win::UINT max, bool remove)
         idle = 0;
       }
     } else {
-      long wait = timerIn < 0 ? 5 : std::min<long>(timerIn, 5);
-      WaitHost(static_cast<std::uint32_t>(wait));
+      WaitForEvents(filter);
     }
   }
 }
@@ -225,6 +226,23 @@ bool EraseIfPending(HWND window, win::HDC dc) {
 }
 
 }  // namespace
+
+void WaitForEvents(HWND filter) {
+  long timerIn;
+  bool dialogs;
+  {
+    Lock lock(S().mutex);
+    timerIn = NextTimerIn(filter);
+    dialogs = static_cast<bool>(S().dialogPump);
+  }
+  const auto wait = static_cast<std::uint32_t>(timerIn < 0 ? kLongestLoopWaitMs
+                                                           : std::min<long>(timerIn, kLongestLoopWaitMs));
+  if (dialogs && Dialogs().real()) {
+    Dialogs().wait(static_cast<int>(wait));
+  } else if (!hako::env::Headless()) {  // headless, nothing comes: the caller moves virtual time on
+    WaitHost(wait);
+  }
+}
 
 }  // namespace hako::winimpl
 
@@ -372,6 +390,8 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   m.time = hako::clock::Peek();
   m.pt = s.cursorPos;
   s.posted.push_back(m);
+  // From another thread: the loop may be waiting for it.
+  if (s.loopThread != std::this_thread::get_id()) WakeLoop();
   return TRUE;
 }
 

@@ -37,6 +37,17 @@ std::atomic<bool> joysticksOpened{false};
 bool joystickSubsystem = false;  // our own reference to SDL's joystick subsystem (SDL thread)
 // The display's window (under the state's mutex).
 SDL_Window* hostWindow = nullptr;
+// The window events the SDL thread took from SDL (it counts them before the message thread sees them).
+std::atomic<unsigned long> windowEvents{0};
+// Where the display's window was last found, and the SDL thread's work and window events counted
+// then: it can only have moved once either count moved on, so a loop that follows the window every
+// pass asks the SDL thread (and wakes it) only then. Under the state's mutex.
+struct KnownPlace {
+  SDL_Window* window = nullptr;
+  hako::desktop::HostPlace place;
+  unsigned long work = 0, events = 0;
+};
+KnownPlace knownPlace;
 
 // An event the SDL thread took from SDL for the message thread; a joystick's comes as the input
 // events it makes, as the SDL thread keeps the sticks.
@@ -48,6 +59,7 @@ struct Events {
   std::mutex mutex;
   std::condition_variable cv;
   std::deque<Pending> queue;
+  bool woken = false;  // the message thread's wait is to end without events
 };
 Events& E() {
   static Events* events = new Events;  // the SDL thread may run while statics are destroyed
@@ -261,6 +273,7 @@ void PollEvents() {
   SDL_Event e;
   bool any = false;
   while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_WINDOWEVENT) ++windowEvents;
     Pending p{e, {}};
     TranslateJoystick(e, &p.input);
     std::lock_guard lock(q.mutex);
@@ -268,7 +281,9 @@ void PollEvents() {
     q.queue.push_back(std::move(p));
     any = true;
   }
-  if (any) q.cv.notify_all();
+  if (!any) return;
+  q.cv.notify_all();
+  WakeToolkit();  // the message thread may wait in the toolkit's wait
 }
 
 // Opens the sticks present, once (any thread); their state reaches the input state on the caller.
@@ -431,10 +446,17 @@ void Pump() {
 void Wait(std::uint32_t ms) {
   if (EnsureSdl()) {
     std::unique_lock lock(E().mutex);
-    E().cv.wait_for(lock, std::chrono::milliseconds(ms), [] { return !E().queue.empty(); });
+    E().cv.wait_for(lock, std::chrono::milliseconds(ms), [] { return !E().queue.empty() || E().woken; });
+    E().woken = false;
   } else {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   }
+}
+
+void Wake() {
+  std::lock_guard lock(E().mutex);
+  E().woken = true;
+  E().cv.notify_all();
 }
 
 void Cursor(int count) {
@@ -484,7 +506,8 @@ bool ScreenSize(int* width, int* height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
     // A driver without a screen (the tests' dummy one) has no size of its own to give.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool real = driver && std::string_view(driver) != "dummy" && std::string_view(driver) != "offscreen";
+    const bool real =
+        driver && std::string_view(driver) != "dummy" && std::string_view(driver) != "offscreen";
     known = real && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   });
@@ -497,8 +520,9 @@ bool ScreenSize(int* width, int* height) {
 }  // namespace
 
 const Host& SdlHost() {
-  static const Host host{&Pump,       &Wait,  &Cursor, &ScreenSaver, &OpenSdlJoysticks,
-                         &ScreenSize, &Reset, [] { EnsureSdl(); }};
+  static const Host host{&Pump,       &Wait,        &Wake,
+                         &Cursor,     &ScreenSaver, &OpenSdlJoysticks,
+                         &ScreenSize, &Reset,       [] { EnsureSdl(); }};
   return host;
 }
 
@@ -507,12 +531,15 @@ const Host& SdlHost() {
 namespace hako::desktop {
 
 using hako::winimpl::hostWindow;
+using hako::winimpl::knownPlace;
 using hako::winimpl::Lock;
 using hako::winimpl::S;
+using hako::winimpl::windowEvents;
 
 void SetHostWindow(SDL_Window* window) {
   Lock lock(S().mutex);
   hostWindow = window;
+  knownPlace = {};
 }
 
 SDL_Window* HostWindow() {
@@ -521,10 +548,24 @@ SDL_Window* HostWindow() {
 }
 
 bool HostWindowPlace(HostPlace* place) {
-  SDL_Window* window = HostWindow();
-  if (!window) return false;
+  SDL_Window* window = nullptr;
+  const bool onThread = hako::sdlthread::OnThread();
+  const unsigned long workNow = hako::sdlthread::WorkRun();
+  {
+    Lock lock(S().mutex);
+    window = hostWindow;
+    if (!window) return false;
+    if (!onThread && knownPlace.window == window && knownPlace.work == workNow &&
+        knownPlace.events == windowEvents) {
+      *place = knownPlace.place;
+      return true;
+    }
+  }
   *place = HostPlace{};
+  unsigned long work = 0, events = 0;
   hako::sdlthread::Call([&] {
+    events = windowEvents;
+    work = hako::sdlthread::WorkRun() + 1;  // this work done
     SDL_GetWindowPosition(window, &place->x, &place->y);
     SDL_GetWindowSize(window, &place->width, &place->height);
     SDL_SysWMinfo info;
@@ -532,6 +573,8 @@ bool HostWindowPlace(HostPlace* place) {
     if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
       place->x11Window = info.info.x11.window;
   });
+  Lock lock(S().mutex);
+  if (!onThread && hostWindow == window) knownPlace = {window, *place, work, events};
   return true;
 }
 
@@ -543,9 +586,9 @@ void ShowOnSdlWindow(SDL_Window* sdlWindow, win::HWND window) {
   const IconPicture* picture = PictureOf(ClassIconOf(window));
   if (sdlWindow == nullptr || picture == nullptr) return;
   hako::sdlthread::Call([&] {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture->argb.data()),
-                                                              picture->width, picture->height, 32,
-                                                              picture->width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture->argb.data()), picture->width,
+                                           picture->height, 32, picture->width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) return;
     SDL_SetWindowIcon(sdlWindow, surface);
     SDL_FreeSurface(surface);
