@@ -132,7 +132,15 @@ TEST_F(CopyEngine, VersionAnswersDecideSilentlyOrThroughTheWarning) {
        1,
        1,
        "cannot read D:\\DATA\\QORM1.DAT: it cannot be read"},
-      {"write protected passed over", 0, {VIF_WRITEPROT | VIF_MISMATCH}, "", {2}, 0, 0},
+      {"write protected passed over",
+       0,
+       {VIF_WRITEPROT | VIF_MISMATCH},
+       "",
+       {2},
+       0,
+       0,
+       "cannot install C:\\APP\\qorm1.dat: write protected"},
+      {"old copy elsewhere kept", 0, {VIF_CANNOTDELETECUR}, "", {2}, 0, 0},
       {"in use: force is disabled, then skip",
        VFF_FILEINUSE,
        {},
@@ -178,6 +186,48 @@ TEST_F(CopyEngine, VersionAnswersDecideSilentlyOrThroughTheWarning) {
     EXPECT_EQ(g_flags, c.flags) << c.name;
     EXPECT_EQ(ItemTexts(136, 1000).size(), static_cast<std::size_t>(c.warnings)) << c.name;
     EXPECT_EQ(app.Failure, c.why) << c.name;
+  }
+}
+
+// The answers the warning leaves out pass over their file in silence and the copy goes on; at its end
+// the first file not written is named with its reason and how many more there were.
+TEST_F(CopyEngine, FilesLeftUnwrittenAreCountedAndTheFirstIsNamed) {
+  using namespace ver;
+  struct Case {
+    std::vector<DWORD> answers;  // of the three files in turn
+    int result;
+    const char* why;
+  } cases[] = {
+      {{0, 0, 0}, 0, ""},
+      {{0, VIF_SHARINGVIOLATION, 0}, 0, "cannot install C:\\APP\\b.dat: another program holds it open"},
+      {{VIF_WRITEPROT, VIF_ACCESSVIOLATION, VIF_CANNOTCREATE},
+       0,
+       "cannot install C:\\APP\\a.dat: write protected (and 2 more files not installed)"},
+      {{VIF_ACCESSVIOLATION | VIF_MISMATCH, 0, VIF_CANNOTRENAME},
+       0,
+       "cannot install C:\\APP\\a.dat: its folder is write protected (and 1 more files not installed)"},
+      // A failure that ends the copy is said instead.
+      {{VIF_WRITEPROT, VIF_OUTOFSPACE}, 1, "cannot install C:\\APP\\b.dat: disk full"},
+  };
+  for (const Case& c : cases) {
+    setup::SetupTables& t = setup::Tables();
+    t.Settings.DiskCount = 1;
+    t.Disks[0].FileCount = 3;
+    t.Disks[0].Files[0] = {"%AppDir%", "A.DAT", "a.dat"};
+    t.Disks[0].Files[1] = {"%AppDir%", "B.DAT", "b.dat"};
+    t.Disks[0].Files[2] = {"%AppDir%", "C.DAT", "c.dat"};
+    g_found = 0;
+    g_answers = c.answers;
+    g_flags.clear();
+    hako::debug::Clear();
+    hako::input::ResetForTests();
+    Script("0 dialog 136 button 1015\n");
+    setup::CSetupApp app;
+    app.Version.VerFindFile = &FakeFind;
+    app.Version.VerInstallFile = &FakeInstall;
+    EXPECT_EQ(app.CopyFiles(), c.result) << c.why;
+    EXPECT_EQ(g_flags.size(), c.answers.size()) << c.why;
+    EXPECT_EQ(app.Failure, c.why);
   }
 }
 
