@@ -26,6 +26,16 @@ class InstallFlow : public KlopinTest {
     std::filesystem::create_directories(Host("C:\\WINDOWS\\app"));
   }
   static std::string Installed(const std::string& name) { return Read(Host("C:\\WINDOWS\\app\\" + name)); }
+  // A fresh run of the package locked.dat and app.exe over an installed locked.dat (its host path) of
+  // other bytes.
+  std::string LockedPackage() {
+    hako::debug::Clear();
+    std::filesystem::remove_all(Host("C:\\WINDOWS\\app"));
+    Package({Entry("locked.dat", Content(100, 1)), Entry("app.exe", Content(200, 2))});
+    const std::string locked = Host("C:\\WINDOWS\\app\\locked.dat");
+    WriteHost(locked, Content(10, 9));
+    return locked;
+  }
 };
 
 TEST_F(InstallFlow, TheTwoDiskPackageInstallsEveryFileWithUninstallerSettingsAndGroup) {
@@ -223,11 +233,7 @@ TEST_F(InstallFlow, AReadOnlyTargetAsksWithMessage34AndIgnoreGoesOnWhileAbortSto
                 1,
                 {"cannot write C:\\windows\\app\\locked.dat: write protected"}}};
   for (const Case& c : cases) {
-    hako::debug::Clear();
-    std::filesystem::remove_all(Host("C:\\WINDOWS\\app"));
-    Package({Entry("locked.dat", Content(100, 1)), Entry("app.exe", Content(200, 2))});
-    const std::string locked = Host("C:\\WINDOWS\\app\\locked.dat");
-    WriteHost(locked, Content(10, 9));
+    const std::string locked = LockedPackage();
     ::chmod(locked.c_str(), 0444);
     const Ended ended = RunToEnd(std::string(kInstall) + "0 msgbox RETRY\n0 msgbox " + c.answer + "\n");
     EXPECT_EQ(Seen(), c.seen) << c.answer;
@@ -261,11 +267,7 @@ TEST_F(InstallFlow, AnotherUserIsAskedAsTheSystemAnswersForTheFileAndItsFolder) 
                 {"cannot write C:\\windows\\app\\locked.dat: its folder is write protected"}}};
   ::chmod(temp_.c_str(), 0755);
   for (const Case& c : cases) {
-    hako::debug::Clear();
-    std::filesystem::remove_all(Host("C:\\WINDOWS\\app"));
-    Package({Entry("locked.dat", Content(100, 1)), Entry("app.exe", Content(200, 2))});
-    const std::string locked = Host("C:\\WINDOWS\\app\\locked.dat");
-    WriteHost(locked, Content(10, 9));
+    const std::string locked = LockedPackage();
     // The drives are the other user's, but for the file or folder of the case.
     ::lchown((temp_ + "/root").c_str(), 65534, 65534);
     for (const auto& e : std::filesystem::recursive_directory_iterator(temp_ + "/root"))

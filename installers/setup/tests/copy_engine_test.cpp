@@ -82,6 +82,21 @@ ver::DWORD FakeInstall(ver::DWORD flags, const char*, const char*, const char*, 
   return answer;
 }
 
+// The copy step of `app` over the scripted version functions and the script's dialog answers.
+int CopyWithFakes(setup::CSetupApp& app, ver::DWORD found, std::vector<ver::DWORD> answers,
+                  const char* script) {
+  g_found = found;
+  g_answers = std::move(answers);
+  g_flags.clear();
+  hako::debug::Clear();
+  hako::input::ResetForTests();
+  std::string error;
+  EXPECT_TRUE(hako::input::LoadScript(script, &error)) << error;
+  app.Version.VerFindFile = &FakeFind;
+  app.Version.VerInstallFile = &FakeInstall;
+  return app.CopyFiles();
+}
+
 TEST_F(CopyEngine, VersionAnswersDecideSilentlyOrThroughTheWarning) {
   using namespace ver;
   struct Case {
@@ -173,16 +188,8 @@ TEST_F(CopyEngine, VersionAnswersDecideSilentlyOrThroughTheWarning) {
     t.Disks[0].CheckFile.clear();
     t.Disks[0].FileCount = 1;
     t.Disks[0].Files[0] = {"%AppDir%", "DATA\\QORM1.DAT", "qorm1.dat"};
-    g_found = c.found;
-    g_answers = c.answers;
-    g_flags.clear();
-    hako::debug::Clear();
-    hako::input::ResetForTests();
-    Script(c.script);
     setup::CSetupApp app;
-    app.Version.VerFindFile = &FakeFind;
-    app.Version.VerInstallFile = &FakeInstall;
-    EXPECT_EQ(app.CopyFiles(), c.result) << c.name;
+    EXPECT_EQ(CopyWithFakes(app, c.found, c.answers, c.script), c.result) << c.name;
     EXPECT_EQ(g_flags, c.flags) << c.name;
     EXPECT_EQ(ItemTexts(136, 1000).size(), static_cast<std::size_t>(c.warnings)) << c.name;
     EXPECT_EQ(app.Failure, c.why) << c.name;
@@ -216,16 +223,8 @@ TEST_F(CopyEngine, FilesLeftUnwrittenAreCountedAndTheFirstIsNamed) {
     t.Disks[0].Files[0] = {"%AppDir%", "A.DAT", "a.dat"};
     t.Disks[0].Files[1] = {"%AppDir%", "B.DAT", "b.dat"};
     t.Disks[0].Files[2] = {"%AppDir%", "C.DAT", "c.dat"};
-    g_found = 0;
-    g_answers = c.answers;
-    g_flags.clear();
-    hako::debug::Clear();
-    hako::input::ResetForTests();
-    Script("0 dialog 136 button 1015\n");
     setup::CSetupApp app;
-    app.Version.VerFindFile = &FakeFind;
-    app.Version.VerInstallFile = &FakeInstall;
-    EXPECT_EQ(app.CopyFiles(), c.result) << c.why;
+    EXPECT_EQ(CopyWithFakes(app, 0, c.answers, "0 dialog 136 button 1015\n"), c.result) << c.why;
     EXPECT_EQ(g_flags.size(), c.answers.size()) << c.why;
     EXPECT_EQ(app.Failure, c.why);
   }
@@ -267,15 +266,9 @@ TEST_F(CopyEngine, TheWarningShowsItsLinesAndSwitchesItsButtons) {
        false},
   };
   for (const Case& c : cases) {
-    g_found = c.found;
-    g_answers = {c.answer};
-    hako::debug::Clear();
-    hako::input::ResetForTests();
-    Script("0 dialog 136 button 1014\n0 dialog 136 button 1013\n0 dialog 136 button 1015\n");
     setup::CSetupApp app;
-    app.Version.VerFindFile = &FakeFind;
-    app.Version.VerInstallFile = &FakeInstall;
-    app.CopyFiles();
+    CopyWithFakes(app, c.found, {c.answer},
+                  "0 dialog 136 button 1014\n0 dialog 136 button 1013\n0 dialog 136 button 1015\n");
     for (int i = 0; i < 5; ++i) {
       const Seq texts = ItemTexts(136, 1000 + i);
       const std::string& line = c.lines[static_cast<std::size_t>(i)];
