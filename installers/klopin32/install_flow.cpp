@@ -12,6 +12,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/safe_path.h"
 #include "platform/core/sjis.h"
+#include "platform/core/write_access.h"
 #include "platform/version/version.h"
 
 namespace klopin32 {
@@ -77,18 +78,23 @@ std::string Joined(const Placement& place) {
 // Outcome of creating a target.
 enum class Created { Open, Skip, Stop };
 
-// Creates the target with the installer's failure rules: an existing target that cannot be rewritten
-// asks Abort, Retry, Ignore (message 34); a missing folder of a name with folders is made at once;
-// any other failure asks Retry, Cancel (message 36).
+// Creates the target with the installer's failure rules: an existing target that is write protected
+// itself asks Abort, Retry, Ignore (message 34); a missing folder of a name with folders is made at
+// once; any other failure (a folder where no file may be made among them) asks Retry, Cancel
+// (message 36).
 Created CreateTarget(hako::safepath::SafeFile& file, const hako::safepath::Target& target,
                      const Placement& place, const std::string& shown) {
+  using hako::writeaccess::Block;
   const bool existed = Exists(target.windowsPath);
   for (;;) {
     const Status status = file.Create(target);
     if (status == Status::Ok) return Created::Open;
-    const std::string why = "cannot write " + NameSjis(shown) + ": " + hako::safepath::Describe(status);
+    const Block block = status == Status::ReadOnly ? hako::writeaccess::Of(target.hostPath) : Block::None;
+    const std::string why =
+        "cannot write " + NameSjis(shown) + ": " +
+        (block == Block::Folder ? hako::writeaccess::Describe(block) : hako::safepath::Describe(status));
     int answer;
-    if (existed) {
+    if (existed && block != Block::Folder) {
       answer = AskAbortRetryIgnoreWithFile(MSG_READ_ONLY, shown);
     } else {
       const std::size_t slash = hako::sjis::FindLast(place.path, '\\');

@@ -362,6 +362,10 @@ int WinMain(win::HINSTANCE instance, win::HINSTANCE, char*, int show) {
   } else {
     win::ShowWindow(app.mainWindow, show);
     win::UpdateWindow(app.mainWindow);
+    // One pass of the message loop puts the painted window on the screen, so that a box about the
+    // package shows over it as every later box does.
+    win::MSG pending;
+    win::PeekMessage(&pending, nullptr, 0, 0, win::PM_NOREMOVE);
     app.centre = {sw * 3 / 8, sh * 3 / 8 - win::GetSystemMetrics(win::SM_CYMENU)};
     app.package.Owner = app.mainWindow;
 

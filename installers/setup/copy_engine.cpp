@@ -146,6 +146,13 @@ int CSetupApp::CopyFiles() {
   }
   m_copying = nullptr;
   copying.DestroyWindow();
+  // The installation goes on, but the end of the program says what is missing.
+  if (m_notWritten > 1) {
+    NoteFailure(m_firstNotWritten + " (and " + std::to_string(m_notWritten - 1) +
+                " more files not installed)");
+  } else if (m_notWritten == 1) {
+    NoteFailure(m_firstNotWritten);
+  }
   return result;
 }
 
@@ -208,6 +215,10 @@ int CSetupApp::InstallFile(const FileEntry& entry, const std::string& folder) {
                                current, temporary, &temporaryLength);
     const VersionAnswer& what = AnswerFor(answer);
     if (what.decision == VersionDecision::NextFile) return 0;
+    if (what.decision == VersionDecision::NotWritten) {
+      if (m_notWritten++ == 0) m_firstNotWritten = "cannot install " + dest + ": " + what.why;
+      return 0;
+    }
     if (what.decision != VersionDecision::Force) {
       CWarningDlg warning;
       for (std::size_t i = 0; i < what.lines.size(); ++i) {

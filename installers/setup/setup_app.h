@@ -33,8 +33,9 @@ class CSetupApp : public mfc::CWinApp {
   int MakeProgmanItems();
 
   VersionFunctions Version;
-  // Why the installation stopped on a failure (Shift-JIS), the first one noted; empty when it ran to
-  // its end or the user chose to quit. The program ends with it said on stderr and exit code 1.
+  // Why the installation stopped on a failure, or which files the copy could not write (Shift-JIS),
+  // the first one noted; empty when everything was installed or the user chose to quit. The program
+  // ends with it said on stderr and exit code 1.
   std::string Failure;
 
  private:
@@ -43,6 +44,9 @@ class CSetupApp : public mfc::CWinApp {
   int InstallFile(const FileEntry& entry, const std::string& folder);
   int AskWarning(CWarningDlg& dlg);
   CCopyingDlg* m_copying = nullptr;
+  // Files the version functions left unwritten while the copy went on: the first with its reason.
+  std::string m_firstNotWritten;
+  int m_notWritten = 0;
 };
 
 // 0 when the folder exists afterwards, 1 when not. Only folders inside the install folder or the

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 
+#include "platform/core/write_access.h"
 #include "platform/version/version.h"
 
 namespace setup {
@@ -13,6 +14,7 @@ enum class VersionDecision {
   Ask,         // warning: force installs again, cancel ends the copy, anything else skips
   AskNoForce,  // warning without force: cancel ends the copy, anything else skips
   Fatal,       // warning without skip and force: the copy ends whatever the answer
+  NotWritten,  // nothing to say, the following file comes; the file is remembered as not installed
 };
 
 // Which path the warning's fifth line shows.
@@ -23,10 +25,10 @@ struct VersionAnswer {
   VersionDecision decision;
   std::array<const char*, 4> lines;  // UTF-8; null lines stay empty
   PathLine path;
-  const char* why;  // what is wrong with the file, said when the copy ends on this answer
+  const char* why;  // what is wrong with the file, said when the copy ends on it or passed it over
 };
 
-inline constexpr std::array<VersionAnswer, 8> kVersionAnswers = {{
+inline constexpr std::array<VersionAnswer, 17> kVersionAnswers = {{
     {ver::VIF_SRCOLD, VersionDecision::NextFile, {}, PathLine::None, nullptr},
     {ver::VIF_DIFFLANG, VersionDecision::Force, {}, PathLine::None, nullptr},
     {ver::VIF_DIFFCODEPG,
@@ -56,7 +58,45 @@ inline constexpr std::array<VersionAnswer, 8> kVersionAnswers = {{
      {"転送元のﾌｧｲﾙが読み込めないか", "または、下記のﾌｧｲﾙが見つかりません。", nullptr, nullptr},
      PathLine::Source,
      nullptr},  // the source is looked at for why
-    // Any other answer (success included) goes on with the following file.
+    // The answers that leave the file unwritten pass over it in silence; the end of the copy says so.
+    {ver::VIF_WRITEPROT,
+     VersionDecision::NotWritten,
+     {},
+     PathLine::None,
+     hako::writeaccess::Describe(hako::writeaccess::Block::File)},
+    {ver::VIF_FILEINUSE, VersionDecision::NotWritten, {}, PathLine::None, "it is in use"},
+    {ver::VIF_ACCESSVIOLATION,
+     VersionDecision::NotWritten,
+     {},
+     PathLine::None,
+     hako::writeaccess::Describe(hako::writeaccess::Block::Folder)},
+    {ver::VIF_SHARINGVIOLATION,
+     VersionDecision::NotWritten,
+     {},
+     PathLine::None,
+     "another program holds it open"},
+    {ver::VIF_CANNOTCREATE, VersionDecision::NotWritten, {}, PathLine::None, "it cannot be made"},
+    {ver::VIF_CANNOTDELETE,
+     VersionDecision::NotWritten,
+     {},
+     PathLine::None,
+     "the file there cannot be deleted"},
+    {ver::VIF_CANNOTRENAME,
+     VersionDecision::NotWritten,
+     {},
+     PathLine::None,
+     "the new copy cannot be put in place"},
+    {ver::VIF_CANNOTREADDST,
+     VersionDecision::NotWritten,
+     {},
+     PathLine::None,
+     "the file there cannot be read"},
+    {ver::VIF_BUFFTOOSMALL,
+     VersionDecision::NotWritten,
+     {},
+     PathLine::None,
+     "the temporary file's name is too long for the installer"},
+    // Any other answer (success, or an old copy elsewhere that stayed) goes on with the following file.
     {0, VersionDecision::NextFile, {}, PathLine::None, nullptr},
 }};
 

@@ -11,6 +11,7 @@
 
 #include "platform/core/paths.h"
 #include "platform/core/sjis.h"
+#include "platform/core/write_access.h"
 
 namespace hako::safepath {
 namespace {
@@ -365,7 +366,7 @@ Status SafeFile::Create(const Target& target) {
       status = Status::IsAFolder;
     else if (!S_ISREG(st.st_mode))
       status = Status::IoError;
-    else if ((st.st_mode & S_IWUSR) == 0)
+    else if (writeaccess::At(dirFd_, finalName_.c_str()) == writeaccess::Block::File)
       status = Status::ReadOnly;
     if (status != Status::Ok) {
       Abandon();

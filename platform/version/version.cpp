@@ -12,6 +12,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/safe_path.h"
 #include "platform/core/sjis.h"
+#include "platform/core/write_access.h"
 
 namespace hako::version {
 namespace {
@@ -450,7 +451,10 @@ DWORD VerInstallFile(DWORD flags, const char* srcFileName, const char* destFileN
   if (!target.ok()) return VIF_CANNOTCREATE;
   hako::safepath::SafeFile file;
   Status s = file.Create(target);
-  if (s == Status::ReadOnly) return FileExists(dest) ? VIF_WRITEPROT : VIF_ACCESSVIOLATION;
+  // The file itself protected, or a folder where no new copy may be made.
+  if (s == Status::ReadOnly)
+    return hako::writeaccess::Of(target.hostPath) == hako::writeaccess::Block::File ? VIF_WRITEPROT
+                                                                                    : VIF_ACCESSVIOLATION;
   if (s == Status::NoSpace) return VIF_OUTOFSPACE;
   if (s != Status::Ok) return VIF_CANNOTCREATE;
   s = file.Write(bytes->data(), bytes->size());

@@ -4,6 +4,7 @@
 #include "installers/klopin32/tests/klopin_fixture.h"
 #include "platform/dde/group_store.h"
 #include "platform/dde/item_start.h"
+#include "platform/testing/other_user.h"
 
 namespace klotest {
 namespace {
@@ -25,6 +26,16 @@ class InstallFlow : public KlopinTest {
     std::filesystem::create_directories(Host("C:\\WINDOWS\\app"));
   }
   static std::string Installed(const std::string& name) { return Read(Host("C:\\WINDOWS\\app\\" + name)); }
+  // A fresh run of the package locked.dat and app.exe over an installed locked.dat (its host path) of
+  // other bytes.
+  std::string LockedPackage() {
+    hako::debug::Clear();
+    std::filesystem::remove_all(Host("C:\\WINDOWS\\app"));
+    Package({Entry("locked.dat", Content(100, 1)), Entry("app.exe", Content(200, 2))});
+    const std::string locked = Host("C:\\WINDOWS\\app\\locked.dat");
+    WriteHost(locked, Content(10, 9));
+    return locked;
+  }
 };
 
 TEST_F(InstallFlow, TheTwoDiskPackageInstallsEveryFileWithUninstallerSettingsAndGroup) {
@@ -222,11 +233,7 @@ TEST_F(InstallFlow, AReadOnlyTargetAsksWithMessage34AndIgnoreGoesOnWhileAbortSto
                 1,
                 {"cannot write C:\\windows\\app\\locked.dat: write protected"}}};
   for (const Case& c : cases) {
-    hako::debug::Clear();
-    std::filesystem::remove_all(Host("C:\\WINDOWS\\app"));
-    Package({Entry("locked.dat", Content(100, 1)), Entry("app.exe", Content(200, 2))});
-    const std::string locked = Host("C:\\WINDOWS\\app\\locked.dat");
-    WriteHost(locked, Content(10, 9));
+    const std::string locked = LockedPackage();
     ::chmod(locked.c_str(), 0444);
     const Ended ended = RunToEnd(std::string(kInstall) + "0 msgbox RETRY\n0 msgbox " + c.answer + "\n");
     EXPECT_EQ(Seen(), c.seen) << c.answer;
@@ -261,6 +268,51 @@ TEST_F(InstallFlow, AnEntrysNameGoesIntoTheStoppingLineEscapedAndShortened) {
     const Ended ended = RunToEnd(std::string(kInstall) + c.answers);
     EXPECT_EQ(ended.code, 1);
     EXPECT_EQ(ended.said, Seq{c.said});
+  }
+}
+
+// Another user installing: the superuser's 0644 file in the user's folder is write protected
+// (message 34), while a writable file in a folder of the superuser's is a write error (message 36) that
+// says its folder is to blame.
+TEST_F(InstallFlow, AnotherUserIsAskedAsTheSystemAnswersForTheFileAndItsFolder) {
+  if (!hako::testing::CanRunAsOtherUser()) GTEST_SKIP() << "needs the superuser to act as another user";
+  const std::string readOnlyBox =
+      "box:C:\\windows\\app\\locked.dat： 書込み禁止のため､ このﾌｧｲﾙを書き換えることができません。";
+  const std::string writeErrorBox = "box:C:\\windows\\app\\locked.dat： 書込みエラー!";
+  struct Case {
+    bool folderTheirs;  // else the file is the superuser's
+    const char* answers;
+    Seq seen;
+    Seq said;
+  } cases[] = {{false,
+                "0 msgbox ABORT\n",
+                {"400", "401", "410", readOnlyBox},
+                {"cannot write C:\\windows\\app\\locked.dat: write protected"}},
+               {true,
+                "0 msgbox CANCEL\n",
+                {"400", "401", "410", writeErrorBox},
+                {"cannot write C:\\windows\\app\\locked.dat: its folder is write protected"}}};
+  ::chmod(temp_.c_str(), 0755);
+  for (const Case& c : cases) {
+    const std::string locked = LockedPackage();
+    // The drives are the other user's, but for the file or folder of the case.
+    ::lchown((temp_ + "/root").c_str(), 65534, 65534);
+    for (const auto& e : std::filesystem::recursive_directory_iterator(temp_ + "/root"))
+      ::lchown(e.path().c_str(), 65534, 65534);
+    const std::string theirs = c.folderTheirs ? Host("C:\\WINDOWS\\app") : locked;
+    ASSERT_EQ(::chown(theirs.c_str(), 0, 0), 0);
+    ::chmod(locked.c_str(), c.folderTheirs ? 0666 : 0644);
+    const int result = hako::testing::RunAsOtherUser([&] {
+      const Ended ended = RunToEnd(std::string(kInstall) + c.answers);
+      const bool ok = Seen() == c.seen && ended.said == c.said && ended.code == 1;
+      if (!ok) {
+        for (const std::string& s : Seen()) std::fprintf(stderr, "seen: %s\n", s.c_str());
+        for (const std::string& s : ended.said) std::fprintf(stderr, "said: %s\n", s.c_str());
+      }
+      return ok ? 0 : 1;
+    });
+    EXPECT_EQ(result, 0) << c.answers;
+    EXPECT_EQ(Read(locked), AsText(Content(10, 9))) << c.answers;
   }
 }
 

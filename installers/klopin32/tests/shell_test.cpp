@@ -97,6 +97,16 @@ TEST_F(Shell, StartUpFailuresAreShownOnceAndNothingIsOfferedAndTheRunEndsSayingW
   }
 }
 
+// The main window is on the screen before the package is read: a box about a missing package comes
+// after the first presented frame, so it takes the script's answer for that frame.
+TEST_F(Shell, TheMainWindowIsShownBeforeABoxAboutThePackage) {
+  std::filesystem::remove_all(Setup() + "/klopin32.bin");
+  const Ended ended = RunToEnd("1 msgbox OK\n");
+  EXPECT_EQ(Seen(), (Seq{"box:D:\\SETUP\\KLOPIN32.bin が見つかりません!"}));
+  EXPECT_EQ(ended.code, 1);
+  EXPECT_EQ(hako::input::NextMessageBoxAnswer(-1), -1) << "the answer for frame 1 was left over";
+}
+
 TEST_F(Shell, TheGraphicModeShowsTheStoredDriverAndStoresTheChoice) {
   // Without a setting (or with 100) the button is disabled: a first installation.
   for (const char* stored : {"", "100"}) {

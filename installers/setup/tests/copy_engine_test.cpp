@@ -82,6 +82,21 @@ ver::DWORD FakeInstall(ver::DWORD flags, const char*, const char*, const char*, 
   return answer;
 }
 
+// The copy step of `app` over the scripted version functions and the script's dialog answers.
+int CopyWithFakes(setup::CSetupApp& app, ver::DWORD found, std::vector<ver::DWORD> answers,
+                  const char* script) {
+  g_found = found;
+  g_answers = std::move(answers);
+  g_flags.clear();
+  hako::debug::Clear();
+  hako::input::ResetForTests();
+  std::string error;
+  EXPECT_TRUE(hako::input::LoadScript(script, &error)) << error;
+  app.Version.VerFindFile = &FakeFind;
+  app.Version.VerInstallFile = &FakeInstall;
+  return app.CopyFiles();
+}
+
 TEST_F(CopyEngine, VersionAnswersDecideSilentlyOrThroughTheWarning) {
   using namespace ver;
   struct Case {
@@ -132,7 +147,15 @@ TEST_F(CopyEngine, VersionAnswersDecideSilentlyOrThroughTheWarning) {
        1,
        1,
        "cannot read D:\\DATA\\QORM1.DAT: it cannot be read"},
-      {"write protected passed over", 0, {VIF_WRITEPROT | VIF_MISMATCH}, "", {2}, 0, 0},
+      {"write protected passed over",
+       0,
+       {VIF_WRITEPROT | VIF_MISMATCH},
+       "",
+       {2},
+       0,
+       0,
+       "cannot install C:\\APP\\qorm1.dat: write protected"},
+      {"old copy elsewhere kept", 0, {VIF_CANNOTDELETECUR}, "", {2}, 0, 0},
       {"in use: force is disabled, then skip",
        VFF_FILEINUSE,
        {},
@@ -165,19 +188,45 @@ TEST_F(CopyEngine, VersionAnswersDecideSilentlyOrThroughTheWarning) {
     t.Disks[0].CheckFile.clear();
     t.Disks[0].FileCount = 1;
     t.Disks[0].Files[0] = {"%AppDir%", "DATA\\QORM1.DAT", "qorm1.dat"};
-    g_found = c.found;
-    g_answers = c.answers;
-    g_flags.clear();
-    hako::debug::Clear();
-    hako::input::ResetForTests();
-    Script(c.script);
     setup::CSetupApp app;
-    app.Version.VerFindFile = &FakeFind;
-    app.Version.VerInstallFile = &FakeInstall;
-    EXPECT_EQ(app.CopyFiles(), c.result) << c.name;
+    EXPECT_EQ(CopyWithFakes(app, c.found, c.answers, c.script), c.result) << c.name;
     EXPECT_EQ(g_flags, c.flags) << c.name;
     EXPECT_EQ(ItemTexts(136, 1000).size(), static_cast<std::size_t>(c.warnings)) << c.name;
     EXPECT_EQ(app.Failure, c.why) << c.name;
+  }
+}
+
+// The answers the warning leaves out pass over their file in silence and the copy goes on; at its end
+// the first file not written is named with its reason and how many more there were.
+TEST_F(CopyEngine, FilesLeftUnwrittenAreCountedAndTheFirstIsNamed) {
+  using namespace ver;
+  struct Case {
+    std::vector<DWORD> answers;  // of the three files in turn
+    int result;
+    const char* why;
+  } cases[] = {
+      {{0, 0, 0}, 0, ""},
+      {{0, VIF_SHARINGVIOLATION, 0}, 0, "cannot install C:\\APP\\b.dat: another program holds it open"},
+      {{VIF_WRITEPROT, VIF_ACCESSVIOLATION, VIF_CANNOTCREATE},
+       0,
+       "cannot install C:\\APP\\a.dat: write protected (and 2 more files not installed)"},
+      {{VIF_ACCESSVIOLATION | VIF_MISMATCH, 0, VIF_CANNOTRENAME},
+       0,
+       "cannot install C:\\APP\\a.dat: its folder is write protected (and 1 more files not installed)"},
+      // A failure that ends the copy is said instead.
+      {{VIF_WRITEPROT, VIF_OUTOFSPACE}, 1, "cannot install C:\\APP\\b.dat: disk full"},
+  };
+  for (const Case& c : cases) {
+    setup::SetupTables& t = setup::Tables();
+    t.Settings.DiskCount = 1;
+    t.Disks[0].FileCount = 3;
+    t.Disks[0].Files[0] = {"%AppDir%", "A.DAT", "a.dat"};
+    t.Disks[0].Files[1] = {"%AppDir%", "B.DAT", "b.dat"};
+    t.Disks[0].Files[2] = {"%AppDir%", "C.DAT", "c.dat"};
+    setup::CSetupApp app;
+    EXPECT_EQ(CopyWithFakes(app, 0, c.answers, "0 dialog 136 button 1015\n"), c.result) << c.why;
+    EXPECT_EQ(g_flags.size(), c.answers.size()) << c.why;
+    EXPECT_EQ(app.Failure, c.why);
   }
 }
 
@@ -217,15 +266,9 @@ TEST_F(CopyEngine, TheWarningShowsItsLinesAndSwitchesItsButtons) {
        false},
   };
   for (const Case& c : cases) {
-    g_found = c.found;
-    g_answers = {c.answer};
-    hako::debug::Clear();
-    hako::input::ResetForTests();
-    Script("0 dialog 136 button 1014\n0 dialog 136 button 1013\n0 dialog 136 button 1015\n");
     setup::CSetupApp app;
-    app.Version.VerFindFile = &FakeFind;
-    app.Version.VerInstallFile = &FakeInstall;
-    app.CopyFiles();
+    CopyWithFakes(app, c.found, {c.answer},
+                  "0 dialog 136 button 1014\n0 dialog 136 button 1013\n0 dialog 136 button 1015\n");
     for (int i = 0; i < 5; ++i) {
       const Seq texts = ItemTexts(136, 1000 + i);
       const std::string& line = c.lines[static_cast<std::size_t>(i)];

@@ -1,6 +1,7 @@
 // The installer run whole and headless: the wizard's cancel and back loops, the install folder as
 // typed, an install of the two-disk medium checked file by file with its group, and a cancelled copy.
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -242,6 +243,28 @@ TEST_F(SetupFlow, ACopyEndedByAFailureSaysWhyAndOneTheUserEndsSaysNothing) {
   EXPECT_EQ(done.code, 0);
   EXPECT_EQ(done.said, Seq{});
   EXPECT_TRUE(Contains(Seen(), kDoneBox));
+}
+
+// Files the version functions leave unwritten (one write protected, two in use) do not stop the
+// installation: the others are installed, the group made and the closing message shown, and then the
+// program names the first file, its reason and how many more, and ends with 1.
+TEST_F(SetupFlow, FilesLeftUnwrittenAreSaidAtTheEndAfterTheRestIsInstalled) {
+  std::filesystem::create_directories(Host("C:\\QORMGAME"));
+  std::ofstream(Host("C:\\QORMGAME") + "/vantor.ini") << "old";
+  ::chmod((Host("C:\\QORMGAME") + "/vantor.ini").c_str(), 0444);
+  hako::version::SetFileInUseForTests("C:\\QORMGAME\\DATA\\qorm2.dat");
+  hako::version::SetFileInUseForTests("C:\\QORMGAME\\DATA\\qorm3.dat");
+  const Ended ended = RunToEnd(std::string(kThroughWizard) + kDisk2 + "0 msgbox OK\n");
+  EXPECT_EQ(Seen(), (Seq{"102", "129", "130", "131", "132", "133", "138", kDoneBox}));
+  EXPECT_EQ(ended.code, 1);
+  EXPECT_EQ(ended.said,
+            Seq{"cannot install C:\\QORMGAME\\vantor.ini: write protected (and 2 more files not installed)"});
+  EXPECT_EQ(Read(Host("C:\\QORMGAME\\vantor.ini")), "old");
+  EXPECT_FALSE(std::filesystem::exists(Host("C:\\QORMGAME\\DATA\\qorm2.dat")));
+  for (const char* installed : {"qormgame.exe", "option.exe", "DATA\\qorm1.dat"})
+    EXPECT_TRUE(std::filesystem::exists(Host(std::string("C:\\QORMGAME\\") + installed))) << installed;
+  EXPECT_FALSE(hako::progman::fake::Commands().empty());
+  EXPECT_EQ(hako::process::Recorded().size(), 2u);
 }
 
 }  // namespace

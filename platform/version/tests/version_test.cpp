@@ -15,6 +15,7 @@
 #include "platform/core/env.h"
 #include "platform/core/sjis.h"
 #include "platform/core/tests/core_fixture.h"
+#include "platform/testing/other_user.h"
 #include "standin/bytes.h"
 #include "standin/version_resource.h"
 
@@ -244,6 +245,42 @@ TEST_F(VersionTest, VerInstallFileFailuresAndTheOldCopy) {
             0u);
   EXPECT_FALSE(fs::exists(Host("WINDOWS/F.TXT")));
   EXPECT_EQ(ReadFile(Host("APP/F.TXT")), "new");
+}
+
+// Another user installing into folders and over files of the superuser's: a 0644 file of theirs is
+// write protected, a writable file or a new one in a folder of theirs is an access violation, and
+// nothing is written; the user's own folder takes a new file.
+TEST_F(VersionTest, VerInstallFileAsksTheSystemWhetherThisUserMayWrite) {
+  if (!hako::testing::CanRunAsOtherUser()) GTEST_SKIP() << "needs the superuser to act as another user";
+  for (const std::string& folder : {temp_, root_, root_ + "/c", Host("SRC")}) ::chmod(folder.c_str(), 0755);
+  fs::create_directories(Host("THEIRS"));
+  ::chmod(Host("APP").c_str(), 0777);
+  std::ofstream(Host("SRC/F.TXT")) << "new";
+  std::ofstream(Host("APP/ROOT.TXT")) << "old";
+  std::ofstream(Host("THEIRS/OPEN.TXT")) << "old";
+  ::chmod(Host("APP/ROOT.TXT").c_str(), 0644);
+  ::chmod(Host("THEIRS/OPEN.TXT").c_str(), 0666);
+  struct Case {
+    const char* folder;
+    const char* name;
+    ver::DWORD answer;
+  } cases[] = {{"C:\\APP", "ROOT.TXT", ver::VIF_WRITEPROT},
+               {"C:\\THEIRS", "OPEN.TXT", ver::VIF_ACCESSVIOLATION},
+               {"C:\\THEIRS", "NEW.TXT", ver::VIF_ACCESSVIOLATION},
+               {"C:\\APP", "NEW.TXT", 0}};
+  for (const Case& c : cases) {
+    // The answer bits from VIF_WRITEPROT up come back as the child's exit code.
+    const int answer = hako::testing::RunAsOtherUser([&] {
+      const ver::DWORD got =
+          ver::VerInstallFile(0, "F.TXT", c.name, "C:\\SRC", c.folder, "", nullptr, nullptr);
+      return static_cast<int>(got >> 6);
+    });
+    EXPECT_EQ(answer, static_cast<int>(c.answer >> 6)) << c.folder << "\\" << c.name;
+  }
+  EXPECT_EQ(ReadFile(Host("APP/ROOT.TXT")), "old");
+  EXPECT_EQ(ReadFile(Host("THEIRS/OPEN.TXT")), "old");
+  EXPECT_FALSE(fs::exists(Host("THEIRS/NEW.TXT")));
+  EXPECT_EQ(ReadFile(Host("APP/NEW.TXT")), "new");
 }
 
 }  // namespace
