@@ -112,8 +112,9 @@ class StaticText : public Fl_Box {
 struct View {
   std::unique_ptr<DialogWindow> window;
   std::map<HWND, Fl_Widget*> widgets;
-  bool modal = false;  // counted in the real window's modal state while shown
-  unsigned long owner = 0;  // the real window's X window it was placed over
+  bool modal = false;            // counted in the real window's modal state while shown
+  unsigned long owner = 0;       // the real window's X window it was placed over
+  hako::fltk::TakenFocus focus;  // the keyboard focus it took when shown, given back when hidden
 };
 
 class FltkBackend {
@@ -145,6 +146,7 @@ class FltkBackend {
     }
     if (!shown) hako::fltk::MarkShown(view.window.get(), true);
     hako::fltk::PlaceOverHost(view.window.get(), false);
+    if (!shown) view.focus = hako::fltk::TakeFocus(view.window.get());
     view.owner = hako::fltk::HostXWindow();
     if (!view.modal && IsModalDialog(dialog)) {
       view.modal = true;
@@ -157,9 +159,11 @@ class FltkBackend {
     auto it = views_.find(dialog);
     if (it == views_.end()) return;
     if (it->second.modal) hako::fltk::SetHostModal(false);
+    const hako::fltk::TakenFocus focus = it->second.focus;
     it->second.window->hide();
     views_.erase(it);
     Flush();
+    hako::fltk::GiveFocusBack(focus);
   }
 
   std::uint32_t* Canvas(HWND dialog, int* width, int* height) {
@@ -268,7 +272,7 @@ class FltkBackend {
   }
   static void OnWindow(Fl_Widget*, void* data) {
     HWND dialog = static_cast<HWND>(data);
-    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) {
+    if (hako::fltk::ClosedByEscape()) {
       PostMessage(dialog, WM_KEYDOWN, VK_ESCAPE, 1);
     } else {
       PostMessage(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -631,12 +635,14 @@ int FltkMessageBox(HWND owner, const char* text, const char* caption, UINT type)
   }
   hako::fltk::MarkShown(&box, true);
   hako::fltk::PlaceOverHost(&box, true);
+  const hako::fltk::TakenFocus focus = hako::fltk::TakeFocus(&box);
   Fl::add_timeout(0.05, WatchBox);
   while (box.shown()) WaitFor(1.0);
   Fl::remove_timeout(WatchBox);
   g_box = outer;
   hako::fltk::SetHostModal(false);
   Flush();
+  hako::fltk::GiveFocusBack(focus);
   return box.Answer();
 }
 
@@ -691,7 +697,8 @@ extern "C" const hako::winimpl::DialogBackend* hako_fltk_dialogs() {
       .pump = [] { g_fltk.Pump(); },
       .wait = [](int ms) { g_fltk.Wait(ms); },
       .real = [] { return true; },
-      .canvas = [](win::HWND dialog, int* width, int* height) { return g_fltk.Canvas(dialog, width, height); },
+      .canvas = [](win::HWND dialog, int* width,
+                   int* height) { return g_fltk.Canvas(dialog, width, height); },
       .painted = [](win::HWND dialog) { g_fltk.Painted(dialog); },
   };
   return g_fltk.Open() ? &backend : nullptr;
