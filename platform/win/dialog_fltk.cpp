@@ -209,6 +209,9 @@ class FltkBackend {
       if (view.owner != host) {
         hako::fltk::PlaceOverHost(view.window.get(), false);
         view.owner = host;
+        // The real window made after the dialog took the focus when it was mapped: the dialog takes
+        // it back, to give it to the real window once it closes.
+        if (view.focus.taken && host != 0) view.focus = hako::fltk::TakeFocus(view.window.get());
       }
       if (!(static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE)) & WS_CHILD)) continue;
       const POINT origin = ToolkitOrigin(dialog);
