@@ -270,7 +270,10 @@ class FltkFormBackend {
     form.Refresh();
   }
 
-  static void OnClose(Fl_Widget*, void* data) { static_cast<Form*>(data)->Unload(); }
+  // The close box unloads the form; Escape does not (a form without a Cancel button ignores it).
+  static void OnClose(Fl_Widget*, void* data) {
+    if (!hako::fltk::ClosedByEscape()) static_cast<Form*>(data)->Unload();
+  }
 
   std::map<Form*, FormView> views_;
   std::map<Form*, std::vector<std::unique_ptr<Callback>>> callbacks_;

@@ -1,5 +1,5 @@
-// Test support for window-manager tests: an X server of the test's own (Xvfb) with openbox on it,
-// so the window manager meets no other test's windows on the shared display, and a user pressing keys
+// Test support for window-manager tests: an X server of the test's own (Xvfb), with openbox on it
+// where asked, so no other test's windows meet ours on the shared display, and a user pressing keys
 // on it. Include it after every other header (the X11 headers define macros that clash with ours).
 #pragma once
 #include <dlfcn.h>
@@ -124,14 +124,76 @@ struct FakeUser {
       window = parent;
     }
   }
+  // The window's title (UTF-8 _NET_WM_NAME, else WM_NAME).
+  std::string Title(Window window) {
+    for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
+      Atom type = 0;
+      int format = 0;
+      unsigned long n = 0, after = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 256, False,
+                             AnyPropertyType, &type, &format, &n, &after, &data) == Success &&
+          data) {
+        std::string title(reinterpret_cast<char*>(data), n);
+        XFree(data);
+        if (!title.empty()) return title;
+      }
+    }
+    return "";
+  }
+  // The viewable window titled `title` at any depth below `under`; None when there is none.
+  Window Shown(const std::string& title, Window under = None) {
+    if (under == None) under = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    if (Title(under) == title && XGetWindowAttributes(display, under, &attributes) &&
+        attributes.map_state == IsViewable)
+      return under;
+    Window root = None, parent = None, *children = nullptr, found = None;
+    unsigned count = 0;
+    if (!XQueryTree(display, under, &root, &parent, &children, &count)) return None;
+    for (unsigned i = 0; i < count && found == None; ++i) found = Shown(title, children[i]);
+    if (children) XFree(children);
+    return found;
+  }
   // Gives the window the keyboard focus, as a click-to-focus desktop does, and presses a key.
   void Press(Window window, KeySym symbol) {
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XSync(display, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Type(symbol);
+  }
+  // Presses a key where it goes by itself: to the window holding the keyboard focus, or the one under
+  // the pointer while the focus follows it.
+  void Type(KeySym symbol) {
     const unsigned code = XKeysymToKeycode(display, symbol);
     key(display, code, True, CurrentTime);
     key(display, code, False, CurrentTime);
+    XSync(display, False);
+  }
+  // Moves the pointer to the screen's bottom right corner, off the windows the tests show.
+  void PointerAway() {
+    const int screen = DefaultScreen(display);
+    XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, DisplayWidth(display, screen) - 1,
+                 DisplayHeight(display, screen) - 1);
+    XSync(display, False);
+  }
+  // The window holding the keyboard focus (None, or PointerRoot while it follows the pointer).
+  Window Focus() {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus;
+  }
+  // What a window manager sends when the user clicks the window's close button.
+  void Close(Window window) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &e);
     XSync(display, False);
   }
 };
@@ -144,9 +206,9 @@ struct OwnServer {
   OwnServer() {
     int ends[2];
     if (pipe(ends) != 0) return;
-    server = Spawn({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "1024x768x24", "-nolisten",
-                    "tcp"},
-                   {}, {}, true);
+    server = Spawn(
+        {"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+        {}, {}, true);
     close(ends[1]);
     char number[16] = {};
     std::size_t got = 0;

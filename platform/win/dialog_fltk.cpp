@@ -117,8 +117,9 @@ class StaticText : public Fl_Box {
 struct View {
   std::unique_ptr<DialogWindow> window;
   std::map<HWND, Fl_Widget*> widgets;
-  bool modal = false;  // counted in the real window's modal state while shown
-  unsigned long owner = 0;  // the real window's X window it was placed over
+  bool modal = false;            // counted in the real window's modal state while shown
+  unsigned long owner = 0;       // the real window's X window it was placed over
+  hako::fltk::TakenFocus focus;  // the keyboard focus it took when shown, given back when hidden
 };
 
 class FltkBackend {
@@ -150,6 +151,7 @@ class FltkBackend {
     }
     if (!shown) hako::fltk::MarkShown(view.window.get(), true);
     hako::fltk::PlaceOverHost(view.window.get(), false);
+    if (!shown) view.focus = hako::fltk::TakeFocus(view.window.get());
     view.owner = hako::fltk::HostXWindow();
     if (!view.modal && IsModalDialog(dialog)) {
       view.modal = true;
@@ -162,9 +164,11 @@ class FltkBackend {
     auto it = views_.find(dialog);
     if (it == views_.end()) return;
     if (it->second.modal) hako::fltk::SetHostModal(false);
+    const hako::fltk::TakenFocus focus = it->second.focus;
     it->second.window->hide();
     views_.erase(it);
     Flush();
+    hako::fltk::GiveFocusBack(focus);
   }
 
   std::uint32_t* Canvas(HWND dialog, int* width, int* height) {
@@ -210,6 +214,9 @@ class FltkBackend {
       if (view.owner != host) {
         hako::fltk::PlaceOverHost(view.window.get(), false);
         view.owner = host;
+        // The real window made after the dialog took the focus when it was mapped: the dialog takes
+        // it back, to give it to the real window once it closes.
+        if (view.focus.taken && host != 0) view.focus = hako::fltk::TakeFocus(view.window.get());
       }
       if (!(static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE)) & WS_CHILD)) continue;
       const POINT origin = ToolkitOrigin(dialog);
@@ -273,7 +280,7 @@ class FltkBackend {
   }
   static void OnWindow(Fl_Widget*, void* data) {
     HWND dialog = static_cast<HWND>(data);
-    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) {
+    if (hako::fltk::ClosedByEscape()) {
       PostMessage(dialog, WM_KEYDOWN, VK_ESCAPE, 1);
     } else {
       PostMessage(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -653,12 +660,14 @@ int FltkMessageBox(HWND owner, const char* text, const char* caption, UINT type)
   }
   hako::fltk::MarkShown(&box, true);
   hako::fltk::PlaceOverHost(&box, true);
+  const hako::fltk::TakenFocus focus = hako::fltk::TakeFocus(&box);
   Fl::add_timeout(0.05, WatchBox);
   while (box.shown()) WaitFor(1.0);
   Fl::remove_timeout(WatchBox);
   g_box = outer;
   hako::fltk::SetHostModal(false);
   Flush();
+  hako::fltk::GiveFocusBack(focus);
   return box.Answer();
 }
 

@@ -37,7 +37,7 @@ constexpr int kTitleBar = 32, kFrameSide = 4;
 // that marking a window just shown takes no round trip (the marks then reach the display before
 // the window manager asks for them).
 struct WindowAtoms {
-  Atom type = 0, dialog = 0, motif = 0, wmState = 0;
+  Atom type = 0, dialog = 0, motif = 0, wmState = 0, wmCheck = 0;
 };
 WindowAtoms g_atoms;
 
@@ -139,6 +139,38 @@ bool Uncovered(Fl_Window* window) {
   return !covered;
 }
 
+// The window's attributes, false for a window that is gone (the display's error for it ignored).
+bool AttributesOf(::Window xid, XWindowAttributes* attributes) {
+  XSync(fl_display, False);
+  const XErrorHandler previous = XSetErrorHandler(&IgnoreDisplayError);
+  const bool found = XGetWindowAttributes(fl_display, xid, attributes) != 0;
+  XSync(fl_display, False);
+  XSetErrorHandler(previous);
+  return found;
+}
+
+bool Viewable(::Window xid) {
+  XWindowAttributes a;
+  return AttributesOf(xid, &a) && a.map_state == IsViewable;
+}
+
+// A window manager runs on the display: the root window names its check window, and that window
+// exists (one left behind by a window manager that ended does not count).
+bool WindowManagerRuns() {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  ::Window check = None;
+  if (XGetWindowProperty(fl_display, DefaultRootWindow(fl_display), g_atoms.wmCheck, 0, 1, False, XA_WINDOW,
+                         &type, &format, &count, &after, &data) == Success &&
+      data && type == XA_WINDOW && format == 32 && count > 0)
+    check = static_cast<::Window>(reinterpret_cast<unsigned long*>(data)[0]);
+  if (data) XFree(data);
+  XWindowAttributes a;
+  return check != None && AttributesOf(check, &a);
+}
+
 // The display exposed part of the window again since its events were last handled: another window
 // that covered it meanwhile has gone, and what was drawn there is lost until it is drawn again. The
 // event is left for the toolkit.
@@ -171,6 +203,7 @@ bool Open() {
   g_atoms.dialog = XInternAtom(connection, "_NET_WM_WINDOW_TYPE_DIALOG", False);
   g_atoms.motif = XInternAtom(connection, "_MOTIF_WM_HINTS", False);
   g_atoms.wmState = XInternAtom(connection, "WM_STATE", False);
+  g_atoms.wmCheck = XInternAtom(connection, "_NET_SUPPORTING_WM_CHECK", False);
   // Converting a title interns the encoding's atom once; done here, away from a window's first map.
   char empty[] = "";
   char* list[] = {empty};
@@ -336,6 +369,41 @@ win::POINT InsideHost(win::POINT emulatedScreen) {
 }
 
 void SetHostModal(bool modal) { hako::desktop::SetHostModal(modal); }
+
+TakenFocus TakeFocus(Fl_Window* window) {
+  TakenFocus focus;
+  if (!window || !window->shown() || WindowManagerRuns()) return focus;
+  const ::Window xid = fl_xid(window);
+  if (!Viewable(xid)) return focus;
+  ::Window previous = None;
+  int revert = RevertToParent;
+  XGetInputFocus(fl_display, &previous, &revert);
+  if (previous == xid) return focus;
+  XSetInputFocus(fl_display, xid, RevertToParent, CurrentTime);
+  XFlush(fl_display);
+  focus.taken = true;
+  focus.window = xid;
+  focus.previous = previous;
+  focus.revert = revert;
+  return focus;
+}
+
+void GiveFocusBack(const TakenFocus& focus) {
+  if (!focus.taken) return;
+  // The hidden window's focus went to its parent, the root window; a focus elsewhere was given on
+  // purpose since and stays.
+  XSync(fl_display, False);
+  ::Window now = None;
+  int revert = 0;
+  XGetInputFocus(fl_display, &now, &revert);
+  if (now != None && now != PointerRoot && now != DefaultRootWindow(fl_display) && now != focus.window)
+    return;
+  if (focus.previous != None && focus.previous != PointerRoot && !Viewable(focus.previous)) return;
+  XSetInputFocus(fl_display, focus.previous, focus.revert, CurrentTime);
+  XFlush(fl_display);
+}
+
+bool ClosedByEscape() { return Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape; }
 
 bool Click(Fl_Widget* widget) {
   Fl_Window* window = widget ? widget->window() : nullptr;

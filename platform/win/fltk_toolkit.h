@@ -79,6 +79,25 @@ win::POINT InsideHost(win::POINT emulatedScreen);
 // While a modal toolkit window is up, the real window takes no input but keeps being presented.
 void SetHostModal(bool modal);
 
+// The keyboard focus a toolkit window took when it was shown: the window that had it before
+// (PointerRoot when the focus followed the pointer).
+struct TakenFocus {
+  bool taken = false;
+  unsigned long window = 0;
+  unsigned long previous = 0;
+  int revert = 0;  // where the focus went when that window was hidden
+};
+// A box or dialog just shown takes the keyboard focus where nobody gives it one: no window manager
+// runs, the window is viewable and the focus is elsewhere. With a window manager the focus is left
+// to it.
+TakenFocus TakeFocus(Fl_Window* window);
+// Once the window that took the focus is hidden, the focus goes back to the window that had it
+// before, if that one is still viewable and the focus has not moved on to another window meanwhile.
+void GiveFocusBack(const TakenFocus& focus);
+// Whether the window's callback runs for the Escape key: the toolkit calls it for Escape as for the
+// window's close box.
+bool ClosedByEscape();
+
 // Test hooks: a left press and release on the widget, keystrokes typing UTF-8 into it, and the
 // window's pixels in a rectangle (0xRRGGBB) once it is mapped and drawn.
 bool Click(Fl_Widget* widget);

@@ -79,8 +79,10 @@ bool GroupWindow::Open() {
       widgets_);
   window->resizable(list);
   window->end();
+  // The close box ends the group manager; Escape does not.
   window->callback(
       [](Fl_Widget* w, void* data) {
+        if (hako::fltk::ClosedByEscape()) return;
         static_cast<Widgets*>(data)->closed = true;
         w->hide();
       },

@@ -1,7 +1,7 @@
 // The progman program's window on an X server of the test's own, where no other test's windows lie
 // over it (skipped without Xvfb, or without the server's test extension): a double-click or Enter on an item
 // starts its command; one that cannot start brings up a message box, and the group manager goes on serving
-// once it is closed.
+// once it is closed; Escape leaves it running.
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -299,6 +299,21 @@ TEST_F(ProgmanWindowTest, StartedItemsAreCollectedOnceEndedAndATooLongItemIsRefu
 
   // Items whose command line is longer than a program can be given: a message box, nothing started.
   ExpectRefused(window, folder + "\\qormgame.exe " + std::string(32800, 'x'));
+}
+
+// Escape in the window leaves the group manager running, as Program Manager ignores it; the window's
+// close box ends it.
+TEST_F(ProgmanWindowTest, EscapeLeavesTheWindowOpenAndItsCloseBoxEndsIt) {
+  const Window window = StartShown();
+  ASSERT_TRUE(started_);
+  ASSERT_NE(window, None);
+  user_.Press(window, XK_Escape);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(user_.Titled().size(), 1u) << "Escape closed the window";
+  EXPECT_TRUE(Execute({"[CreateGroup(Games)]"})) << "Escape ended the group manager";
+  user_.Close(window);
+  EXPECT_TRUE(WaitFor(Ended)) << "the close box leaves it running";
+  started_ = false;
 }
 
 }  // namespace

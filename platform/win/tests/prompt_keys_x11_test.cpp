@@ -30,41 +30,10 @@ using namespace win;
 
 using hako::testing::WaitFor;
 
-// The user at the display: finds windows by title, types through the server's test extension and
-// asks a window to close as a window manager does.
+// The user at the display, who also reads a window's pixels.
 struct User : hako::testing::FakeUser {
   using FakeUser::FakeUser;
 
-  std::string Title(::Window window) {
-    for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
-      Atom type = 0;
-      int format = 0;
-      unsigned long n = 0, after = 0;
-      unsigned char* data = nullptr;
-      if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 256, False,
-                             AnyPropertyType, &type, &format, &n, &after, &data) == Success &&
-          data) {
-        std::string title(reinterpret_cast<char*>(data), n);
-        XFree(data);
-        if (!title.empty()) return title;
-      }
-    }
-    return "";
-  }
-  // The viewable window titled `title` at any depth below `under`; None when there is none.
-  ::Window Shown(const std::string& title, ::Window under = None) {
-    if (under == None) under = DefaultRootWindow(display);
-    XWindowAttributes attributes;
-    if (Title(under) == title && XGetWindowAttributes(display, under, &attributes) &&
-        attributes.map_state == IsViewable)
-      return under;
-    ::Window root = None, parent = None, *children = nullptr, found = None;
-    unsigned count = 0;
-    if (!XQueryTree(display, under, &root, &parent, &children, &count)) return None;
-    for (unsigned i = 0; i < count && found == None; ++i) found = Shown(title, children[i]);
-    if (children) XFree(children);
-    return found;
-  }
   // The window's pixels in a rectangle, 0xRRGGBB row by row (none when it cannot be read).
   std::vector<std::uint32_t> Pixels(::Window window, int x, int y, int w, int h) {
     std::vector<std::uint32_t> pixels;
@@ -76,18 +45,6 @@ struct User : hako::testing::FakeUser {
         pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, col, row)) & 0xFFFFFF);
     XDestroyImage(image);
     return pixels;
-  }
-  // What a window manager sends when the user clicks the window's close button.
-  void Close(::Window window) {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = window;
-    e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &e);
-    XSync(display, False);
   }
 };
 
@@ -126,19 +83,28 @@ class PromptKeysTest : public ::testing::Test {
     if (ended) probe_ = 0;
     return ended;
   }
-  // Presses the keys on the shown window titled `title`: all but the last leave it unanswered.
-  void Answer(const std::string& title, const std::vector<KeySym>& keys, const std::string& what) {
+  // Presses the keys on the shown window titled `title`: all but the last leave it unanswered. The
+  // test gives the window the focus first, or else leaves the keys to go where the focus is.
+  void Answer(const std::string& title, const std::vector<KeySym>& keys, const std::string& what,
+              bool giveFocus = true) {
     const std::size_t before = Lines().size();
     ::Window window = None;
     ASSERT_TRUE(WaitFor([&] { return (window = user_.Shown(title)) != None; })) << what << ": not shown";
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // drawn and taking keys
+    auto press = [&](KeySym key) {
+      if (giveFocus) {
+        user_.Press(window, key);
+      } else {
+        user_.Type(key);
+      }
+    };
     for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
-      user_.Press(window, keys[i]);
+      press(keys[i]);
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       ASSERT_EQ(Lines().size(), before) << what << ": key " << i << " answered";
       ASSERT_NE(user_.Shown(title), None) << what << ": key " << i << " closed it";
     }
-    user_.Press(window, keys.back());
+    press(keys.back());
     ASSERT_TRUE(WaitFor([&] { return Lines().size() > before; })) << what << ": the last key left it open";
   }
 
@@ -248,6 +214,49 @@ TEST_F(PromptKeysTest, BoxesWithLongTextsStayOnTheScreenWithTheirButton) {
     EXPECT_TRUE(Ended(10));
     EXPECT_EQ(Lines(), std::vector<std::string>(3, std::to_string(IDOK)));
   }
+}
+
+// With no window manager and the pointer away from them, message boxes still take the keys: a box
+// takes the keyboard focus itself when nobody gives it.
+TEST_F(PromptKeysTest, MessageBoxesTakeTheKeysWithNoWindowManagerGivingTheFocus) {
+  ASSERT_FALSE(hako::testing::HasWindowManager(user_.display));
+  user_.PointerAway();
+  Start({"boxes", std::to_string(MB_OKCANCEL), std::to_string(MB_YESNOCANCEL | MB_ICONWARNING)});
+  Answer("Box 1", {XK_Return}, "OK/Cancel", false);
+  if (HasFatalFailure()) return;
+  Answer("Box 2", {XK_Escape}, "Yes/No/Cancel", false);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(Ended(10));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{std::to_string(IDOK), std::to_string(IDCANCEL)}));
+}
+
+// A box and a dialog over the program's real window, which holds the focus, with no window manager:
+// each takes the keys, and once it is answered the real window has the focus and the keys again.
+TEST_F(PromptKeysTest, BoxAndDialogOverTheRealWindowTakeTheKeysAndGiveThemBack) {
+  user_.PointerAway();
+  Start({"owned"});
+  ::Window host = None;
+  ASSERT_TRUE(WaitFor([&] { return (host = user_.Shown("Probe window")) != None; })) << "the real window";
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  user_.Press(host, XK_space);  // the focus where the program's window had it
+  ASSERT_TRUE(WaitFor([&] { return Lines().size() == 1; })) << "the real window takes no keys";
+  const struct {
+    const char* title;
+    KeySym key;
+  } prompts[] = {{"Box 1", XK_Return}, {"Dialog 1", XK_Escape}};
+  for (const auto& prompt : prompts) {
+    Answer(prompt.title, {prompt.key}, prompt.title, false);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(WaitFor([&] { return user_.Focus() == host; }, 5))
+        << prompt.title << ": the focus is not given back";
+    const std::size_t before = Lines().size();
+    user_.Type(XK_space);
+    ASSERT_TRUE(WaitFor([&] { return Lines().size() > before; }))
+        << prompt.title << ": the real window takes no keys";
+  }
+  EXPECT_TRUE(Ended(10));
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{"key", std::to_string(IDOK), "key", std::to_string(IDCANCEL), "key"}));
 }
 
 // The program's real window closed while a message box is up over it: the box closes unanswered (No)

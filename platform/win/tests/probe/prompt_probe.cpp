@@ -5,10 +5,14 @@
 //   prompt_probe OUT dialogs         three dialogs, "Dialog 1" to "Dialog 3" (see DialogProc)
 //   prompt_probe OUT close           a Yes/No box "Box 1" over the program's real window
 //   prompt_probe OUT long            OK boxes with long texts, "Box 1" to "Box 3" (see LongTexts)
+//   prompt_probe OUT owned           over its real window an OK/Cancel box "Box 1", then the dialog
+//                                    "Dialog 1"; first and after each it waits for a key pressed in
+//                                    the real window and writes "key"
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "platform/core/msgbox.h"
@@ -72,7 +76,9 @@ int Dialogs() {
   return 0;
 }
 
-int Close() {
+// The program's main window, shown in a real window "Probe window" of its own; null when that window
+// cannot be made.
+HWND MakeMain(SDL_Window** host) {
   WNDCLASS c{};
   c.lpfnWndProc = MainProc;
   c.lpszClassName = "Probe";
@@ -81,15 +87,62 @@ int Close() {
                            nullptr);
   MSG msg;
   PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the real backend starts
-  SDL_Window* host = nullptr;
-  hako::sdlthread::Call([&] { host = SDL_CreateWindow("Probe window", 0, 0, 320, 240, SDL_WINDOW_SHOWN); });
-  if (!host) return 2;
-  hako::desktop::SetHostWindow(host);
-  Write(std::to_string(MessageBox(main, "The window's close ends the program", "Box 1", MB_YESNO)));
-  while (GetMessage(&msg, nullptr, 0, 0) > 0) DispatchMessage(&msg);
-  Write("quit");
+  hako::sdlthread::Call([&] { *host = SDL_CreateWindow("Probe window", 0, 0, 320, 240, SDL_WINDOW_SHOWN); });
+  if (!*host) return nullptr;
+  hako::desktop::SetHostWindow(*host);
+  return main;
+}
+
+void DropMain(SDL_Window* host) {
   hako::desktop::SetHostWindow(nullptr);
   hako::sdlthread::Call([&] { SDL_DestroyWindow(host); });
+}
+
+int Close() {
+  SDL_Window* host = nullptr;
+  HWND main = MakeMain(&host);
+  if (!main) return 2;
+  Write(std::to_string(MessageBox(main, "The window's close ends the program", "Box 1", MB_YESNO)));
+  MSG msg;
+  while (GetMessage(&msg, nullptr, 0, 0) > 0) DispatchMessage(&msg);
+  Write("quit");
+  DropMain(host);
+  return 0;
+}
+
+// Waits for a key pressed in the real window; false when the program's loop ends first.
+bool KeyInWindow() {
+  MSG msg;
+  while (GetMessage(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_KEYDOWN) return true;
+    DispatchMessage(&msg);
+  }
+  return false;
+}
+
+int Owned() {
+  SDL_Window* host = nullptr;
+  HWND main = MakeMain(&host);
+  if (!main) return 2;
+  DialogTemplate t;
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  t.cx = 200;
+  t.cy = 60;
+  t.caption = "Dialog 1";
+  t.items = {EditText(100, 7, 7, 180, 12), PushButton("Cancel", IDCANCEL, 133, 30, 50, 14)};
+  hako::dialogs::AddTemplate(MAKEINTRESOURCE(1), t);
+  const std::function<int()> prompts[] = {
+      [&] { return MessageBox(main, "Which one?", "Box 1", MB_OKCANCEL); },
+      [&] { return static_cast<int>(DialogBoxParam(nullptr, MAKEINTRESOURCE(1), main, DialogProc, 0)); }};
+  bool keys = KeyInWindow();
+  for (const auto& prompt : prompts) {
+    if (!keys) break;
+    Write("key");
+    Write(std::to_string(prompt()));
+    keys = KeyInWindow();
+  }
+  if (keys) Write("key");
+  DropMain(host);
   return 0;
 }
 
@@ -117,6 +170,7 @@ int Entry(HINSTANCE, HINSTANCE, char*, int) {
   if (mode == "dialogs") return Dialogs();
   if (mode == "close") return Close();
   if (mode == "long") return LongTexts();
+  if (mode == "owned") return Owned();
   for (int i = 3; i < g_argc; ++i) {
     const std::string caption = "Box " + std::to_string(i - 2);
     Write(std::to_string(
