@@ -5,6 +5,7 @@
 #include "installers/setup/setup_app.h"
 #include "installers/setup/version_answers.h"
 #include "installers/setup/wait_cursor.h"
+#include "platform/core/end_line.h"
 #include "platform/core/files.h"
 #include "platform/core/safe_path.h"
 #include "platform/core/sjis.h"
@@ -12,6 +13,9 @@
 
 namespace setup {
 namespace {
+
+// A name from the medium, shortened for the one line the program ends with.
+using hako::endline::NameSjis;
 
 constexpr win::UINT kPlainBeep = 0xFFFFFFFFu;
 
@@ -135,8 +139,8 @@ int CSetupApp::CopyFiles() {
         if (CreateDirectoryTree(folder, s) != 0) {
           win::MessageBeep(kPlainBeep);
           mfc::AfxMessageBox(Sj(text::kCopyDirFailed).c_str(), win::MB_OK | win::MB_ICONWARNING);
-          NoteFailure(folder.empty() ? "setup.ini gives no folder (CopyDir=) for " + entry.Source
-                                     : "cannot make the folder " + folder + " for " + entry.Source);
+          NoteFailure(folder.empty() ? "setup.ini gives no folder (CopyDir=) for " + NameSjis(entry.Source)
+                                     : "cannot make the folder " + NameSjis(folder) + " for " + NameSjis(entry.Source));
           result = 1;
           break;
         }
@@ -184,7 +188,7 @@ int CSetupApp::InstallFile(const FileEntry& entry, const std::string& folder) {
     warning.EnableForce = false;
     const int answer = ShowWarning(warning);
     if (answer == kAnswerAbort) {
-      NoteFailure("cannot install " + dest + ": it is in use");
+      NoteFailure("cannot install " + NameSjis(dest) + ": it is in use");
       return 1;
     }
     if (answer == kAnswerSkip) return 0;
@@ -195,7 +199,7 @@ int CSetupApp::InstallFile(const FileEntry& entry, const std::string& folder) {
     warning.EnableSkip = false;
     warning.EnableForce = false;
     ShowWarning(warning);
-    NoteFailure("cannot install " + entry.Dest +
+    NoteFailure("cannot install " + NameSjis(entry.Dest) +
                 ": the system's folder names are too long for the installer");
     return 1;
   }
@@ -216,7 +220,7 @@ int CSetupApp::InstallFile(const FileEntry& entry, const std::string& folder) {
     const VersionAnswer& what = AnswerFor(answer);
     if (what.decision == VersionDecision::NextFile) return 0;
     if (what.decision == VersionDecision::NotWritten) {
-      if (m_notWritten++ == 0) m_firstNotWritten = "cannot install " + dest + ": " + what.why;
+      if (m_notWritten++ == 0) m_firstNotWritten = "cannot install " + NameSjis(dest) + ": " + what.why;
       return 0;
     }
     if (what.decision != VersionDecision::Force) {
@@ -230,8 +234,8 @@ int CSetupApp::InstallFile(const FileEntry& entry, const std::string& folder) {
       warning.EnableSkip = what.decision != VersionDecision::Fatal;
       const int choice = ShowWarning(warning);
       if (what.decision == VersionDecision::Fatal || choice == kAnswerAbort) {
-        NoteFailure(what.why ? "cannot install " + dest + ": " + what.why
-                             : "cannot read " + source + ": " + SourceFailure(source));
+        NoteFailure(what.why ? "cannot install " + NameSjis(dest) + ": " + what.why
+                             : "cannot read " + NameSjis(source) + ": " + SourceFailure(source));
         return 1;
       }
       if (what.decision == VersionDecision::AskNoForce || choice != kAnswerForce) return 0;
