@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/core/sjis.h"
 
@@ -31,14 +32,15 @@ std::size_t Utf8Length(std::string_view text, std::size_t at) {
   return n;
 }
 
-// Keeps the first kNameLength characters of `text`, whose character lengths `lengthAt` gives,
-// followed by `ellipsis` when anything was left out.
+// `text` shortened to its first kNameHead and last kNameTail characters around `ellipsis` when it has
+// more than kNameLength; `lengthAt` gives the length of the character at an offset.
 template <typename LengthAt>
 std::string Shortened(std::string_view text, LengthAt lengthAt, std::string_view ellipsis) {
-  std::size_t at = 0;
-  for (std::size_t n = 0; n < kNameLength && at < text.size(); ++n) at += lengthAt(at);
-  if (at >= text.size()) return std::string(text);
-  return std::string(text.substr(0, at)) + std::string(ellipsis);
+  std::vector<std::size_t> starts;  // where each character starts
+  for (std::size_t at = 0; at < text.size(); at += lengthAt(at)) starts.push_back(at);
+  if (starts.size() <= kNameLength) return std::string(text);
+  const std::size_t headEnd = starts[kNameHead], tailStart = starts[starts.size() - kNameTail];
+  return std::string(text.substr(0, headEnd)) + std::string(ellipsis) + std::string(text.substr(tailStart));
 }
 
 }  // namespace

@@ -259,7 +259,8 @@ TEST_F(InstallFlow, AnEntrysNameGoesIntoTheStoppingLineEscapedAndShortened) {
       {"an escape sequence", "b\x1B[2J.dat", "",
        "cannot install c:\\windows\\app\\b\\x1B[2J.dat: control character"},
       {"5,000 bytes", longName, "0 msgbox CANCEL\n",
-       "cannot write C:\\windows\\app\\" + std::string(100 - 15, 'n') + "\xE2\x80\xA6: name too long"},
+       "cannot write C:\\windows\\app\\" + std::string(160 - 15, 'n') + "\xE2\x80\xA6" +
+           std::string(99 - 4, 'n') + ".dat: name too long"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

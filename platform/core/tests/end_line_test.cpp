@@ -10,7 +10,9 @@
 
 namespace {
 
+using hako::endline::kNameHead;
 using hako::endline::kNameLength;
+using hako::endline::kNameTail;
 
 // Whether `text` is well-formed UTF-8.
 bool ValidUtf8(std::string_view text) {
@@ -69,8 +71,9 @@ TEST(EndLine, ANameWithALineFeedStaysOnOneLine) {
   hako::endline::Forget();
 }
 
-TEST(EndLine, LongNamesAreShortenedWholeCharactersFirst) {
+TEST(EndLine, LongNamesKeepTheirStartAndEndInWholeCharacters) {
   const std::string ellipsis = "\xE2\x80\xA6";
+  const std::string on = "\xE9\x9F\xB3", clef = "\xF0\x9F\x8E\xB5";
   struct Case {
     const char* what;
     std::string name;
@@ -78,11 +81,13 @@ TEST(EndLine, LongNamesAreShortenedWholeCharactersFirst) {
   } cases[] = {
       {"short", "a.txt", "a.txt"},
       {"exactly the length", Repeat("a", kNameLength), Repeat("a", kNameLength)},
-      {"one past", Repeat("a", kNameLength + 1), Repeat("a", kNameLength) + ellipsis},
-      {"5,000 bytes", Repeat("b", 5000), Repeat("b", kNameLength) + ellipsis},
-      {"three-byte characters", Repeat("\xE9\x9F\xB3", 2000), Repeat("\xE9\x9F\xB3", kNameLength) + ellipsis},
-      {"a four-byte character at the cut", Repeat("a", kNameLength - 1) + Repeat("\xF0\x9F\x8E\xB5", 3),
-       Repeat("a", kNameLength - 1) + "\xF0\x9F\x8E\xB5" + ellipsis},
+      {"one past", Repeat("a", kNameHead) + "bb" + Repeat("c", kNameTail),
+       Repeat("a", kNameHead) + ellipsis + Repeat("c", kNameTail)},
+      {"5,000 bytes", Repeat("b", 5000) + ".dat",
+       Repeat("b", kNameHead) + ellipsis + Repeat("b", kNameTail - 4) + ".dat"},
+      {"three-byte characters", Repeat(on, 2000), Repeat(on, kNameHead) + ellipsis + Repeat(on, kNameTail)},
+      {"four-byte characters at both cuts", Repeat("a", kNameHead - 1) + Repeat(clef, 300),
+       Repeat("a", kNameHead - 1) + clef + ellipsis + Repeat(clef, kNameTail)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -98,10 +103,10 @@ TEST(EndLine, LongShiftJisNamesStayWholeCharacters) {
   const std::string on = hako::sjis::FromUtf8("音");
   for (const std::string& name : {Repeat(on, 3000), "x" + Repeat(on, 3000), Repeat("\\", 4000) + on}) {
     const std::string shown = hako::sjis::ToUtf8(hako::endline::NameSjis(name));
-    EXPECT_TRUE(shown.ends_with("\xE2\x80\xA6")) << shown;
+    EXPECT_NE(shown.find("\xE2\x80\xA6"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("\xEF\xBF\xBD"), std::string::npos) << shown;
     EXPECT_TRUE(ValidUtf8(shown));
-    EXPECT_LE(shown.size(), kNameLength * 3 + 3);
+    EXPECT_LE(shown.size(), kNameLength * 3);
   }
   EXPECT_EQ(hako::endline::NameSjis(Repeat(on, kNameLength)), Repeat(on, kNameLength));
 }
