@@ -196,6 +196,63 @@ int g_endCode = 0;
 std::chrono::steady_clock::time_point g_raisedAt;
 bool g_closedByTest = false;
 
+// Rows of an edit field's inner area (its frame left out) holding the text's ink, in the columns of
+// its first letters (away from where a caret may blink).
+int InkRows(HWND dialog, int field) {
+  RECT area;
+  GetWindowRect(GetDlgItem(dialog, field), &area);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&area), 2);
+  InflateRect(&area, -3, -3);
+  area.right = area.left + 12;
+  std::vector<std::uint32_t> pixels;
+  if (!hako::dialogs::ReadPixelsForTests(dialog, area, &pixels)) return -1;
+  const int w = area.right - area.left, h = area.bottom - area.top;
+  int first = -1, last = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (pixels[static_cast<std::size_t>(y * w + x)] != 0xFFFFFF) {
+        if (first < 0) first = y;
+        last = y;
+      }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+struct Ink {
+  static inline int small = 0, tall = 0;
+};
+
+INT_PTR InkProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    SetDlgItemText(dialog, 300, "qgpy");
+    SetDlgItemText(dialog, 301, "qgpy");
+    SetTimer(dialog, 1, 10, nullptr);
+    return TRUE;
+  }
+  if (message == WM_TIMER) {
+    KillTimer(dialog, 1);
+    Ink::small = InkRows(dialog, 300);
+    Ink::tall = InkRows(dialog, 301);
+    EndDialog(dialog, 1);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// An edit field of the installers' height draws its text whole, descenders and all: in the dialog's
+// font, as a tall field draws it.
+TEST_F(DialogToolkitTest, AnEditFieldDrawsItsTextWhole) {
+  DialogTemplate t;
+  t.cx = 200;
+  t.cy = 80;
+  t.caption = "Ink";
+  t.items = {DefPushButton("OK", 1, 140, 60, 50, 14), EditText(300, 7, 7, 164, 13),
+             EditText(301, 7, 30, 164, 26)};
+  hako::dialogs::AddTemplate(MAKEINTRESOURCE(2), t);
+  EXPECT_EQ(DialogBox(nullptr, MAKEINTRESOURCE(2), nullptr, InkProc), 1);
+  EXPECT_GT(Ink::small, 4);
+  EXPECT_EQ(Ink::small, Ink::tall);
+}
+
 TEST_F(DialogToolkitTest, SignalClosesAShownMessageBox) {
   char a0[] = "prog";
   char* argv[] = {a0, nullptr};
