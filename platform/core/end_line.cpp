@@ -19,30 +19,6 @@ void WriteLine(std::string_view utf8) {
   std::fflush(stderr);
 }
 
-// Length of the UTF-8 character at `at` (1 for a byte that starts no whole character).
-std::size_t Utf8Length(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t n = lead >= 0xF0 && lead <= 0xF4   ? 4
-                        : lead >= 0xE0 && lead <= 0xEF ? 3
-                        : lead >= 0xC2 && lead <= 0xDF ? 2
-                                                       : 1;
-  for (std::size_t k = 1; k < n; ++k) {
-    if (at + k >= text.size() || (static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return 1;
-  }
-  return n;
-}
-
-// `text` shortened to its first kNameHead and last kNameTail characters around `ellipsis` when it has
-// more than kNameLength; `lengthAt` gives the length of the character at an offset.
-template <typename LengthAt>
-std::string Shortened(std::string_view text, LengthAt lengthAt, std::string_view ellipsis) {
-  std::vector<std::size_t> starts;  // where each character starts
-  for (std::size_t at = 0; at < text.size(); at += lengthAt(at)) starts.push_back(at);
-  if (starts.size() <= kNameLength) return std::string(text);
-  const std::size_t headEnd = starts[kNameHead], tailStart = starts[starts.size() - kNameTail];
-  return std::string(text.substr(0, headEnd)) + std::string(ellipsis) + std::string(text.substr(tailStart));
-}
-
 }  // namespace
 
 std::string Escaped(std::string_view utf8) {
@@ -74,19 +50,15 @@ std::string Escaped(std::string_view utf8) {
   return out;
 }
 
-std::string Name(std::string_view utf8) {
-  return Shortened(
-      utf8, [&](std::size_t at) { return Utf8Length(utf8, at); }, "…");
-}
-
 std::string NameSjis(std::string_view sjis) {
+  std::vector<std::size_t> starts;  // where each character starts
+  for (std::size_t at = 0; at < sjis.size();
+       at += sjis::IsLead(static_cast<unsigned char>(sjis[at])) && at + 1 < sjis.size() ? 2 : 1)
+    starts.push_back(at);
+  if (starts.size() <= kNameLength) return std::string(sjis);
   static const std::string ellipsis = sjis::FromUtf8("…");
-  return Shortened(
-      sjis,
-      [&](std::size_t at) -> std::size_t {
-        return sjis::IsLead(static_cast<unsigned char>(sjis[at])) && at + 1 < sjis.size() ? 2 : 1;
-      },
-      ellipsis);
+  return std::string(sjis.substr(0, starts[kNameHead])) + ellipsis +
+         std::string(sjis.substr(starts[starts.size() - kNameTail]));
 }
 
 void Say(std::string_view utf8) {

@@ -26,15 +26,13 @@ void Report(std::string_view utf8);
 // to "\u009F" for the C1 controls. Other bytes are kept as they are.
 std::string Escaped(std::string_view utf8);
 
-// Names (of files, package entries, folders) go into a line through these: a name of up to
+// Names (of files, package entries, folders; Shift-JIS) go into a line through NameSjis: a name of up to
 // kNameLength characters (a whole Windows path) stays as it is; a longer one keeps its first
 // kNameHead and last kNameTail characters with "…" between, never cut inside a character, so the
 // line still shows where a path starts and which file it names.
 inline constexpr std::size_t kNameLength = 260;
 inline constexpr std::size_t kNameHead = 160;
 inline constexpr std::size_t kNameTail = kNameLength - kNameHead - 1;
-std::string Name(std::string_view utf8);
-// The same for a Shift-JIS name, which stays Shift-JIS.
 std::string NameSjis(std::string_view sjis);
 
 }  // namespace hako::endline

@@ -109,44 +109,55 @@ void WakeWait() {
   [[maybe_unused]] const ssize_t written = write(g_wakePipe[1], &byte, 1);
 }
 
-// Errors the display reports while other programs' windows are looked at are ignored.
-int IgnoreDisplayError(Display*, XErrorEvent*) { return 0; }
+// While it lives, the display's errors are ignored: a window asked about may be gone by then (another
+// program destroyed it), which the default handler would answer by ending the process. The requests
+// before and within are flushed, so the errors ignored are those of its own.
+class DisplayErrorsIgnored {
+ public:
+  DisplayErrorsIgnored() {
+    XSync(fl_display, False);
+    previous_ = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
+  ~DisplayErrorsIgnored() {
+    XSync(fl_display, False);
+    XSetErrorHandler(previous_);
+  }
+  DisplayErrorsIgnored(const DisplayErrorsIgnored&) = delete;
+  DisplayErrorsIgnored& operator=(const DisplayErrorsIgnored&) = delete;
 
-// No viewable top-level window above this one overlaps it. Another program may destroy its window
-// between the listing and the question about it: the display's error for that window is ignored
-// (it covers nothing) instead of ending the process, as the default handler would.
+ private:
+  XErrorHandler previous_ = nullptr;
+};
+
+// No viewable top-level window above this one overlaps it (a window destroyed between the listing
+// and the question about it covers nothing).
 bool Uncovered(Fl_Window* window) {
   ::Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
   const ::Window own = fl_xid(window);
   if (!XQueryTree(fl_display, DefaultRootWindow(fl_display), &root, &parent, &children, &count)) return true;
-  XSync(fl_display, False);
-  const XErrorHandler previous = XSetErrorHandler(&IgnoreDisplayError);
   bool above = false, covered = false;
-  for (unsigned i = 0; i < count && !covered; ++i) {
-    if (children[i] == own) {
-      above = true;
-      continue;
+  {
+    DisplayErrorsIgnored ignored;
+    for (unsigned i = 0; i < count && !covered; ++i) {
+      if (children[i] == own) {
+        above = true;
+        continue;
+      }
+      XWindowAttributes a;
+      if (!above || !XGetWindowAttributes(fl_display, children[i], &a) || a.map_state != IsViewable) continue;
+      covered = a.x < window->x() + window->w() && window->x() < a.x + a.width &&
+                a.y < window->y() + window->h() && window->y() < a.y + a.height;
     }
-    XWindowAttributes a;
-    if (!above || !XGetWindowAttributes(fl_display, children[i], &a) || a.map_state != IsViewable) continue;
-    covered = a.x < window->x() + window->w() && window->x() < a.x + a.width &&
-              a.y < window->y() + window->h() && window->y() < a.y + a.height;
   }
-  XSync(fl_display, False);
-  XSetErrorHandler(previous);
   if (children) XFree(children);
   return !covered;
 }
 
 // The window's attributes, false for a window that is gone (the display's error for it ignored).
 bool AttributesOf(::Window xid, XWindowAttributes* attributes) {
-  XSync(fl_display, False);
-  const XErrorHandler previous = XSetErrorHandler(&IgnoreDisplayError);
-  const bool found = XGetWindowAttributes(fl_display, xid, attributes) != 0;
-  XSync(fl_display, False);
-  XSetErrorHandler(previous);
-  return found;
+  DisplayErrorsIgnored ignored;
+  return XGetWindowAttributes(fl_display, xid, attributes) != 0;
 }
 
 bool Viewable(::Window xid) {

@@ -72,8 +72,8 @@ TEST(EndLine, ANameWithALineFeedStaysOnOneLine) {
 }
 
 TEST(EndLine, LongNamesKeepTheirStartAndEndInWholeCharacters) {
-  const std::string ellipsis = "\xE2\x80\xA6";
-  const std::string on = "\xE9\x9F\xB3", clef = "\xF0\x9F\x8E\xB5";
+  const std::string ellipsis = hako::sjis::FromUtf8("\xE2\x80\xA6");
+  const std::string on = hako::sjis::FromUtf8("\xE9\x9F\xB3");
   struct Case {
     const char* what;
     std::string name;
@@ -85,15 +85,15 @@ TEST(EndLine, LongNamesKeepTheirStartAndEndInWholeCharacters) {
        Repeat("a", kNameHead) + ellipsis + Repeat("c", kNameTail)},
       {"5,000 bytes", Repeat("b", 5000) + ".dat",
        Repeat("b", kNameHead) + ellipsis + Repeat("b", kNameTail - 4) + ".dat"},
-      {"three-byte characters", Repeat(on, 2000), Repeat(on, kNameHead) + ellipsis + Repeat(on, kNameTail)},
-      {"four-byte characters at both cuts", Repeat("a", kNameHead - 1) + Repeat(clef, 300),
-       Repeat("a", kNameHead - 1) + clef + ellipsis + Repeat(clef, kNameTail)},
+      {"double-byte characters", Repeat(on, 2000), Repeat(on, kNameHead) + ellipsis + Repeat(on, kNameTail)},
+      {"double-byte characters at both cuts", Repeat("a", kNameHead - 1) + Repeat(on, 300),
+       Repeat("a", kNameHead - 1) + on + ellipsis + Repeat(on, kNameTail)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string shown = hako::endline::Name(c.name);
+    const std::string shown = hako::endline::NameSjis(c.name);
     EXPECT_EQ(shown, c.shown);
-    EXPECT_TRUE(ValidUtf8(shown));
+    EXPECT_TRUE(ValidUtf8(hako::sjis::ToUtf8(shown)));
   }
 }
 
